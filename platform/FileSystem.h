@@ -1,0 +1,71 @@
+#pragma once
+// What the walker needs of the file system: listing one folder at a time.
+//
+// The real implementation lives in platform/<os>/; tests substitute their own
+// (in-memory trees, injected failures). Implementations are stateless and may be
+// shared between threads; one listing is used by one thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Quendo::Platform {
+
+// Attribute bits of a listed entry (Windows numbering).
+inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+
+// One raw entry of a listing. Names are the bytes the system reports (not
+// necessarily valid UTF-8); size is meaningful for files only.
+struct TFindEntry {
+    std::string name;
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+};
+
+// Identifies a folder independently of the path it was reached by.
+struct TFolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const TFolderIdentity&) const = default;
+};
+
+enum class eListResult {
+    ENTRY,         // entry holds the next entry
+    END,           // no entry left (ERROR_NO_MORE_FILES)
+    ENTRY_FAILED,  // entry.name holds an entry whose details could not be read; error is set
+    FAILED,        // the listing broke down; error is set
+};
+
+class IDirectoryListing {
+public:
+    virtual ~IDirectoryListing() = default;
+    // The listed folder's identity.
+    virtual TFolderIdentity getIdentity() const = 0;
+    // Reads the next entry. "." and ".." are never delivered; entries that vanish
+    // between the listing and the reading of their details are passed over.
+    // `entry` is reused by the caller, so implementations overwrite every field.
+    virtual eListResult next(TFindEntry& entry, std::uint32_t& error) = 0;
+    // Ends the listing; false when the system refused. Called at most once; the
+    // destructor closes a listing that was not closed.
+    virtual bool close() = 0;
+};
+
+class IFileSystem {
+public:
+    virtual ~IFileSystem() = default;
+    // Starts listing `folder` (written with a trailing delimiter). Answers null and
+    // sets `error` when the folder cannot be listed.
+    virtual std::unique_ptr<IDirectoryListing> openListing(const std::string& folder,
+                                                           std::uint32_t& error) const = 0;
+};
+
+// The operating system's file system.
+const IFileSystem& systemFileSystem();
+
+// The native path delimiter.
+inline constexpr char PATH_DELIMITER = '/';
+
+}  // namespace Quendo::Platform

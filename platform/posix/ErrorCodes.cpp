@@ -1,0 +1,56 @@
+#include "platform/ErrorCodes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+
+namespace Quendo::Platform {
+namespace {
+
+struct TMapping {
+    int err;
+    std::uint32_t code;
+};
+
+// The first row for a code is the errno whose text the code shows.
+constexpr TMapping kMappings[] = {
+    {EACCES, ERROR_ACCESS_DENIED},        {EPERM, ERROR_ACCESS_DENIED},
+    {ENOENT, ERROR_PATH_NOT_FOUND},       {ENOTDIR, ERROR_DIRECTORY},
+    {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE}, {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
+    {EMFILE, ERROR_TOO_MANY_OPEN_FILES},  {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},    {EIO, ERROR_IO_DEVICE},
+    {EBUSY, ERROR_BUSY},                  {EINVAL, ERROR_INVALID_PARAMETER},
+    {ENOSPC, ERROR_DISK_FULL},            {EEXIST, ERROR_ALREADY_EXISTS},
+    {EROFS, ERROR_WRITE_PROTECT},         {EXDEV, ERROR_NOT_SAME_DEVICE},
+    {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
+};
+
+std::string errnoText(int err) {
+    char buffer[256];
+    // GNU strerror_r answers a pointer that may or may not be the buffer.
+    return ::strerror_r(err, buffer, sizeof buffer);
+}
+
+}  // namespace
+
+std::uint32_t windowsErrorFromErrno(int err) noexcept {
+    if (err == 0) return ERROR_SUCCESS;
+    for (const auto& m : kMappings) {
+        if (m.err == err) return m.code;
+    }
+    return ERROR_APPLICATION_DEFINED | static_cast<std::uint32_t>(err);
+}
+
+std::string systemErrorMessage(std::uint32_t code) {
+    if (code == ERROR_SUCCESS) return errnoText(0);
+    if (code == ERROR_NO_MORE_FILES) return "There are no more files.";
+    if ((code & ERROR_APPLICATION_DEFINED) != 0) {
+        return errnoText(static_cast<int>(code & ~ERROR_APPLICATION_DEFINED));
+    }
+    for (const auto& m : kMappings) {
+        if (m.code == code) return errnoText(m.err);
+    }
+    return "Unknown error " + std::to_string(code);
+}
+
+}  // namespace Quendo::Platform

@@ -1,0 +1,64 @@
+#include "framework/lang/RegularExpression.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace Quendo::System::RegularExpressions {
+
+struct TRegularExpression::TCode {
+    pcre2_code* code = nullptr;
+    bool jit = false;
+    ~TCode() { pcre2_code_free(code); }
+};
+
+namespace {
+
+// One match-data block per thread serves every expression: isMatch needs no
+// captures, and a block with one pair is valid for any pattern.
+pcre2_match_data* threadMatchData() {
+    struct THolder {
+        pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+        ~THolder() { pcre2_match_data_free(data); }
+    };
+    thread_local THolder holder;
+    if (holder.data == nullptr) throw std::bad_alloc();
+    return holder.data;
+}
+
+std::string errorText(int code) {
+    PCRE2_UCHAR buffer[256];
+    if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) {
+        return "regular expression error " + std::to_string(code);
+    }
+    return reinterpret_cast<const char*>(buffer);
+}
+
+}  // namespace
+
+TRegularExpression::TRegularExpression(std::string_view pattern, eRegExOption options)
+    : FPattern(pattern), FCode(std::make_unique<TCode>()) {
+    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (options == eRegExOption::IGNORE_CASE) flags |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    FCode->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(FPattern.data()), FPattern.size(),
+                                flags, &error, &offset, nullptr);
+    if (FCode->code == nullptr) {
+        throw ERegularExpressionError(errorText(error) + " at offset " + std::to_string(offset));
+    }
+    FCode->jit = pcre2_jit_compile(FCode->code, PCRE2_JIT_COMPLETE) == 0;
+}
+
+TRegularExpression::~TRegularExpression() = default;
+
+bool TRegularExpression::isMatch(std::string_view subject) const {
+    pcre2_match_data* data = threadMatchData();
+    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    const int rc = FCode->jit ? pcre2_jit_match(FCode->code, s, subject.size(), 0, 0, data, nullptr)
+                              : pcre2_match(FCode->code, s, subject.size(), 0, 0, data, nullptr);
+    if (rc >= 0) return true;
+    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    throw ERegularExpressionError("matching failed: " + errorText(rc));
+}
+
+}  // namespace Quendo::System::RegularExpressions

@@ -1,0 +1,46 @@
+#pragma once
+// A compiled PCRE2 regular expression (8-bit, UTF mode).
+//
+// Subjects need not be valid UTF-8: matching uses PCRE2's invalid-UTF mode, so
+// raw file-name bytes never make a match fail with an error or crash. Compiled
+// once, JIT-compiled where the platform supports it, and then matched any number
+// of times from any number of threads (matching keeps its scratch space per thread).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/lang/Exceptions.h"
+
+namespace Quendo::System::RegularExpressions {
+
+// The pattern does not compile; the message is PCRE2's text with the offset.
+QUENDO_DECLARE_EXCEPTION(ERegularExpressionError, Quendo::System::Exception);
+
+enum class eRegExOption : std::uint32_t {
+    NONE = 0,
+    IGNORE_CASE = 1,
+};
+
+class TRegularExpression {
+public:
+    // Compiles pattern; ERegularExpressionError when it is not a valid expression.
+    explicit TRegularExpression(std::string_view pattern,
+                                eRegExOption options = eRegExOption::IGNORE_CASE);
+    ~TRegularExpression();
+    TRegularExpression(const TRegularExpression&) = delete;
+    TRegularExpression& operator=(const TRegularExpression&) = delete;
+
+    // True when the expression matches anywhere in subject (unless it anchors itself).
+    bool isMatch(std::string_view subject) const;
+
+    const std::string& getPattern() const noexcept { return FPattern; }
+
+private:
+    std::string FPattern;
+    struct TCode;
+    std::unique_ptr<TCode> FCode;
+};
+
+}  // namespace Quendo::System::RegularExpressions

@@ -1,0 +1,164 @@
+#include "tests/support/FakeFileSystem.h"
+
+#include "platform/ErrorCodes.h"
+
+namespace Quendo::Testing {
+namespace {
+
+std::string withDelimiter(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+// Splits "a/b/c" into parent "a/b/" and name "c".
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const auto cut = path.find_last_of('/', path.size() - 2);
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
+std::string stripDelimiter(std::string path) {
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+class TFakeListing final : public Platform::IDirectoryListing {
+public:
+    TFakeListing(const std::vector<Platform::TFindEntry>& entries,
+                 const std::map<std::string, std::uint32_t>& entryFailures, std::size_t failAfter,
+                 std::uint32_t failError, bool failClose, std::uint64_t inode,
+                 std::shared_ptr<int> openCount)
+        : FEntries(entries),
+          FEntryFailures(entryFailures),
+          FFailAfter(failAfter),
+          FFailError(failError),
+          FFailClose(failClose),
+          FInode(inode),
+          FOpenCount(std::move(openCount)) {
+        ++*FOpenCount;
+    }
+    ~TFakeListing() override {
+        if (!FClosed) --*FOpenCount;
+    }
+
+    Platform::TFolderIdentity getIdentity() const override { return {1, FInode}; }
+
+    Platform::eListResult next(Platform::TFindEntry& entry, std::uint32_t& error) override {
+        if (FNext == FFailAfter) {
+            error = FFailError;
+            return Platform::eListResult::FAILED;
+        }
+        if (FNext == FEntries.size()) return Platform::eListResult::END;
+        entry = FEntries[FNext++];
+        if (auto f = FEntryFailures.find(entry.name); f != FEntryFailures.end()) {
+            error = f->second;
+            return Platform::eListResult::ENTRY_FAILED;
+        }
+        return Platform::eListResult::ENTRY;
+    }
+
+    bool close() override {
+        if (!FClosed) --*FOpenCount;
+        FClosed = true;
+        return !FFailClose;
+    }
+
+private:
+    const std::vector<Platform::TFindEntry>& FEntries;
+    const std::map<std::string, std::uint32_t>& FEntryFailures;
+    std::size_t FFailAfter;
+    std::uint32_t FFailError;
+    bool FFailClose;
+    std::uint64_t FInode;
+    std::shared_ptr<int> FOpenCount;
+    std::size_t FNext = 0;
+    bool FClosed = false;
+};
+
+}  // namespace
+
+TFakeFileSystem::TFolder& TFakeFileSystem::folder(const std::string& prefix) {
+    auto [it, added] = FFolders.try_emplace(prefix);
+    if (added) it->second.inode = FFolders.size();
+    return it->second;
+}
+
+void TFakeFileSystem::addFolder(const std::string& path) {
+    const std::string prefix = withDelimiter(path);
+    if (FFolders.contains(prefix)) return;
+    if (!FFolders.empty()) {
+        const auto [parent, name] = splitPath(prefix);
+        addFolder(parent);
+        folder(parent).entries.push_back(
+            {stripDelimiter(name), Platform::FILE_ATTRIBUTE_DIRECTORY, 0});
+    }
+    folder(prefix);
+}
+
+void TFakeFileSystem::addFile(const std::string& path, std::uint64_t size,
+                              std::uint32_t attributes) {
+    const auto [parent, name] = splitPath(path);
+    addFolder(parent);
+    folder(parent).entries.push_back({name, attributes, size});
+}
+
+void TFakeFileSystem::addFolderLink(const std::string& path, const std::string& target) {
+    const auto [parent, name] = splitPath(withDelimiter(path));
+    addFolder(parent);
+    folder(parent).entries.push_back(
+        {stripDelimiter(name),
+         Platform::FILE_ATTRIBUTE_DIRECTORY | Platform::FILE_ATTRIBUTE_REPARSE_POINT, 0});
+    FLinks[withDelimiter(path)] = withDelimiter(target);
+}
+
+void TFakeFileSystem::failOpen(const std::string& path, std::uint32_t error) {
+    folder(withDelimiter(path)).openError = error;
+}
+
+void TFakeFileSystem::failListingAfter(const std::string& path, std::size_t entries,
+                                       std::uint32_t error) {
+    auto& f = folder(withDelimiter(path));
+    f.failAfter = entries;
+    f.failError = error;
+}
+
+void TFakeFileSystem::failEntry(const std::string& path, std::uint32_t error) {
+    const auto [parent, name] = splitPath(path);
+    folder(parent).entryFailures[name] = error;
+}
+
+void TFakeFileSystem::failClose(const std::string& path) {
+    folder(withDelimiter(path)).failClose = true;
+}
+
+// Follows links: a prefix below a link continues below its target.
+std::string TFakeFileSystem::resolve(std::string prefix) const {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [link, target] : FLinks) {
+            if (prefix.starts_with(link)) {
+                prefix = target + prefix.substr(link.size());
+                changed = true;
+                break;
+            }
+        }
+    }
+    return prefix;
+}
+
+std::unique_ptr<Platform::IDirectoryListing> TFakeFileSystem::openListing(
+    const std::string& path, std::uint32_t& error) const {
+    const auto it = FFolders.find(resolve(path));
+    if (it == FFolders.end()) {
+        error = Platform::ERROR_PATH_NOT_FOUND;
+        return nullptr;
+    }
+    const TFolder& f = it->second;
+    if (f.openError != 0) {
+        error = f.openError;
+        return nullptr;
+    }
+    return std::make_unique<TFakeListing>(f.entries, f.entryFailures, f.failAfter, f.failError,
+                                          f.failClose, f.inode, FOpenListings);
+}
+
+}  // namespace Quendo::Testing

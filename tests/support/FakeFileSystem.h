@@ -1,0 +1,59 @@
+#pragma once
+// An in-memory file system for walker tests, with injectable failures that a
+// real disk cannot show on demand (a folder that vanishes, a listing that breaks
+// down, an entry whose details cannot be read, a handle that cannot be closed).
+// Paths use "/" and folders are named with a trailing "/". Entries are listed in
+// the order they were added. Not thread-safe.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace Quendo::Testing {
+
+class TFakeFileSystem final : public Platform::IFileSystem {
+public:
+    // Adds a folder (and its missing parents below the first added root).
+    void addFolder(const std::string& path);
+    void addFile(const std::string& path, std::uint64_t size, std::uint32_t attributes = 0);
+    // A folder entry marked as reparse point whose listing is target's listing.
+    void addFolderLink(const std::string& path, const std::string& target);
+
+    // Opening folder fails with error.
+    void failOpen(const std::string& folder, std::uint32_t error);
+    // The listing of folder breaks down with error after `entries` entries.
+    void failListingAfter(const std::string& folder, std::size_t entries, std::uint32_t error);
+    // Reading the details of the entry at path fails with error.
+    void failEntry(const std::string& path, std::uint32_t error);
+    // Closing the listing of folder fails.
+    void failClose(const std::string& folder);
+
+    // Listings opened and not yet closed or destroyed.
+    int openListings() const { return *FOpenListings; }
+
+    std::unique_ptr<Platform::IDirectoryListing> openListing(const std::string& folder,
+                                                             std::uint32_t& error) const override;
+
+private:
+    struct TFolder {
+        std::uint64_t inode = 0;
+        std::vector<Platform::TFindEntry> entries;
+        std::map<std::string, std::uint32_t> entryFailures;
+        std::size_t failAfter = SIZE_MAX;
+        std::uint32_t failError = 0;
+        std::uint32_t openError = 0;
+        bool failClose = false;
+    };
+    TFolder& folder(const std::string& prefix);
+    std::string resolve(std::string prefix) const;
+
+    std::map<std::string, TFolder> FFolders;
+    std::map<std::string, std::string> FLinks;  // link prefix -> target prefix
+    std::shared_ptr<int> FOpenListings = std::make_shared<int>(0);
+};
+
+}  // namespace Quendo::Testing

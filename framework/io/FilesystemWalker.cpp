@@ -1,6 +1,9 @@
 #include "framework/io/FilesystemWalker.h"
 
 #include <deque>
+#include <string_view>
+
+#include "framework/io/FolderPrefetcher.h"
 
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/RegularExpression.h"
@@ -16,31 +19,30 @@ using Platform::FILE_ATTRIBUTE_REPARSE_POINT;
 class TWin32FindDataWrapper final : public IWin32FindData {
 public:
     void setFolder(const std::string& prefix) { FParent = prefix; }
-    void setEntry(const Platform::TFindEntry& entry, std::uint32_t depth) {
-        FData = &entry;
+    void setEntry(std::string_view name, std::uint32_t attributes, std::uint64_t size,
+                  std::uint32_t depth) {
+        FFilename.assign(FParent).append(name);
+        FAttributes = attributes;
+        FFilesize = size;
         FDepth = depth;
-        FFilename.assign(FParent).append(entry.name);
     }
 
     std::uint32_t getDepth() const override { return FDepth; }
-    std::uint32_t getFileAttributes() const override { return FData->attributes; }
+    std::uint32_t getFileAttributes() const override { return FAttributes; }
     const std::string& getFilename() const override { return FFilename; }
     const std::string& getParent() const override { return FParent; }
-    std::uint64_t getFilesize() const override { return FData->size; }
-    bool isDirectory() const override { return (FData->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-    bool isReparsePoint() const override {
-        return (FData->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    }
+    std::uint64_t getFilesize() const override { return FFilesize; }
+    bool isDirectory() const override { return (FAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool isReparsePoint() const override { return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 private:
-    const Platform::TFindEntry* FData = nullptr;
+    std::uint32_t FAttributes = 0;
+    std::uint64_t FFilesize = 0;
     std::uint32_t FDepth = 0;
     std::string FFilename;
     std::string FParent;
 };
 
-// The chain of folders from the root to a queued folder, shared between siblings,
-// for recognising a folder that a followed link leads back to.
 struct TAncestor {
     Platform::TFolderIdentity identity;
     std::shared_ptr<TAncestor> parent;
@@ -59,13 +61,16 @@ bool isOnPath(const TAncestor* chain, const Platform::TFolderIdentity& identity)
     return false;
 }
 
+// What the walk keeps per queued folder besides its path (which the prefetcher holds).
 struct TQueuedFolder {
-    std::string path;
     std::uint32_t depth;
     std::shared_ptr<TAncestor> ancestors;
 };
 
-bool isDotOrDotDot(const std::string& name) { return name == "." || name == ".."; }
+bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
+
+// Folders a worker may read ahead of the walk.
+constexpr std::size_t kPrefetchWindow = 64;
 
 }  // namespace
 
@@ -127,72 +132,69 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
                                      const Platform::IFileSystem& fs) {
     if (!visitor || path.empty()) return false;
 
-    TWin32FindDataWrapper data;
-    Platform::TFindEntry entry;
-    std::deque<TQueuedFolder> queue;
-    queue.push_back({path, 0, nullptr});
-    bool result = true;
+    using FolderPrefetcher::TFolderPrefetcher;
+    TFolderPrefetcher folders(fs, TFolderPrefetcher::defaultWorkers(), kPrefetchWindow);
+    std::deque<TQueuedFolder> queue;  // parallel to the prefetcher's folders
+    std::string root = path;
+    if (root.back() != Platform::PATH_DELIMITER) root += Platform::PATH_DELIMITER;
+    folders.push(std::move(root));
+    queue.push_back({0, nullptr});
 
-    while (!queue.empty()) {
+    TWin32FindDataWrapper data;
+    bool result = true;
+    while (!folders.empty()) {
+        const auto contents = folders.pop();
         TQueuedFolder folder = std::move(queue.front());
         queue.pop_front();
-        std::string& prefix = folder.path;
-        if (prefix.back() != Platform::PATH_DELIMITER) prefix += Platform::PATH_DELIMITER;
+        const std::string& prefix = contents->prefix;
 
-        std::uint32_t error = 0;
-        auto listing = fs.openListing(prefix, error);
-        if (listing && isOnPath(folder.ancestors.get(), listing->getIdentity())) {
-            listing->close();
-            listing.reset();
+        std::uint32_t error = contents->openError;
+        if (error == 0 && isOnPath(folder.ancestors.get(), contents->identity)) {
             error = Platform::ERROR_CANT_RESOLVE_FILENAME;
         }
-        if (!listing) {
+        if (error != 0) {
             if (visitor->onVisitFailed(prefix, error) == FILE_VISIT_RESULT_TERMINATE) return false;
             continue;
         }
 
         auto self = std::make_shared<TAncestor>(
-            TAncestor{listing->getIdentity(), std::move(folder.ancestors)});
+            TAncestor{contents->identity, std::move(folder.ancestors)});
         data.setFolder(prefix);
-        bool listingDone = false;
-        while (!listingDone) {
-            switch (listing->next(entry, error)) {
-                case Platform::eListResult::END:
-                    listingDone = true;
-                    continue;
-                case Platform::eListResult::FAILED:
-                    if (visitor->onVisitFailed(std::string(), error) ==
-                        FILE_VISIT_RESULT_TERMINATE) {
-                        return false;
-                    }
-                    listingDone = true;
-                    continue;
-                case Platform::eListResult::ENTRY_FAILED:
-                    if (visitor->onVisitFailed(prefix + entry.name, error) ==
-                        FILE_VISIT_RESULT_TERMINATE) {
-                        return false;
-                    }
-                    continue;
-                case Platform::eListResult::ENTRY:
-                    break;
+        bool skipSiblings = false;
+        for (const auto& item : contents->items) {
+            const std::string_view name = contents->name(item);
+            if (item.error != 0) {
+                const std::string entryPath = prefix + std::string(name);
+                if (visitor->onVisitFailed(entryPath, item.error) == FILE_VISIT_RESULT_TERMINATE) {
+                    return false;
+                }
+                continue;
             }
-
             eFILE_VISIT_RESULT answer;
-            if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                if (isDotOrDotDot(entry.name)) continue;
-                data.setEntry(entry, folder.depth + 1);
+            if ((item.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                if (isDotOrDotDot(name)) continue;
+                data.setEntry(name, item.attributes, item.size, folder.depth + 1);
                 answer = visitor->onDirVisit(data);
                 if (answer == FILE_VISIT_RESULT_CONTINUE) {
-                    queue.push_back({data.getFilename(), folder.depth + 1, self});
+                    folders.push(data.getFilename() + Platform::PATH_DELIMITER);
+                    queue.push_back({folder.depth + 1, self});
                 }
             } else {
-                data.setEntry(entry, folder.depth);
+                data.setEntry(name, item.attributes, item.size, folder.depth);
                 answer = visitor->onFileVisit(data);
             }
             if (answer == FILE_VISIT_RESULT_TERMINATE) return false;
-            if (answer == FILE_VISIT_RESULT_SKIP_SIBLINGS) listingDone = true;
+            if (answer == FILE_VISIT_RESULT_SKIP_SIBLINGS) {
+                skipSiblings = true;
+                break;
+            }
         }
-        if (!listing->close()) result = false;
+        if (!skipSiblings && contents->failError != 0 &&
+            visitor->onVisitFailed(std::string(), contents->failError) ==
+                FILE_VISIT_RESULT_TERMINATE) {
+            return false;
+        }
+        if (!contents->closed) result = false;
     }
     return result;
 }

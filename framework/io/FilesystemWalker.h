@@ -3,8 +3,9 @@
 // visitors, and convenience operations that collect entries into arrays.
 //
 // The walk reports every entry of a folder before any entry of its sub-folders,
-// and lists sub-folders in the order the visitor accepted them. It runs on the
-// calling thread, takes no locks and calls the visitor on that thread; visitor
+// and lists sub-folders in the order the visitor accepted them. The visitor is
+// called only on the calling thread; meanwhile background threads read the queued
+// folders ahead (at most 64), so listing overlaps with the visitor's work. Visitor
 // exceptions pass through to the caller (open listings are closed on the way).
 // Errors reach the visitor's onVisitFailed with a Windows-numbered code
 // (platform/ErrorCodes.h); the walk itself never throws for file-system trouble.

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/lang/Exceptions.h"
+
 namespace Quendo::System::Lang::Collections::ManagedSet {
 
 template <typename T = std::string>

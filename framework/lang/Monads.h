@@ -7,6 +7,9 @@
 // Operations that take a function reference raise EArgumentNilException
 // "argument ist nil" when they must call it and it is empty; exceptions thrown by
 // a called function reference pass through and leave the holder unchanged.
+// The getters answer a reference into the holder; called on a temporary holder
+// (a function's result) they answer the value itself, so that
+// `for (auto& x : f().get())` does not read a destroyed holder.
 
 #include <functional>
 #include <memory>
@@ -69,9 +72,13 @@ public:
     bool isPresent() const noexcept { return FIsPresent; }
 
     // The value; EValueNotPresentException "no value present" when absent.
-    const T& get() const {
+    const T& get() const& {
         if (!FIsPresent) throw EValueNotPresentException("no value present");
         return FValue;
+    }
+    T get() && {
+        if (!FIsPresent) throw EValueNotPresentException("no value present");
+        return std::move(FValue);
     }
 
     T orElse(T other) const { return FIsPresent ? FValue : std::move(other); }
@@ -143,9 +150,11 @@ public:
     ITuple() = default;
     ITuple(A first, B second) : FFirst(std::move(first)), FSecond(std::move(second)) {}
 
-    const A& getFirst() const noexcept { return FFirst; }
+    const A& getFirst() const& noexcept { return FFirst; }
+    A getFirst() && { return std::move(FFirst); }
     void setFirst(A first) { FFirst = std::move(first); }
-    const B& getSecond() const noexcept { return FSecond; }
+    const B& getSecond() const& noexcept { return FSecond; }
+    B getSecond() && { return std::move(FSecond); }
     void setSecond(B second) { FSecond = std::move(second); }
 
     void withFirst(const IConsumer<A>& consumer) const {
@@ -181,14 +190,22 @@ template <typename L, typename R>
 class IEither {
 public:
     // FLeft; EValueNotPresentException "left is nil" when correct.
-    const L& getLeft() const {
+    const L& getLeft() const& {
         if (FCorrect) throw EValueNotPresentException("left is nil");
         return FLeft;
     }
+    L getLeft() && {
+        if (FCorrect) throw EValueNotPresentException("left is nil");
+        return std::move(FLeft);
+    }
     // FRight; EValueNotPresentException "right is nil" when not correct.
-    const R& getRight() const {
+    const R& getRight() const& {
         if (!FCorrect) throw EValueNotPresentException("right is nil");
         return FRight;
+    }
+    R getRight() && {
+        if (!FCorrect) throw EValueNotPresentException("right is nil");
+        return std::move(FRight);
     }
     R getRightOrElse(R value) const { return FCorrect ? FRight : std::move(value); }
 

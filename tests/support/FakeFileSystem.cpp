@@ -26,7 +26,7 @@ public:
     TFakeListing(const std::vector<Platform::TFindEntry>& entries,
                  const std::map<std::string, std::uint32_t>& entryFailures, std::size_t failAfter,
                  std::uint32_t failError, bool failClose, std::uint64_t inode,
-                 std::shared_ptr<int> openCount)
+                 std::shared_ptr<std::atomic<int>> openCount)
         : FEntries(entries),
           FEntryFailures(entryFailures),
           FFailAfter(failAfter),
@@ -69,7 +69,7 @@ private:
     std::uint32_t FFailError;
     bool FFailClose;
     std::uint64_t FInode;
-    std::shared_ptr<int> FOpenCount;
+    std::shared_ptr<std::atomic<int>> FOpenCount;
     std::size_t FNext = 0;
     bool FClosed = false;
 };

@@ -3,8 +3,10 @@
 // real disk cannot show on demand (a folder that vanishes, a listing that breaks
 // down, an entry whose details cannot be read, a handle that cannot be closed).
 // Paths use "/" and folders are named with a trailing "/". Entries are listed in
-// the order they were added. Not thread-safe.
+// the order they were added. Set up on one thread; listings may then be opened
+// and read on several threads at once, as the walker does.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,7 +55,7 @@ private:
 
     std::map<std::string, TFolder> FFolders;
     std::map<std::string, std::string> FLinks;  // link prefix -> target prefix
-    std::shared_ptr<int> FOpenListings = std::make_shared<int>(0);
+    std::shared_ptr<std::atomic<int>> FOpenListings = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace Quendo::Testing

@@ -1,0 +1,118 @@
+#include "framework/io/FolderPrefetcher.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/ErrorCodes.h"
+
+namespace Quendo::System::IO::FolderPrefetcher {
+
+void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop) {
+    std::uint32_t error = 0;
+    auto listing = fs.openListing(prefix, error);
+    if (!listing) {
+        openError = error == 0 ? Platform::ERROR_PATH_NOT_FOUND : error;
+        return;
+    }
+    identity = listing->getIdentity();
+    Platform::TFindEntry entry;
+    while (!stop.load(std::memory_order_relaxed)) {
+        const auto result = listing->next(entry, error);
+        if (result == Platform::eListResult::END) break;
+        if (result == Platform::eListResult::FAILED) {
+            failError = error;
+            break;
+        }
+        const bool failed = result == Platform::eListResult::ENTRY_FAILED;
+        items.push_back({names.size(), entry.name.size(), failed ? 0 : entry.size,
+                         failed ? 0 : entry.attributes, failed ? error : 0});
+        names += entry.name;
+    }
+    closed = listing->close();
+}
+
+TFolderPrefetcher::TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned workers,
+                                     std::size_t window)
+    : FFileSystem(fs), FWorkerCount(workers), FWindow(std::max<std::size_t>(window, 1)) {}
+
+TFolderPrefetcher::~TFolderPrefetcher() {
+    {
+        std::lock_guard lock(FLock);
+        FStop = true;
+    }
+    FWorkAvailable.notify_all();
+    for (auto& worker : FWorkers) worker.join();
+}
+
+unsigned TFolderPrefetcher::defaultWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 2u, 4u) - 1;
+}
+
+void TFolderPrefetcher::push(std::string prefix) {
+    auto slot = std::make_shared<TSlot>();
+    slot->contents.prefix = std::move(prefix);
+    std::size_t queued;
+    {
+        std::lock_guard lock(FLock);
+        FSlots.push_back(std::move(slot));
+        queued = FSlots.size();
+    }
+    if (queued >= 2 && FWorkers.size() < FWorkerCount) {
+        while (FWorkers.size() < FWorkerCount) FWorkers.emplace_back([this] { work(); });
+    } else {
+        FWorkAvailable.notify_one();
+    }
+}
+
+bool TFolderPrefetcher::empty() const {
+    std::lock_guard lock(FLock);
+    return FSlots.empty();
+}
+
+std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
+    std::unique_lock lock(FLock);
+    auto slot = std::move(FSlots.front());
+    FSlots.pop_front();
+    const eState state = slot->state;
+    if (state == eState::PENDING) slot->state = eState::IN_PROGRESS;
+    // The window moved on by one folder.
+    if (FSlots.size() >= FWindow) FWorkAvailable.notify_one();
+    if (state == eState::PENDING) {
+        lock.unlock();
+        slot->contents.read(FFileSystem, FStop);
+    } else {
+        FSlotDone.wait(lock, [&] { return slot->state == eState::DONE; });
+    }
+    return std::shared_ptr<const TFolderContents>(slot, &slot->contents);
+}
+
+void TFolderPrefetcher::work() {
+    std::unique_lock lock(FLock);
+    while (!FStop) {
+        std::shared_ptr<TSlot> slot;
+        const std::size_t end = std::min(FSlots.size(), FWindow);
+        for (std::size_t i = 0; i < end; ++i) {
+            if (FSlots[i]->state == eState::PENDING) {
+                slot = FSlots[i];
+                break;
+            }
+        }
+        if (!slot) {
+            FWorkAvailable.wait(lock);
+            continue;
+        }
+        slot->state = eState::IN_PROGRESS;
+        lock.unlock();
+        try {
+            slot->contents.read(FFileSystem, FStop);
+        } catch (const std::bad_alloc&) {
+            slot->contents.failError = Platform::ERROR_NOT_ENOUGH_MEMORY;
+        }
+        lock.lock();
+        slot->state = eState::DONE;
+        FSlotDone.notify_all();
+    }
+}
+
+}  // namespace Quendo::System::IO::FolderPrefetcher

@@ -1,0 +1,91 @@
+#pragma once
+// Reads the walker's queued folders ahead on background threads, so listing the
+// next folders overlaps with the visitor's work on the current one and uses more
+// than one core. Folders come out in exactly the order they were queued; a folder
+// that no worker has started yet is read by the caller itself.
+//
+// Thread safety: push, pop and empty are for the one thread that runs the walk.
+// Workers only read folders through the file system (which must allow listings on
+// several threads, as IFileSystem promises). The slot list and the slot states are
+// guarded by FLock; a slot's contents belong to the thread that marked it
+// IN_PROGRESS until it marks it DONE. Destruction stops and joins the workers.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace Quendo::System::IO::FolderPrefetcher {
+
+// One folder's listing, read in full. Names are stored back to back in one
+// buffer, so reading a folder allocates little however many entries it has.
+struct TFolderContents {
+    struct TItem {
+        std::size_t nameOffset;
+        std::size_t nameLength;
+        std::uint64_t size;
+        std::uint32_t attributes;
+        std::uint32_t error;  // non-zero: the entry's details could not be read
+    };
+
+    std::string prefix;          // the folder with a trailing delimiter
+    std::uint32_t openError = 0; // non-zero: the listing could not be started
+    Platform::TFolderIdentity identity;
+    std::string names;
+    std::vector<TItem> items;
+    std::uint32_t failError = 0;  // non-zero: the listing broke down after `items`
+    bool closed = true;           // false: the system refused to close the listing
+
+    std::string_view name(const TItem& item) const {
+        return std::string_view(names).substr(item.nameOffset, item.nameLength);
+    }
+    // Reads prefix's listing; stops early (incomplete) when stop becomes true.
+    void read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop);
+};
+
+class TFolderPrefetcher {
+public:
+    // workers: background threads to use (0 reads everything on the caller);
+    // window: how many queued folders the workers may read ahead.
+    TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned workers, std::size_t window);
+    ~TFolderPrefetcher();
+    TFolderPrefetcher(const TFolderPrefetcher&) = delete;
+    TFolderPrefetcher& operator=(const TFolderPrefetcher&) = delete;
+
+    // Queues a folder (written with a trailing delimiter).
+    void push(std::string prefix);
+    bool empty() const;
+    // The next queued folder's contents, waiting for a worker that is reading it.
+    std::shared_ptr<const TFolderContents> pop();
+
+    // Background threads a walk uses on this machine.
+    static unsigned defaultWorkers();
+
+private:
+    enum class eState { PENDING, IN_PROGRESS, DONE };
+    struct TSlot {
+        eState state = eState::PENDING;
+        TFolderContents contents;
+    };
+    void work();
+
+    const Platform::IFileSystem& FFileSystem;
+    const unsigned FWorkerCount;
+    const std::size_t FWindow;
+    mutable std::mutex FLock;
+    std::condition_variable FWorkAvailable;  // a slot became PENDING in the window, or stop
+    std::condition_variable FSlotDone;       // a slot became DONE
+    std::deque<std::shared_ptr<TSlot>> FSlots;  // guarded by FLock
+    std::atomic<bool> FStop{false};
+    std::vector<std::thread> FWorkers;  // started on the second queued folder
+};
+
+}  // namespace Quendo::System::IO::FolderPrefetcher

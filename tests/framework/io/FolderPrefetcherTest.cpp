@@ -1,0 +1,81 @@
+// Reading folders ahead on worker threads must not change what the walk reports
+// or the order it reports it in. Run under ThreadSanitizer as well.
+
+#include "framework/io/FolderPrefetcher.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/io/FilesystemWalker.h"
+#include "platform/ErrorCodes.h"
+#include "tests/framework/io/WalkRecorder.h"
+#include "tests/support/FakeFileSystem.h"
+
+namespace Quendo::Testing {
+namespace {
+
+using Quendo::System::IO::FolderPrefetcher::TFolderPrefetcher;
+
+// /w/ with `folders` sub-folders of `files` files each, one of them unreadable.
+TFakeFileSystem wideTree(int folders, int files) {
+    TFakeFileSystem fake;
+    fake.addFolder("/w");
+    for (int f = 0; f < folders; ++f) {
+        for (int i = 0; i < files; ++i) {
+            fake.addFile("/w/f" + std::to_string(f) + "/x" + std::to_string(i), f * 1000 + i);
+        }
+    }
+    fake.failOpen("/w/f7", Platform::ERROR_IO_DEVICE);
+    return fake;
+}
+
+TEST(FolderPrefetcherTest, DeliversFoldersInQueueOrderWhateverTheWorkers) {
+    const TFakeFileSystem fake = wideTree(150, 5);
+    for (unsigned workers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(workers);
+        TFolderPrefetcher prefetcher(fake, workers, 16);
+        for (int f = 0; f < 150; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        for (int f = 0; f < 150; ++f) {
+            const auto contents = prefetcher.pop();
+            ASSERT_EQ(contents->prefix, "/w/f" + std::to_string(f) + "/");
+            if (f == 7) {
+                EXPECT_EQ(contents->openError, Platform::ERROR_IO_DEVICE);
+                continue;
+            }
+            ASSERT_EQ(contents->items.size(), 5u);
+            EXPECT_EQ(contents->name(contents->items[4]), "x4");
+            EXPECT_EQ(contents->items[4].size, static_cast<std::uint64_t>(f * 1000 + 4));
+        }
+        EXPECT_TRUE(prefetcher.empty());
+    }
+}
+
+TEST(FolderPrefetcherTest, StopsWorkersWhenDroppedWithFoldersQueued) {
+    const TFakeFileSystem fake = wideTree(300, 50);
+    {
+        TFolderPrefetcher prefetcher(fake, 3, 64);
+        for (int f = 0; f < 300; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        prefetcher.pop();
+    }
+    EXPECT_EQ(fake.openListings(), 0);
+}
+
+TEST(FolderPrefetcherTest, RepeatedWalksOfAWideTreeReportTheSameSequence) {
+    const TFakeFileSystem fake = wideTree(120, 8);
+    auto first = std::make_shared<TWalkRecorder>();
+    ASSERT_TRUE(TFilesystemWalker::walkFileTree("/w", first, fake));
+    // 120 folders, 119 of them listed with 8 files, and one failure.
+    ASSERT_EQ(first->events.size(), 120u + 119u * 8u + 1u);
+    for (int run = 0; run < 20; ++run) {
+        auto again = std::make_shared<TWalkRecorder>();
+        ASSERT_TRUE(TFilesystemWalker::walkFileTree("/w", again, fake));
+        ASSERT_EQ(again->events.size(), first->events.size());
+        for (std::size_t i = 0; i < first->events.size(); ++i) {
+            ASSERT_EQ(again->events[i].path, first->events[i].path) << "run " << run;
+        }
+    }
+    // Folders are listed in the order they were accepted: f0's files come first.
+    EXPECT_EQ(first->events[120].path, "/w/f0/x0");
+}
+
+}  // namespace
+}  // namespace Quendo::Testing

@@ -1,0 +1,205 @@
+// Compiled regular expressions: options, errors, raw subjects, threads.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "framework/lang/RegularExpression.h"
+
+namespace {
+
+using Quendo::System::RegularExpressions::eRegExOption;
+using Quendo::System::RegularExpressions::ERegularExpressionError;
+using Quendo::System::RegularExpressions::TRegularExpression;
+using testing::StartsWith;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+using namespace std::string_literals;
+
+// UTF-8 spelled out byte by byte, so the source file's encoding does not matter.
+constexpr const char* kSmallAUmlaut = "\xC3\xA4";    // U+00E4
+constexpr const char* kCapitalAUmlaut = "\xC3\x84";  // U+00C4
+
+TEST(RegularExpressionTest, IgnoresCaseByDefault) {
+    const TRegularExpression regex("\\.docx?$");
+    EXPECT_TRUE(regex.isMatch("Brief.DOCX"));
+    EXPECT_TRUE(regex.isMatch("brief.Doc"));
+    EXPECT_FALSE(regex.isMatch("brief.docm"));
+    EXPECT_EQ(regex.getPattern(), "\\.docx?$");
+}
+
+TEST(RegularExpressionTest, MatchesAnywhereUnlessAnchored) {
+    const TRegularExpression unanchored("quendo");
+    EXPECT_TRUE(unanchored.isMatch("/srv/QUENDO/Work"));
+    EXPECT_TRUE(unanchored.isMatch("Quendo"));
+    EXPECT_FALSE(unanchored.isMatch("/srv/quend/o"));
+
+    const TRegularExpression anchored("^quendo$");
+    EXPECT_TRUE(anchored.isMatch("QuEnDo"));
+    EXPECT_FALSE(anchored.isMatch("/srv/quendo"));
+    EXPECT_FALSE(anchored.isMatch("quendo/"));
+}
+
+TEST(RegularExpressionTest, CaseSensitiveOption) {
+    const TRegularExpression regex("Abc", eRegExOption::NONE);
+    EXPECT_TRUE(regex.isMatch("xAbcx"));
+    EXPECT_FALSE(regex.isMatch("xabcx"));
+    EXPECT_FALSE(regex.isMatch("ABC"));
+}
+
+TEST(RegularExpressionTest, DriveRootPattern) {
+    const TRegularExpression regex("^[a-zA-Z]:\\\\$");
+    EXPECT_TRUE(regex.isMatch("C:\\"));
+    EXPECT_TRUE(regex.isMatch("z:\\"));
+    EXPECT_FALSE(regex.isMatch("C:\\Quendo\\"));
+}
+
+TEST(RegularExpressionTest, EmptySubjects) {
+    const TRegularExpression emptyOnly("^$");
+    EXPECT_TRUE(emptyOnly.isMatch(""));
+    EXPECT_TRUE(emptyOnly.isMatch(std::string_view()));
+    EXPECT_TRUE(emptyOnly.isMatch(std::string()));
+    const TRegularExpression letter("a");
+    EXPECT_FALSE(letter.isMatch(""));
+    EXPECT_FALSE(letter.isMatch(std::string_view()));
+}
+
+TEST(RegularExpressionTest, SubjectIsTakenWithItsLength) {
+    const TRegularExpression regex("b$");
+    EXPECT_TRUE(regex.isMatch("a\0b"s));
+    EXPECT_FALSE(regex.isMatch(std::string_view("abc", 1)));
+    EXPECT_TRUE(regex.isMatch(std::string_view("abc", 2)));
+}
+
+TEST(RegularExpressionTest, InvalidPatternNamesTheErrorAndOffset) {
+    EXPECT_THAT(
+        [] { TRegularExpression regex("("); },
+        ThrowsMessage<ERegularExpressionError>(StrEq("missing closing parenthesis at offset 1")));
+    EXPECT_THAT([] { TRegularExpression regex("a[b"); },
+                ThrowsMessage<ERegularExpressionError>(
+                    StrEq("missing terminating ] for character class at offset 3")));
+    EXPECT_THAT([] { TRegularExpression regex("*.txt"); },
+                ThrowsMessage<ERegularExpressionError>(
+                    StrEq("quantifier does not follow a repeatable item at offset 0")));
+}
+
+TEST(RegularExpressionTest, InvalidPatternIsAFrameworkException) {
+    try {
+        TRegularExpression regex("a)");
+        FAIL() << "no exception";
+    } catch (const Quendo::System::Exception& e) {
+        EXPECT_THAT(e.getMessage(), StrEq("unmatched closing parenthesis at offset 1"));
+    }
+}
+
+TEST(RegularExpressionTest, PatternThatIsNotValidUtf8IsRejected) {
+    EXPECT_THAT([] { TRegularExpression regex("caf\xE9"); },
+                ThrowsMessage<ERegularExpressionError>(StartsWith("UTF-8 error: ")));
+}
+
+TEST(RegularExpressionTest, SubjectsThatAreNotValidUtf8) {
+    const TRegularExpression extension("\\.txt$");
+    // A Latin-1 file name, a lone continuation byte, a truncated sequence, an
+    // overlong encoding and bytes that never occur in UTF-8.
+    EXPECT_TRUE(extension.isMatch("caf\xE9.txt"));
+    EXPECT_TRUE(extension.isMatch("\x80.TXT"));
+    EXPECT_TRUE(extension.isMatch("\xC3.txt"));
+    EXPECT_TRUE(extension.isMatch("\xC0\xAF.txt"));
+    EXPECT_TRUE(extension.isMatch("\xFF\xFE.txt"));
+    EXPECT_FALSE(extension.isMatch("caf\xE9.txt\xE9"));
+    EXPECT_FALSE(extension.isMatch("\xC3"));
+    EXPECT_FALSE(extension.isMatch("abc\xF0\x9F"));
+
+    const TRegularExpression any(".");
+    EXPECT_TRUE(any.isMatch("a\xFF"));
+    EXPECT_FALSE(any.isMatch("\xFF\xFE"));  // no valid character at all
+
+    const TRegularExpression word("^caf");
+    EXPECT_TRUE(word.isMatch("CAF\xE9"));
+}
+
+TEST(RegularExpressionTest, NonAsciiLettersIgnoreCase) {
+    const TRegularExpression small(kSmallAUmlaut);
+    EXPECT_TRUE(small.isMatch(kCapitalAUmlaut));
+    EXPECT_TRUE(small.isMatch(kSmallAUmlaut));
+    EXPECT_TRUE(small.isMatch("Gesch"s + kCapitalAUmlaut + "ftsbriefe"));
+    EXPECT_FALSE(small.isMatch("a"));
+    EXPECT_FALSE(small.isMatch("A"));
+
+    const TRegularExpression capital("^"s + kCapitalAUmlaut + "rger$");
+    EXPECT_TRUE(capital.isMatch(kSmallAUmlaut + "RGER"s));
+
+    const TRegularExpression exact(kSmallAUmlaut, eRegExOption::NONE);
+    EXPECT_FALSE(exact.isMatch(kCapitalAUmlaut));
+}
+
+TEST(RegularExpressionTest, NonAsciiPatternAgainstInvalidSubject) {
+    const TRegularExpression small(kSmallAUmlaut);
+    // Latin-1 "Ä" (0xC4) is not the UTF-8 letter.
+    EXPECT_FALSE(small.isMatch("\xC4"));
+    EXPECT_TRUE(small.isMatch("\xC4\xFF"s + kCapitalAUmlaut));
+}
+
+TEST(RegularExpressionTest, ConcurrentMatchingFromSeveralThreads) {
+    const TRegularExpression extension("\\.(docx?|xlsx?)$");
+    const TRegularExpression umlaut(kSmallAUmlaut);
+    const TRegularExpression folder("^/srv/quendo/(backup|temp)/");
+    const std::vector<std::string> matching = {"A.DOC", "b.xlsx", "\xFF.docx"};
+    const std::vector<std::string> notMatching = {"a.pdf", "b.xlsm", "doc", ""};
+
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 2000;
+    std::atomic<int> wrong{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < kThreads) std::this_thread::yield();
+            // Every thread also compiles an expression of its own.
+            const TRegularExpression own("^thread" + std::to_string(t) + "$");
+            for (int i = 0; i < kRounds; ++i) {
+                for (const auto& s : matching) {
+                    if (!extension.isMatch(s)) ++wrong;
+                }
+                for (const auto& s : notMatching) {
+                    if (extension.isMatch(s)) ++wrong;
+                }
+                if (!umlaut.isMatch(kCapitalAUmlaut) || umlaut.isMatch("a\xC4")) ++wrong;
+                if (!folder.isMatch("/SRV/Quendo/Backup/x") || folder.isMatch("/srv/quendo/x"))
+                    ++wrong;
+                if (!own.isMatch("THREAD" + std::to_string(t)) ||
+                    own.isMatch("thread" + std::to_string(t + 1))) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(RegularExpressionTest, ExpressionsMadeAndFreedOnManyThreads) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                const auto regex =
+                    std::make_unique<TRegularExpression>("^file" + std::to_string(i) + "\\.txt$");
+                if (!regex->isMatch("FILE" + std::to_string(i) + ".TXT")) ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 function(kuvo_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                          -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+  # clang checks the thread-safety annotations (framework/threading/ThreadAnnotations.h).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wthread-safety)
+  endif()
   if(KUVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

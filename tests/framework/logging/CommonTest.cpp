@@ -173,8 +173,9 @@ public:
 TEST(LogItemTest, CloneOfADerivedItemIsAPlainLogItem) {
     const TTaggedLogItem item("x", 1, 1.0, LOG_LEVEL_WARN);
     const std::unique_ptr<TLogItem> copy = item.clone();
-    EXPECT_EQ(typeid(*copy), typeid(TLogItem));
-    EXPECT_EQ(copy->getMsg(), "x");
+    const TLogItem& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(TLogItem));
+    EXPECT_EQ(copied.getMsg(), "x");
 }
 
 TEST(LogItemTest, IsCloneable) {

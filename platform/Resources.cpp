@@ -58,6 +58,8 @@ TScopedResourceRegistry::TScopedResourceRegistry(
     FPrevious = exchange(std::move(replacement));
 }
 
-TScopedResourceRegistry::~TScopedResourceRegistry() { exchange(std::move(FPrevious)); }
+TScopedResourceRegistry::~TScopedResourceRegistry() {
+    exchange(std::move(FPrevious));
+}
 
 }  // namespace Quendo::Platform

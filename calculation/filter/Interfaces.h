@@ -1,0 +1,82 @@
+#pragma once
+// The filter rules as the calculation and the wizard see them.
+//
+// Rules (IFilterItem) and filters (IKuvoOnlineFilter) are immutable once built: every
+// query may run on any number of threads at once. Paths are UTF-8 text, or raw bytes
+// where a file name is not valid UTF-8; such names never make a query fail. A path
+// holding a NUL character makes a rule test raise Common::EArgumentException.
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculation/filter/Common.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "framework/lang/ManagedSet.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces {
+
+using Common::eFilterPatternType;
+using Common::eFilterType;
+
+// One rule: a list of patterns tested against a file or folder name, or the whole path.
+class IFilterItem {
+public:
+    virtual ~IFilterItem() = default;
+    virtual eFilterType getFltType() const = 0;
+    virtual const std::string& getName() const = 0;
+    virtual eFilterPatternType getPatternType() const = 0;
+    virtual bool getApplyToDir() const = 0;
+    virtual bool getApplyToFile() const = 0;
+    virtual bool getFullPathMatchOnly() const = 0;
+    virtual const std::vector<std::string>& getFilterPatterns() const = 0;
+    // Whether the rule matches the file or folder at filepath. The rule does not look
+    // at whether filepath is a file or a folder; callers choose what they pass.
+    virtual bool isMatch(std::string_view filepath) const = 0;
+};
+
+using TFilterItemRef = std::shared_ptr<IFilterItem>;
+using TFilterDictionary =
+    Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string,
+                                                                             TFilterItemRef>;
+using TFolderSet = Quendo::System::Lang::Collections::ManagedSet::IManagedSet<std::string>;
+
+// The rules and excluded folders for one installation folder.
+class IKuvoOnlineFilter {
+public:
+    virtual ~IKuvoOnlineFilter() = default;
+    // True when the folder lies in an excluded folder (a case-insensitive text prefix,
+    // letters A to Z) or an exclusion rule for folders matches it.
+    virtual bool isExcludedFolder(std::string_view directoryPath) const = 0;
+    // True when an inclusion rule for folders matches the folder.
+    virtual bool isIncludedFolder(std::string_view directoryPath) const = 0;
+    // False when an inclusion rule matches; otherwise true when an exclusion rule does.
+    virtual bool isExcludedFile(std::string_view fullFilePath) const = 0;
+    // New dictionaries from rule name to rule, owned by the caller; a later rule
+    // replaces an earlier one with the same name. getFilters holds the inclusion rules
+    // first, then the exclusion rules.
+    virtual std::shared_ptr<TFilterDictionary> getFilters() const = 0;
+    virtual std::shared_ptr<TFilterDictionary> getInclusionFilters() const = 0;
+    virtual std::shared_ptr<TFilterDictionary> getExclusionFilters() const = 0;
+    // The filter's own set of excluded folders (lower case, absolute), read-only.
+    virtual std::shared_ptr<const TFolderSet> getExcludedFolders() const = 0;
+};
+
+// Builds filters from a filter document. Errors: the JSON reader's exceptions
+// (nlohmann::json::exception) for a text that is not a valid document, the regular
+// expression engine's for a custom rule that does not compile, and
+// Quendo::System::EInOutError for a file that cannot be read.
+class IKuvoOnlineFilterFactory {
+public:
+    virtual ~IKuvoOnlineFilterFactory() = default;
+    virtual std::shared_ptr<IKuvoOnlineFilter> createFilterFromFile(
+        const std::string& jsonFile, const std::string& topDirBase) const = 0;
+    virtual std::shared_ptr<IKuvoOnlineFilter> createFilterFromString(
+        const std::string& jsonString, const std::string& topDirBase) const = 0;
+    virtual std::shared_ptr<IKuvoOnlineFilter> createFilterFromStream(
+        std::istream& jsonStream, const std::string& topDirBase) const = 0;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces

@@ -1,0 +1,194 @@
+#include "calculation/filter/KuvoOnlineFilter.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "calculation/filter/CanonicalPath.h"
+#include "calculation/filter/JsonFields.h"
+#include "framework/environment/ApplicationBase.h"
+#include "framework/lang/Exceptions.h"
+#include "framework/logging/NullLogger.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
+
+using Common::CANONICAL_TOP_DIR;
+using Common::eFilterType;
+using Common::lowerAsciiLetter;
+using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
+using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
+using Quendo::System::Logging::NullLogger::orNullLogger;
+
+namespace {
+
+std::string effectiveTopDirBase(const std::string& topDirBase) {
+    if (!topDirBase.empty()) return topDirBase;
+    return TApplicationBaseMarker::getApplicationBaseUNC().orElse(std::string(CANONICAL_TOP_DIR));
+}
+
+std::string lowerAsciiLetters(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), lowerAsciiLetter);
+    return text;
+}
+
+// Compares path, with the letters A to Z lowered, to the lower-case text lowered.
+int compareLowered(std::string_view path, std::string_view lowered) {
+    const std::size_t n = std::min(path.size(), lowered.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto a = static_cast<unsigned char>(lowerAsciiLetter(path[i]));
+        const auto b = static_cast<unsigned char>(lowered[i]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return path.size() < lowered.size() ? -1 : (path.size() > lowered.size() ? 1 : 0);
+}
+
+bool startsWithLowered(std::string_view path, std::string_view lowered) {
+    return path.size() >= lowered.size() &&
+           compareLowered(path.substr(0, lowered.size()), lowered) == 0;
+}
+
+std::string reduceDoubledBackslashes(std::string entry) {
+    std::string reduced;
+    reduced.reserve(entry.size());
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        reduced += entry[i];
+        if (entry[i] == '\\' && i + 1 < entry.size() && entry[i + 1] == '\\') ++i;
+    }
+    return reduced;
+}
+
+void requireValidPath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) {
+        throw Common::EArgumentException("Illegal characters in path");
+    }
+}
+
+std::shared_ptr<TFilterDictionary> dictionaryOf(
+    std::initializer_list<const std::vector<TFilterItemRef>*> lists) {
+    auto dictionary = TManagedDictionary<std::string, TFilterItemRef>::Create();
+    for (const auto* list : lists) {
+        for (const TFilterItemRef& item : *list) dictionary->addOrSetValue(item->getName(), item);
+    }
+    return dictionary;
+}
+
+}  // namespace
+
+TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFolders,
+                                     const std::vector<TFilterItemRef>& filterItems,
+                                     const std::string& topDirBase, TLoggerRef logger)
+    : FTopDirBase(effectiveTopDirBase(topDirBase)),
+      FExcludedFolders(TManagedSet<std::string>::Create()),
+      FLogger(orNullLogger(std::move(logger))) {
+    const CanonicalPath::TCanonicalPath path(FTopDirBase);
+    for (const std::string& entry : excludedFolders) {
+        // An empty entry would be a prefix of every path.
+        if (entry.empty()) continue;
+        std::string folder = lowerAsciiLetters(path.toRealFolder(entry));
+        if (!FExcludedFolders->contains(folder)) FExcludedFolders->add(folder);
+    }
+    for (const TFilterItemRef& item : filterItems) {
+        if (!item) throw Quendo::System::EArgumentNilException("argument ist nil");
+        const bool inclusion = item->getFltType() == eFilterType::FLT_INCLUDE;
+        (inclusion ? FInclusionFilterItems : FExclusionFilterItems).push_back(item);
+        if (item->getApplyToDir()) {
+            (inclusion ? FInclusionDirItems : FExclusionDirItems).push_back(item.get());
+        }
+    }
+
+    FFolderPrefixes = FExcludedFolders->toArray();
+    std::sort(FFolderPrefixes.begin(), FFolderPrefixes.end());
+    // In sorted order the folders that begin with a member follow it directly.
+    std::vector<std::string> prefixFree;
+    for (std::string& folder : FFolderPrefixes) {
+        if (prefixFree.empty() || !folder.starts_with(prefixFree.back())) {
+            prefixFree.push_back(std::move(folder));
+        }
+    }
+    FFolderPrefixes = std::move(prefixFree);
+    if (!FFolderPrefixes.empty()) {
+        const std::string& first = FFolderPrefixes.front();
+        const std::string& last = FFolderPrefixes.back();
+        const auto differ = std::mismatch(first.begin(), first.end(), last.begin(), last.end());
+        FCommonPrefixLength = static_cast<std::size_t>(differ.first - first.begin());
+    }
+
+    FLogger->debug("filter for " + path.getTopDirBase() + ": " +
+                   std::to_string(FInclusionFilterItems.size()) + " inclusion rules, " +
+                   std::to_string(FExclusionFilterItems.size()) + " exclusion rules, " +
+                   std::to_string(FExcludedFolders->count()) + " excluded folders");
+}
+
+std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilter::CreateFromJson(const std::string& json,
+                                                                     const std::string& topDirBase,
+                                                                     TLoggerRef logger) {
+    return CreateFromJson(nlohmann::json::parse(json), topDirBase, std::move(logger));
+}
+
+std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilter::CreateFromJson(const nlohmann::json& jsonObj,
+                                                                     const std::string& topDirBase,
+                                                                     TLoggerRef logger) {
+    using namespace JsonFields;
+    requireObject(jsonObj);
+    std::vector<TFilterItemRef> items;
+    for (const nlohmann::json& rule :
+         readArray(readObject(jsonObj, "FilterSettings"), "FilterList")) {
+        items.push_back(FilterItem::TFilterItem::CreateFromJson(rule, topDirBase, logger));
+    }
+    std::vector<std::string> folders;
+    for (const nlohmann::json& entry : readArray(jsonObj, "DeselectedSourceList")) {
+        folders.push_back(reduceDoubledBackslashes(entry.get<std::string>()));
+    }
+    return std::make_shared<TKuvoOnlineFilter>(folders, items, topDirBase, std::move(logger));
+}
+
+bool TKuvoOnlineFilter::liesInExcludedFolder(std::string_view directoryPath) const {
+    if (FFolderPrefixes.empty()) return false;
+    if (!startsWithLowered(
+            directoryPath,
+            std::string_view(FFolderPrefixes.front()).substr(0, FCommonPrefixLength))) {
+        return false;
+    }
+    auto candidate = std::upper_bound(FFolderPrefixes.begin(), FFolderPrefixes.end(), directoryPath,
+                                      [](std::string_view path, const std::string& folder) {
+                                          return compareLowered(path, folder) < 0;
+                                      });
+    if (candidate == FFolderPrefixes.begin()) return false;
+    return startsWithLowered(directoryPath, *std::prev(candidate));
+}
+
+bool TKuvoOnlineFilter::isExcludedFolder(std::string_view directoryPath) const {
+    requireValidPath(directoryPath);
+    if (liesInExcludedFolder(directoryPath)) return true;
+    return std::any_of(FExclusionDirItems.begin(), FExclusionDirItems.end(),
+                       [&](const IFilterItem* item) { return item->isMatch(directoryPath); });
+}
+
+bool TKuvoOnlineFilter::isIncludedFolder(std::string_view directoryPath) const {
+    requireValidPath(directoryPath);
+    return std::any_of(FInclusionDirItems.begin(), FInclusionDirItems.end(),
+                       [&](const IFilterItem* item) { return item->isMatch(directoryPath); });
+}
+
+bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
+    requireValidPath(fullFilePath);
+    const auto matches = [&](const TFilterItemRef& item) { return item->isMatch(fullFilePath); };
+    if (std::any_of(FInclusionFilterItems.begin(), FInclusionFilterItems.end(), matches)) {
+        return false;
+    }
+    return std::any_of(FExclusionFilterItems.begin(), FExclusionFilterItems.end(), matches);
+}
+
+std::shared_ptr<TFilterDictionary> TKuvoOnlineFilter::getFilters() const {
+    return dictionaryOf({&FInclusionFilterItems, &FExclusionFilterItems});
+}
+
+std::shared_ptr<TFilterDictionary> TKuvoOnlineFilter::getInclusionFilters() const {
+    return dictionaryOf({&FInclusionFilterItems});
+}
+
+std::shared_ptr<TFilterDictionary> TKuvoOnlineFilter::getExclusionFilters() const {
+    return dictionaryOf({&FExclusionFilterItems});
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter

@@ -1,0 +1,85 @@
+#pragma once
+// The filter rules and excluded folders for one installation folder.
+//
+// Excluded folders are written below "C:\Quendo\" and moved to the installation folder
+// (topDirBase) when the filter is built (CanonicalPath.h), then kept in lower case
+// (letters A to Z). A folder is excluded when its path, compared in the same lower
+// case, begins with one of them (a plain text prefix, so "...\work" also covers
+// "...\workshop"), or when an exclusion rule for folders matches it. A file is excluded
+// when an exclusion rule matches it and no inclusion rule does.
+//
+// Errors: construction raises EArgumentNilException "argument ist nil" for a null rule;
+// CreateFromJson raises the JSON reader's exceptions for a text that is not JSON, a
+// root that is not an object or a member of the wrong type, and passes on the rules'
+// errors (FilterItem.h). The queries raise Common::EArgumentException for a path
+// holding NUL. A null logger is replaced by a null logger.
+//
+// Immutable after construction; the queries may run on any number of threads and
+// allocate nothing for folder and name tests.
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculation/filter/FilterItem.h"
+#include "calculation/filter/Interfaces.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
+
+using FilterItem::TLoggerRef;
+using Interfaces::IFilterItem;
+using Interfaces::IKuvoOnlineFilter;
+using Interfaces::TFilterDictionary;
+using Interfaces::TFilterItemRef;
+using Interfaces::TFolderSet;
+
+class TKuvoOnlineFilter final : public IKuvoOnlineFilter {
+public:
+    // An empty topDirBase means the application base folder in its UNC form, or
+    // "C:\Quendo\" when none is known. Empty excluded-folder entries are left out.
+    TKuvoOnlineFilter(const std::vector<std::string>& excludedFolders,
+                      const std::vector<TFilterItemRef>& filterItems, const std::string& topDirBase,
+                      TLoggerRef logger);
+
+    // A filter from the text of a filter document; topDirBase is also given to every
+    // rule. Every doubled backslash of an excluded-folder entry is reduced to one.
+    static std::shared_ptr<IKuvoOnlineFilter> CreateFromJson(const std::string& json,
+                                                             const std::string& topDirBase,
+                                                             TLoggerRef logger);
+    // The same from a parsed document.
+    static std::shared_ptr<IKuvoOnlineFilter> CreateFromJson(const nlohmann::json& jsonObj,
+                                                             const std::string& topDirBase,
+                                                             TLoggerRef logger);
+
+    bool isExcludedFolder(std::string_view directoryPath) const override;
+    bool isIncludedFolder(std::string_view directoryPath) const override;
+    bool isExcludedFile(std::string_view fullFilePath) const override;
+    std::shared_ptr<TFilterDictionary> getFilters() const override;
+    std::shared_ptr<TFilterDictionary> getInclusionFilters() const override;
+    std::shared_ptr<TFilterDictionary> getExclusionFilters() const override;
+    std::shared_ptr<const TFolderSet> getExcludedFolders() const override {
+        return FExcludedFolders;
+    }
+
+private:
+    bool liesInExcludedFolder(std::string_view directoryPath) const;
+
+    std::string FTopDirBase;
+    std::shared_ptr<TFolderSet> FExcludedFolders;
+    std::vector<TFilterItemRef> FInclusionFilterItems;
+    std::vector<TFilterItemRef> FExclusionFilterItems;
+    TLoggerRef FLogger;
+
+    // The excluded folders sorted, without those that another one is a prefix of: the
+    // only candidate prefix of a path is then the greatest member not above it.
+    std::vector<std::string> FFolderPrefixes;
+    // Length of the text that all of FFolderPrefixes begin with.
+    std::size_t FCommonPrefixLength = 0;
+    // The rules that apply to folders, in document order (owned by the lists above).
+    std::vector<const IFilterItem*> FInclusionDirItems;
+    std::vector<const IFilterItem*> FExclusionDirItems;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter

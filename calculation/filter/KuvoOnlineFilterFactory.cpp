@@ -1,0 +1,110 @@
+#include "calculation/filter/KuvoOnlineFilterFactory.h"
+
+#include "calculation/filter/KuvoOnlineFilter.h"
+#include "framework/lang/Exceptions.h"
+#include "framework/logging/NullLogger.h"
+#include "platform/ErrorCodes.h"
+#include "platform/FileContent.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
+
+using KuvoOnlineFilter::TKuvoOnlineFilter;
+using Quendo::System::EInOutError;
+using Quendo::System::Logging::NullLogger::orNullLogger;
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 text as UTF-8; unpaired surrogates and a dangling odd byte become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    constexpr char32_t REPLACEMENT = 0xFFFD;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? REPLACEMENT : u);
+    }
+    if (i < bytes.size()) appendUtf8(out, REPLACEMENT);
+    return out;
+}
+
+// The text of a file or stream as UTF-8, its byte-order mark honoured and removed.
+std::string decodeText(const std::string& bytes) {
+    const std::string_view view = bytes;
+    if (view.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+    if (view.starts_with("\xFF\xFE")) return utf16ToUtf8(view.substr(2), false);
+    if (view.starts_with("\xFE\xFF")) return utf16ToUtf8(view.substr(2), true);
+    return bytes;
+}
+
+}  // namespace
+
+TKuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(TLoggerRef logger)
+    : FLogger(orNullLogger(std::move(logger))) {}
+
+std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilterFactory::createFilterFromFile(
+    const std::string& jsonFile, const std::string& topDirBase) const {
+    std::string bytes;
+    std::uint32_t error = 0;
+    if (!Quendo::Platform::readFileContent(jsonFile, bytes, error)) {
+        throw EInOutError(
+            "Cannot open file \"" + jsonFile + "\". " + Quendo::Platform::systemErrorMessage(error),
+            error);
+    }
+    FLogger->info("filter rules from file " + jsonFile);
+    return createFilterFromString(decodeText(bytes), topDirBase);
+}
+
+std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilterFactory::createFilterFromStream(
+    std::istream& jsonStream, const std::string& topDirBase) const {
+    const auto unreadable = [] {
+        return EInOutError("Cannot read the filter rules stream",
+                           Quendo::Platform::ERROR_IO_DEVICE);
+    };
+    if (jsonStream.fail()) throw unreadable();
+    std::string bytes;
+    char buffer[8192];
+    while (jsonStream.read(buffer, sizeof buffer) || jsonStream.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(jsonStream.gcount()));
+    }
+    if (jsonStream.bad()) throw unreadable();
+    return createFilterFromString(decodeText(bytes), topDirBase);
+}
+
+std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilterFactory::createFilterFromString(
+    const std::string& jsonString, const std::string& topDirBase) const {
+    return TKuvoOnlineFilter::CreateFromJson(jsonString, topDirBase, FLogger);
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory

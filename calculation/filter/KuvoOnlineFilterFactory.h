@@ -1,0 +1,42 @@
+#pragma once
+// Builds filters from a filter document in a file, a stream or a string.
+//
+// Files and streams are read to their end as text: a byte-order mark for UTF-8,
+// UTF-16 LE or UTF-16 BE is honoured, text without one is taken as UTF-8.
+// Errors: Quendo::System::EInOutError with the system's code for a file that cannot be
+// read, and with ERROR_IO_DEVICE for a stream that has failed already or fails while it
+// is read; besides those the errors of TKuvoOnlineFilter::CreateFromJson
+// (KuvoOnlineFilter.h). No filter is made then.
+// A null logger is replaced by a null logger; the filters are given the same logger.
+//
+// Stateless apart from the logger; may be used from any thread.
+
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "calculation/filter/FilterItem.h"
+#include "calculation/filter/Interfaces.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
+
+using FilterItem::TLoggerRef;
+using Interfaces::IKuvoOnlineFilter;
+using Interfaces::IKuvoOnlineFilterFactory;
+
+class TKuvoOnlineFilterFactory final : public IKuvoOnlineFilterFactory {
+public:
+    explicit TKuvoOnlineFilterFactory(TLoggerRef logger);
+
+    std::shared_ptr<IKuvoOnlineFilter> createFilterFromFile(
+        const std::string& jsonFile, const std::string& topDirBase) const override;
+    std::shared_ptr<IKuvoOnlineFilter> createFilterFromString(
+        const std::string& jsonString, const std::string& topDirBase) const override;
+    std::shared_ptr<IKuvoOnlineFilter> createFilterFromStream(
+        std::istream& jsonStream, const std::string& topDirBase) const override;
+
+private:
+    TLoggerRef FLogger;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory

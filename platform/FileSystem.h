@@ -65,6 +65,10 @@ public:
 // The operating system's file system.
 const IFileSystem& systemFileSystem();
 
+enum class ePathKind { MISSING, FOLDER, FILE };
+// What path names, following links; MISSING also when it cannot be examined.
+ePathKind getPathKind(const std::string& path);
+
 // The native path delimiter.
 inline constexpr char PATH_DELIMITER = '/';
 

@@ -46,6 +46,8 @@ QUENDO_DECLARE_EXCEPTION(ENoConstructException, Exception);
 QUENDO_DECLARE_EXCEPTION(EListError, Exception);
 // An index outside the valid range was read.
 QUENDO_DECLARE_EXCEPTION(ERangeError, Exception);
+// An integer result does not fit its type ("Integer overflow").
+QUENDO_DECLARE_EXCEPTION(EIntOverflow, Exception);
 
 // An input/output operation failed; carries the Windows-numbered error code.
 class EInOutError : public Exception {

@@ -111,6 +111,12 @@ public:
 
 }  // namespace
 
+ePathKind getPathKind(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return ePathKind::MISSING;
+    return S_ISDIR(st.st_mode) ? ePathKind::FOLDER : ePathKind::FILE;
+}
+
 const IFileSystem& systemFileSystem() {
     static const TPosixFileSystem instance;
     return instance;

@@ -1,0 +1,114 @@
+#pragma once
+// Measures the selected folders on a background thread: walks every root, asks
+// the strategy which entries the backup leaves out and how small each remaining
+// file becomes, and sums original and compressed sizes separately for the Quendo
+// folder and for all other sources. At the end it writes diagnostics to the log.
+//
+// Threads: start, abort and the destructor belong to the owning thread; getStatus
+// may be called from any thread. The walk thread alone touches the sums, counters,
+// sets and dictionaries. FStatusLock guards FCurrentStatus, an immutable snapshot
+// that readers keep using after the lock is released. FIsAborted is a one-way flag
+// the walk checks at every call-back and before every root. The destructor aborts
+// a running walk and waits for its thread.
+//
+// A failure inside the walk (an exception from the strategy, the filter or the
+// file system) ends it with a broken-down snapshot: finished, aborted, and the
+// exception's message as reason.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calculation/Common.h"
+#include "calculation/InfoContainer.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "framework/lang/ManagedSet.h"
+#include "framework/logging/Logging.h"
+
+namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator {
+
+using Common::IAsyncFileWalker;
+using Common::ICalculationStrategy;
+using Common::IWin32FindData;
+using Common::TAsyncFileWalkStatusRef;
+using InfoContainer::IUserInfo;
+using Quendo::System::IO::FilesystemWalker::eFILE_VISIT_RESULT;
+using Quendo::System::Lang::Functional::Monads::ITuple;
+using TLoggerRef =
+    std::shared_ptr<Quendo::System::Logging::Logging::ILogger<Quendo::System::Logging::Common::TLogItem>>;
+
+// (original bytes, compressed bytes)
+using TSizePair = ITuple<std::uint64_t, std::uint64_t>;
+using TSizeDictionary =
+    Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string, TSizePair>;
+using TFolderSet = Quendo::System::Lang::Collections::ManagedSet::IManagedSet<std::string>;
+
+// The roots to walk: one trailing delimiter removed, duplicates dropped, and every
+// root that lies inside another root (on whole path components) dropped, so no
+// file is counted twice. Order of first appearance.
+std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs);
+
+class TAsyncFileSizeCalculator final : public IAsyncFileWalker {
+public:
+    // userInfo and calculationStrategy must be set (EArgumentNilException); a
+    // missing logger is replaced by a null logger.
+    TAsyncFileSizeCalculator(std::shared_ptr<const IUserInfo> userInfo,
+                             std::shared_ptr<const ICalculationStrategy> calculationStrategy,
+                             TLoggerRef logger);
+    ~TAsyncFileSizeCalculator() override;
+    TAsyncFileSizeCalculator(const TAsyncFileSizeCalculator&) = delete;
+    TAsyncFileSizeCalculator& operator=(const TAsyncFileSizeCalculator&) = delete;
+
+    // Starts the walk; a calculator measures once, a second start does nothing.
+    void start() override;
+    // Asks the walk to stop at its next check; does not wait.
+    void abort() override;
+    TAsyncFileWalkStatusRef getStatus() const override;
+
+    // The walk's visitor call-backs.
+    eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
+    eFILE_VISIT_RESULT onFileVisit(const IWin32FindData& data);
+    eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error);
+
+private:
+    void run();
+    void walkRoot(const std::string& root,
+                  const std::shared_ptr<Quendo::System::IO::FilesystemWalker::IFileVisitor>& visitor);
+    void visitSingleFile(const std::string& file);
+    void updateStatus();
+    void showCalculationDiagnostics();
+    bool isInsideQuendoDir(std::string_view path) const;
+    TSizePair& folderSizes(std::string_view folder);
+
+    const std::shared_ptr<const IUserInfo> FUserInfo;
+    std::uint32_t FCurrentFilesProcessed = 0;
+    std::atomic<bool> FIsFinished{false};
+    std::atomic<bool> FIsRunning{false};
+    std::atomic<bool> FIsAborted{false};
+    TAsyncFileWalkStatusRef FCurrentStatus;  // guarded by FStatusLock
+    const std::shared_ptr<const ICalculationStrategy> FCalculationStrategy;
+    std::uint64_t FQuendoFileSize = 0;
+    std::uint64_t FQuendoOrgFileSize = 0;
+    std::uint64_t FAdditionalFileSize = 0;
+    std::uint64_t FAdditionalOrgFileSize = 0;
+    std::thread FFileWalkingTask;
+    mutable std::mutex FStatusLock;
+    std::shared_ptr<TSizeDictionary> FExtSizesMap;
+    std::shared_ptr<TFolderSet> FSkippedDirs;
+    std::shared_ptr<TFolderSet> FExaminedDirs;
+    std::shared_ptr<TSizeDictionary> FExaminedDirSizes;
+    std::int64_t FTotalDirs = 0;
+    std::uint32_t FTotalFiles = 0;
+    const TLoggerRef FLogger;
+
+    // The folder whose size pair onFileVisit updated last: files of one folder
+    // arrive one after the other, so most look-ups are this one.
+    std::string FLastFolder;
+    TSizePair* FLastFolderSizes = nullptr;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator

@@ -1,0 +1,183 @@
+#include "calculation/CalculationStrategy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calculation/CalculationResults.h"
+#include "framework/lang/Exceptions.h"
+#include "platform/FileSystem.h"
+
+namespace Quendo::KuvoOnlineCheck::CalculationStrategy {
+
+using Quendo::System::Lang::Functional::Monads::TOptional;
+
+namespace {
+
+bool isRegExKey(const std::string& key) { return key.find(".*") != std::string::npos; }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The file or folder name: the text after the last delimiter.
+std::string_view nameOf(std::string_view path) {
+    const auto cut = path.rfind(Platform::PATH_DELIMITER);
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// The folder part of a path: the text before its last delimiter; the root keeps its
+// delimiter.
+std::string_view folderOf(std::string_view path) {
+    const auto cut = path.rfind(Platform::PATH_DELIMITER);
+    if (cut == std::string_view::npos) return {};
+    return path.substr(0, cut == 0 ? 1 : cut);
+}
+
+}  // namespace
+
+void TCalculationStrategy::TSuffixSet::build(const std::vector<std::string>& list) {
+    for (const auto& e : list) {
+        entries.insert(e);
+        if (std::find(lengths.begin(), lengths.end(), e.size()) == lengths.end()) {
+            lengths.push_back(e.size());
+        }
+    }
+}
+
+bool TCalculationStrategy::TSuffixSet::isSuffixOf(std::string_view text) const {
+    for (const std::size_t length : lengths) {
+        if (length <= text.size() && entries.contains(text.substr(text.size() - length))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The tables are tested in order: office suffixes, picture suffixes, then the rate
+// keys in the dictionary's order, where the first key that fits answers. The
+// derived structures give the same answers without the linear scans: a suffix set
+// answers "some entry is a suffix"; a plain key's rate is that of the first key in
+// order (an earlier expression or the key itself) that fits the key's own text; an
+// extension that is no plain key gets the first expression in order that matches.
+TCalculationStrategy::TCalculationStrategy(
+    std::shared_ptr<const IKuvoOnlineFilter> kuvoOnlineFilter)
+    : FOfficeExtensions(CalculationInfos::TCalculationInfos::GetOfficeExtensions()),
+      FPictMMExtensions(CalculationInfos::TCalculationInfos::GetPictMMExtensions()),
+      FCompRates(CalculationInfos::TCalculationInfos::GetCompRates()),
+      FCompRateKeys(FCompRates->keysToArray()),
+      FKuvoOnlineFilter(std::move(kuvoOnlineFilter)) {
+    if (!FKuvoOnlineFilter) throw Quendo::System::EArgumentNilException("filter is nil");
+    for (const auto& key : FCompRateKeys) {
+        if (isRegExKey(key)) {
+            FCompRateRegExDict.emplace(key, std::make_shared<const TRegularExpression>(key));
+        }
+    }
+
+    FOfficeSuffixes.build(FOfficeExtensions);
+    FPictMMSuffixes.build(FPictMMExtensions);
+    for (std::size_t i = 0; i < FCompRateKeys.size(); ++i) {
+        const std::string& key = FCompRateKeys[i];
+        const double rate = FCompRates->get(key);
+        if (!FNoExtensionRate.isPresent() &&
+            (key.empty() || (isRegExKey(key) && FCompRateRegExDict.at(key)->isMatch("")))) {
+            FNoExtensionRate = TOptional<double>::from(rate);
+        }
+        if (key.empty()) continue;
+        if (isRegExKey(key)) {
+            FRegExRates.emplace_back(FCompRateRegExDict.at(key).get(), rate);
+        } else if (!FPlainKeyRates.contains(key)) {
+            double effective = rate;
+            for (const auto& [expression, regExRate] : FRegExRates) {
+                if (expression->isMatch(key)) {
+                    effective = regExRate;
+                    break;
+                }
+            }
+            FPlainKeyRates.emplace(key, effective);
+        }
+    }
+}
+
+double TCalculationStrategy::getCompressionRate(std::string_view extension) const {
+    char buffer[64];
+    std::string lowerLong;
+    std::string_view lower;
+    if (extension.size() <= sizeof buffer) {
+        std::transform(extension.begin(), extension.end(), buffer, lowerAscii);
+        lower = std::string_view(buffer, extension.size());
+    } else {
+        lowerLong.resize(extension.size());
+        std::transform(extension.begin(), extension.end(), lowerLong.begin(), lowerAscii);
+        lower = lowerLong;
+    }
+
+    if (FOfficeSuffixes.isSuffixOf(lower)) return CalculationInfos::OFFICE_RATE;
+    if (FPictMMSuffixes.isSuffixOf(lower)) return CalculationInfos::PICT_MM_RATE;
+    if (extension.empty()) return FNoExtensionRate.orElse(CalculationInfos::DEFAULT_RATE);
+    if (const auto it = FPlainKeyRates.find(std::string(lower)); it != FPlainKeyRates.end()) {
+        return it->second;
+    }
+    for (const auto& [expression, rate] : FRegExRates) {
+        if (expression->isMatch(extension)) return rate;
+    }
+    return CalculationInfos::DEFAULT_RATE;
+}
+
+bool TCalculationStrategy::getIsExcluded(const IWin32FindData& data, bool /*checkBaseDirs*/) const {
+    if (data.isReparsePoint()) return true;
+    const std::string& path = data.getFilename();
+    const std::string_view folder = data.isDirectory() ? std::string_view(path) : folderOf(path);
+    // The filter's folder test already covers the excluded folders with a prefix
+    // test that ignores case, so the case-sensitive prefix test that checkBaseDirs
+    // asks for can add no further folder.
+    if (!folder.empty() && FKuvoOnlineFilter->isExcludedFolder(folder)) return true;
+    return FKuvoOnlineFilter->isExcludedFile(path);
+}
+
+IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
+    const IWin32FindData& data) const {
+    if (data.isDirectory() || getIsExcluded(data, false)) {
+        return TOptional<std::uint64_t>::empty();
+    }
+    const std::string_view name = nameOf(data.getFilename());
+    const auto dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view{}
+                                                                      : name.substr(dot);
+    const double rate = getCompressionRate(extension);
+    const double estimate =
+        std::nearbyint(static_cast<double>(data.getFilesize()) * (rate * CalculationInfos::RATE_FACTOR));
+    // 2^64 as a double; no real file comes near it, but the conversion must not overflow.
+    constexpr double limit = 18446744073709551616.0;
+    return TOptional<std::uint64_t>::from(estimate >= limit ? std::numeric_limits<std::uint64_t>::max()
+                                                            : static_cast<std::uint64_t>(estimate));
+}
+
+eKuvoOnlineUnit TCalculationStrategy::calculateRecommendedUnit(double sizeInBytes) const {
+    const double x = sizeInBytes / 1073741824.0;
+    if (std::isnan(x) || x < 3) return Common::KOU_3_GB;
+    const double r = std::floor(x + 0.5);
+    for (const eKuvoOnlineUnit unit : Common::KUVO_ONLINE_UNITS) {
+        if (static_cast<double>(unit) >= r) return unit;
+    }
+    return Common::KOU_NONE;
+}
+
+IOptional<TCalculationResultsRef> TCalculationStrategy::getFinalResult(
+    const IAsyncFileWalkStatus& status) const {
+    const auto quendo = status.getQuendoFileSize();
+    const auto additional = status.getAdditionalFileSize();
+    if (status.isAborted() || !quendo.isPresent() || !additional.isPresent()) {
+        return TOptional<TCalculationResultsRef>::empty();
+    }
+    std::uint64_t total = 0;
+    if (__builtin_add_overflow(quendo.get(), additional.get(), &total)) {
+        throw Quendo::System::EIntOverflow("Integer overflow");
+    }
+    const eKuvoOnlineUnit unit = calculateRecommendedUnit(static_cast<double>(total));
+    return TOptional<TCalculationResultsRef>::from(
+        std::make_shared<const CalculationResults::TCalculationResults>(
+            static_cast<double>(quendo.get()), static_cast<double>(status.getQuendoOrgFileSize().get()),
+            static_cast<double>(additional.get()),
+            static_cast<double>(status.getAdditionalOrgFileSize().get()), unit));
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::CalculationStrategy

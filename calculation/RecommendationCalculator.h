@@ -1,0 +1,38 @@
+#pragma once
+// The façade the front ends drive: one calculation of one selection, from start
+// to the final result. Same threading as the calculator it owns.
+
+#include <memory>
+
+#include "calculation/AsyncFileSizeCalculator.h"
+
+namespace Quendo::KuvoOnlineCheck::RecommendationCalculator {
+
+using AsyncFileSizeCalculator::TLoggerRef;
+using Common::IOptional;
+using Common::TAsyncFileWalkStatusRef;
+using Common::TCalculationResultsRef;
+
+class TRecommendationCalculator final : public Common::IRecommendationCalculator {
+public:
+    TRecommendationCalculator(std::shared_ptr<const InfoContainer::IUserInfo> userInfo,
+                              std::shared_ptr<const Common::ICalculationStrategy> calculationStrategy,
+                              TLoggerRef logger);
+
+    void startCalculation() override { FAsyncFileWalker->start(); }
+    void abortCalculation() override { FAsyncFileWalker->abort(); }
+    bool isCalculationAborted() const override { return getStatus()->isAborted(); }
+    // Empty until a finished, not aborted snapshot exists.
+    IOptional<TCalculationResultsRef> getResult() const override {
+        return FCalcStrategy->getFinalResult(*getStatus());
+    }
+    TAsyncFileWalkStatusRef getStatus() const override { return FAsyncFileWalker->getStatus(); }
+
+private:
+    const std::shared_ptr<const InfoContainer::IUserInfo> FUserInfo;
+    const std::shared_ptr<const Common::ICalculationStrategy> FCalcStrategy;
+    const TLoggerRef FLogger;
+    const std::unique_ptr<Common::IAsyncFileWalker> FAsyncFileWalker;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::RecommendationCalculator

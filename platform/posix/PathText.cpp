@@ -1,0 +1,11 @@
+#include "platform/PathText.h"
+
+namespace Quendo::Platform {
+
+bool samePathText(std::string_view a, std::string_view b) noexcept { return a == b; }
+
+bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept {
+    return path.starts_with(prefix);
+}
+
+}  // namespace Quendo::Platform

@@ -42,6 +42,8 @@ public:
     // long run). The view is valid until buffer changes.
     std::string_view toCanonical(std::string_view path, std::string& buffer) const;
 
+    bool operator==(const TCanonicalPath&) const = default;
+
 private:
     bool isTopDirBaseItself(std::string_view path) const;
 

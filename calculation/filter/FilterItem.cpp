@@ -164,11 +164,15 @@ bool TFilterItem::isMatch(std::string_view filepath) const {
     if (filepath.find('\0') != std::string_view::npos) {
         throw Common::EArgumentException("Illegal characters in path");
     }
+    return matches(filepath, FFullPathMatchOnly ? std::string_view() : FPath.nameOf(filepath));
+}
+
+bool TFilterItem::matches(std::string_view filepath, std::string_view name) const {
     if (FFullPathMatchOnly) {
         const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer);
         return passes(canonical, CanonicalPath::isRootedPath(canonical));
     }
-    return passes(FPath.nameOf(filepath), false);
+    return (FApplyToDir || FApplyToFile) && passes(name, false);
 }
 
 bool TFilterItem::passes(std::string_view text, bool rooted) const {

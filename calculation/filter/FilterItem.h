@@ -65,6 +65,12 @@ public:
     const std::vector<std::string>& getFilterPatterns() const override { return FFilterPatterns; }
     bool isMatch(std::string_view filepath) const override;
 
+    // isMatch for a caller that asks many rules about one path: filepath is known to
+    // hold no NUL, and name is getPath().nameOf(filepath), taken once for all rules that
+    // share an equal getPath().
+    bool matches(std::string_view filepath, std::string_view name) const;
+    const CanonicalPath::TCanonicalPath& getPath() const noexcept { return FPath; }
+
 private:
     bool passes(std::string_view text, bool rooted) const;
 

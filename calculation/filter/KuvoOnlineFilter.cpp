@@ -78,22 +78,24 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
                                      const std::vector<TFilterItemRef>& filterItems,
                                      const std::string& topDirBase, TLoggerRef logger)
     : FTopDirBase(effectiveTopDirBase(topDirBase)),
+      FPath(FTopDirBase),
       FExcludedFolders(TManagedSet<std::string>::Create()),
       FLogger(orNullLogger(std::move(logger))) {
-    const CanonicalPath::TCanonicalPath path(FTopDirBase);
     for (const std::string& entry : excludedFolders) {
         // An empty entry would be a prefix of every path.
         if (entry.empty()) continue;
-        std::string folder = lowerAsciiLetters(path.toRealFolder(entry));
+        std::string folder = lowerAsciiLetters(FPath.toRealFolder(entry));
         if (!FExcludedFolders->contains(folder)) FExcludedFolders->add(folder);
     }
     for (const TFilterItemRef& item : filterItems) {
         if (!item) throw Quendo::System::EArgumentNilException("argument ist nil");
         const bool inclusion = item->getFltType() == eFilterType::FLT_INCLUDE;
         (inclusion ? FInclusionFilterItems : FExclusionFilterItems).push_back(item);
-        if (item->getApplyToDir()) {
-            (inclusion ? FInclusionDirItems : FExclusionDirItems).push_back(item.get());
-        }
+        const auto* prepared = dynamic_cast<const FilterItem::TFilterItem*>(item.get());
+        const TRule rule{item.get(), prepared && prepared->getPath() == FPath ? prepared : nullptr};
+        (inclusion ? FInclusionRules : FExclusionRules).push_back(rule);
+        if (item->getApplyToDir())
+            (inclusion ? FInclusionDirRules : FExclusionDirRules).push_back(rule);
     }
 
     FFolderPrefixes = FExcludedFolders->toArray();
@@ -113,7 +115,7 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
         FCommonPrefixLength = static_cast<std::size_t>(differ.first - first.begin());
     }
 
-    FLogger->debug("filter for " + path.getTopDirBase() + ": " +
+    FLogger->debug("filter for " + FPath.getTopDirBase() + ": " +
                    std::to_string(FInclusionFilterItems.size()) + " inclusion rules, " +
                    std::to_string(FExclusionFilterItems.size()) + " exclusion rules, " +
                    std::to_string(FExcludedFolders->count()) + " excluded folders");
@@ -144,39 +146,50 @@ std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilter::CreateFromJson(const nlohm
 
 bool TKuvoOnlineFilter::liesInExcludedFolder(std::string_view directoryPath) const {
     if (FFolderPrefixes.empty()) return false;
-    if (!startsWithLowered(
-            directoryPath,
-            std::string_view(FFolderPrefixes.front()).substr(0, FCommonPrefixLength))) {
-        return false;
-    }
-    auto candidate = std::upper_bound(FFolderPrefixes.begin(), FFolderPrefixes.end(), directoryPath,
-                                      [](std::string_view path, const std::string& folder) {
-                                          return compareLowered(path, folder) < 0;
+    const std::string_view common =
+        std::string_view(FFolderPrefixes.front()).substr(0, FCommonPrefixLength);
+    if (!startsWithLowered(directoryPath, common)) return false;
+    // Past the common text only the rest of each folder needs comparing.
+    const std::string_view rest = directoryPath.substr(FCommonPrefixLength);
+    const auto tail = [this](const std::string& folder) {
+        return std::string_view(folder).substr(FCommonPrefixLength);
+    };
+    auto candidate = std::upper_bound(FFolderPrefixes.begin(), FFolderPrefixes.end(), rest,
+                                      [&](std::string_view path, const std::string& folder) {
+                                          return compareLowered(path, tail(folder)) < 0;
                                       });
     if (candidate == FFolderPrefixes.begin()) return false;
-    return startsWithLowered(directoryPath, *std::prev(candidate));
+    return startsWithLowered(rest, tail(*std::prev(candidate)));
+}
+
+bool TKuvoOnlineFilter::anyMatches(const std::vector<TRule>& rules, std::string_view path,
+                                   std::string_view name) {
+    for (const TRule& rule : rules) {
+        if (rule.prepared ? rule.prepared->matches(path, name) : rule.item->isMatch(path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TKuvoOnlineFilter::isExcludedFolder(std::string_view directoryPath) const {
     requireValidPath(directoryPath);
     if (liesInExcludedFolder(directoryPath)) return true;
-    return std::any_of(FExclusionDirItems.begin(), FExclusionDirItems.end(),
-                       [&](const IFilterItem* item) { return item->isMatch(directoryPath); });
+    return !FExclusionDirRules.empty() &&
+           anyMatches(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
 }
 
 bool TKuvoOnlineFilter::isIncludedFolder(std::string_view directoryPath) const {
     requireValidPath(directoryPath);
-    return std::any_of(FInclusionDirItems.begin(), FInclusionDirItems.end(),
-                       [&](const IFilterItem* item) { return item->isMatch(directoryPath); });
+    return !FInclusionDirRules.empty() &&
+           anyMatches(FInclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
 }
 
 bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
     requireValidPath(fullFilePath);
-    const auto matches = [&](const TFilterItemRef& item) { return item->isMatch(fullFilePath); };
-    if (std::any_of(FInclusionFilterItems.begin(), FInclusionFilterItems.end(), matches)) {
-        return false;
-    }
-    return std::any_of(FExclusionFilterItems.begin(), FExclusionFilterItems.end(), matches);
+    const std::string_view name = FPath.nameOf(fullFilePath);
+    if (anyMatches(FInclusionRules, fullFilePath, name)) return false;
+    return anyMatches(FExclusionRules, fullFilePath, name);
 }
 
 std::shared_ptr<TFilterDictionary> TKuvoOnlineFilter::getFilters() const {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculation/filter/CanonicalPath.h"
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
 
@@ -64,9 +65,19 @@ public:
     }
 
 private:
+    // A rule as the queries call it: through matches() when it maps paths as the filter
+    // does, so that the name is taken and checked once per query, else through isMatch.
+    struct TRule {
+        const IFilterItem* item;
+        const FilterItem::TFilterItem* prepared;
+    };
+
     bool liesInExcludedFolder(std::string_view directoryPath) const;
+    static bool anyMatches(const std::vector<TRule>& rules, std::string_view path,
+                           std::string_view name);
 
     std::string FTopDirBase;
+    CanonicalPath::TCanonicalPath FPath;
     std::shared_ptr<TFolderSet> FExcludedFolders;
     std::vector<TFilterItemRef> FInclusionFilterItems;
     std::vector<TFilterItemRef> FExclusionFilterItems;
@@ -77,9 +88,12 @@ private:
     std::vector<std::string> FFolderPrefixes;
     // Length of the text that all of FFolderPrefixes begin with.
     std::size_t FCommonPrefixLength = 0;
-    // The rules that apply to folders, in document order (owned by the lists above).
-    std::vector<const IFilterItem*> FInclusionDirItems;
-    std::vector<const IFilterItem*> FExclusionDirItems;
+    // The rules in document order (owned by the lists above), and those of them that
+    // apply to folders.
+    std::vector<TRule> FInclusionRules;
+    std::vector<TRule> FExclusionRules;
+    std::vector<TRule> FInclusionDirRules;
+    std::vector<TRule> FExclusionDirRules;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter

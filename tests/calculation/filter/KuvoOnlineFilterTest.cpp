@@ -203,6 +203,20 @@ TEST(KuvoOnlineFilterTest, RuleDictionariesByName) {
     EXPECT_TRUE(filter.isExcludedFile("/x/b.old"));
 }
 
+TEST(KuvoOnlineFilterTest, RulesBuiltForAnotherFolderKeepTheirOwnMapping) {
+    const auto own = std::make_shared<TFilterItem>(
+        eFilterType::FLT_EXCLUDE, "Eigen", eFilterPatternType::FPAT_START_WITH, false, false, true,
+        std::vector<std::string>{"C:\\Quendo\\Temp\\"}, "/opt/qd", nullptr);
+    const auto named = item(eFilterType::FLT_EXCLUDE, "Name", eFilterPatternType::FPAT_START_WITH,
+                            true, false, {"Quendo"}, "/opt/qd/");
+    const TKuvoOnlineFilter filter({}, {own, named}, kTopDir, nullptr);
+    EXPECT_TRUE(filter.isExcludedFile("/opt/qd/Temp/a.txt"));
+    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Temp/a.txt"));
+    // the rule's own installation folder is named as the canonical one
+    EXPECT_TRUE(filter.isExcludedFolder("/opt/qd"));
+    EXPECT_FALSE(filter.isExcludedFolder("/srv/data/qd"));
+}
+
 TEST(KuvoOnlineFilterTest, NullRuleIsRefused) {
     EXPECT_THROW(TKuvoOnlineFilter({}, {nullptr}, kTopDir, nullptr),
                  Quendo::System::EArgumentNilException);

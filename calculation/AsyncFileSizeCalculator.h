@@ -69,6 +69,11 @@ public:
     void abort() override;
     TAsyncFileWalkStatusRef getStatus() const override;
 
+    // Folders the strategy excluded, and folders visited (links as the path followed
+    // by "(Link not followed)"). Read them once the status is finished.
+    std::vector<std::string> getSkippedDirs() const { return FSkippedDirs->toArray(); }
+    std::vector<std::string> getExaminedDirs() const { return FExaminedDirs->toArray(); }
+
     // The walk's visitor call-backs.
     eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
     eFILE_VISIT_RESULT onFileVisit(const IWin32FindData& data);

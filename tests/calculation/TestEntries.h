@@ -1,0 +1,69 @@
+#pragma once
+// Listing entries and a filter made up by tests.
+
+#include <set>
+#include <string>
+
+#include "calculation/filter/Interfaces.h"
+#include "framework/io/FilesystemWalker.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "framework/lang/ManagedSet.h"
+
+namespace Quendo::Testing {
+
+class TTestEntry final : public Quendo::System::IO::FilesystemWalker::IWin32FindData {
+public:
+    TTestEntry(std::string path, std::uint64_t size, std::uint32_t attributes = 0)
+        : FPath(std::move(path)), FSize(size), FAttributes(attributes) {
+        FParent = FPath.substr(0, FPath.rfind('/') + 1);
+    }
+    std::uint32_t getDepth() const override { return 0; }
+    std::uint32_t getFileAttributes() const override { return FAttributes; }
+    const std::string& getFilename() const override { return FPath; }
+    const std::string& getParent() const override { return FParent; }
+    std::uint64_t getFilesize() const override { return FSize; }
+    bool isDirectory() const override { return (FAttributes & 0x10) != 0; }
+    bool isReparsePoint() const override { return (FAttributes & 0x400) != 0; }
+
+private:
+    std::string FPath;
+    std::string FParent;
+    std::uint64_t FSize;
+    std::uint32_t FAttributes;
+};
+
+// Excludes exactly the folders and files it is told, and records what it was asked.
+class TTestFilter final : public KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter {
+public:
+    using TDictionary = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterDictionary;
+    using TSet = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFolderSet;
+
+    std::set<std::string> excludedFolders;
+    std::set<std::string> excludedFiles;
+    mutable std::vector<std::string> folderQueries;
+
+    bool isExcludedFolder(std::string_view directoryPath) const override {
+        folderQueries.emplace_back(directoryPath);
+        return excludedFolders.contains(std::string(directoryPath));
+    }
+    bool isIncludedFolder(std::string_view) const override { return false; }
+    bool isExcludedFile(std::string_view fullFilePath) const override {
+        return excludedFiles.contains(std::string(fullFilePath));
+    }
+    // A test filter has no rules of its own.
+    std::shared_ptr<TDictionary> getFilters() const override { return emptyRules(); }
+    std::shared_ptr<TDictionary> getInclusionFilters() const override { return emptyRules(); }
+    std::shared_ptr<TDictionary> getExclusionFilters() const override { return emptyRules(); }
+    std::shared_ptr<const TSet> getExcludedFolders() const override {
+        return System::Lang::Collections::ManagedSet::TManagedSet<>::fromArray(
+            {excludedFolders.begin(), excludedFolders.end()});
+    }
+
+private:
+    static std::shared_ptr<TDictionary> emptyRules() {
+        return System::Lang::Collections::ManagedDictionary::TManagedDictionary<
+            std::string, KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterItemRef>::Create();
+    }
+};
+
+}  // namespace Quendo::Testing

@@ -1,0 +1,75 @@
+#pragma once
+// A logger for tests that keeps every message with its level. Thread-safe.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/logging/Common.h"
+#include "framework/logging/Logging.h"
+
+namespace Quendo::Testing {
+
+using Quendo::System::Logging::Common::eLOG_LEVEL;
+using Quendo::System::Logging::Common::TLogItem;
+using Quendo::System::Logging::Common::TStackTraceLevels;
+namespace LoggingCommon = Quendo::System::Logging::Common;
+
+class TRecordingLogger final : public Quendo::System::Logging::Logging::ILogger<TLogItem> {
+public:
+    using Entry = std::pair<eLOG_LEVEL, std::string>;
+
+    std::vector<Entry> entries() const {
+        std::lock_guard lock(FLock);
+        return FEntries;
+    }
+    // The messages of one level, in order.
+    std::vector<std::string> messages(eLOG_LEVEL level) const {
+        std::vector<std::string> result;
+        for (const auto& [l, m] : entries()) {
+            if (l == level) result.push_back(m);
+        }
+        return result;
+    }
+
+    void log(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_ALL, msg); }
+    void trace(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_TRACE, msg); }
+    void debug(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_DEBUG, msg); }
+    void info(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_INFO, msg); }
+    void warn(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_WARN, msg); }
+    void error(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_ERROR, msg); }
+    void fatal(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_FATAL, msg); }
+    void catching(const std::exception* e) override { catching(e, LoggingCommon::LOG_LEVEL_ERROR); }
+    void catching(const std::exception* e, eLOG_LEVEL level) override {
+        if (e != nullptr) add(level, e->what());
+    }
+    void catching(const std::exception* e, eLOG_LEVEL level, TStackTraceLevels) override {
+        catching(e, level);
+    }
+    const std::exception* throwing(const std::exception* e) override { return e; }
+    const std::exception* throwing(const std::exception* e, eLOG_LEVEL) override { return e; }
+    void log(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
+    void log(const std::exception* e) override { catching(e); }
+    void log(const TLogItem& item) override { add(item.getLevel(), item.getMsg()); }
+    void logStackTrace(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_DEBUG, msg); }
+    void logStackTrace(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
+    void logStackTrace(const std::string& msg, eLOG_LEVEL level, TStackTraceLevels) override {
+        add(level, msg);
+    }
+    void logAllStackTraces(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
+    void flush() override {}
+    void setLevel(eLOG_LEVEL) override {}
+    void finalize() override {}
+
+private:
+    void add(eLOG_LEVEL level, const std::string& msg) {
+        std::lock_guard lock(FLock);
+        FEntries.emplace_back(level, msg);
+    }
+    mutable std::mutex FLock;
+    std::vector<Entry> FEntries;
+};
+
+}  // namespace Quendo::Testing

@@ -1,0 +1,92 @@
+// The whole calculation over a tree, with the embedded filter, against
+// `du -s -b --apparent-size` on the same tree in the same run; also the peak
+// memory of the calculation.
+//
+//   kuvo-bench-calculation DIR [RUNS]      (DIR is measured as the Quendo folder)
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "calculation/CalculationStrategy.h"
+#include "calculation/InfoContainer.h"
+#include "calculation/RecommendationCalculator.h"
+#include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "platform/Resources.h"
+
+using namespace Quendo::KuvoOnlineCheck;
+
+namespace {
+
+struct TRun {
+    double seconds;
+    std::uint32_t files;
+    std::uint64_t original;
+};
+
+TRun calculate(const std::string& root) {
+    const std::string quendo = root.back() == '/' ? root : root + "/";
+    const auto document = Quendo::Platform::findResource("KOLFILTER_JSON_FILE");
+    if (!document) {
+        std::fprintf(stderr, "embedded filter document missing\n");
+        std::exit(1);
+    }
+    const double start = Quendo::Bench::now();
+    KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory factory(nullptr);
+    auto user = std::make_shared<InfoContainer::TUserInfo>();
+    user->setQuendoDir(quendo);
+    user->setKuvoOnlineFilter(factory.createFilterFromString(
+        *document, quendo));
+    auto strategy =
+        std::make_shared<CalculationStrategy::TCalculationStrategy>(user->getKuvoOnlineFilter());
+    RecommendationCalculator::TRecommendationCalculator calculator(user, strategy, nullptr);
+    calculator.startCalculation();
+    while (!calculator.getStatus()->isFinished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto status = calculator.getStatus();
+    return {Quendo::Bench::now() - start, status->getTotalFilesExamined(),
+            status->getQuendoOrgFileSize().orElse(0)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::vector<std::string> du = {"du", "-s", "-b", "--apparent-size", root};
+
+    TRun last = calculate(root);  // warm the cache
+    if (Quendo::Bench::timeCommand(du) < 0) {
+        std::fprintf(stderr, "du failed\n");
+        return 1;
+    }
+    std::vector<double> calcTimes, duTimes;
+    for (int i = 0; i < runs; ++i) {
+        last = calculate(root);
+        calcTimes.push_back(last.seconds);
+        duTimes.push_back(Quendo::Bench::timeCommand(du));
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double calc = Quendo::Bench::median(calcTimes);
+    const double duTime = Quendo::Bench::median(duTimes);
+    std::printf("files: %u, original bytes: %llu\n", last.files,
+                static_cast<unsigned long long>(last.original));
+    std::printf("calculation: median %.3f s over %d runs (%.0f ns per file)\n", calc, runs,
+                calc * 1e9 / last.files);
+    std::printf("du:          median %.3f s over %d runs\n", duTime, runs);
+    std::printf("ratio calculation/du: %.2f\n", calc / duTime);
+    std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    return 0;
+}

@@ -16,8 +16,8 @@ using WildcardMask::TWildcardMask;
 
 namespace {
 
-// Rewritten full paths of the calling thread; reused so that tests allocate nothing
-// once the buffer has grown to the longest path.
+// The calling thread's canonical form of the path under a full-path test; reused, so
+// such tests allocate nothing once the buffer has grown to the longest path.
 thread_local std::string canonicalBuffer;
 
 std::string effectiveTopDirBase(const std::string& topDirBase) {

@@ -94,8 +94,9 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
         const auto* prepared = dynamic_cast<const FilterItem::TFilterItem*>(item.get());
         const TRule rule{item.get(), prepared && prepared->getPath() == FPath ? prepared : nullptr};
         (inclusion ? FInclusionRules : FExclusionRules).push_back(rule);
-        if (item->getApplyToDir())
+        if (item->getApplyToDir()) {
             (inclusion ? FInclusionDirRules : FExclusionDirRules).push_back(rule);
+        }
     }
 
     FFolderPrefixes = FExcludedFolders->toArray();

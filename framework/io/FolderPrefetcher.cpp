@@ -70,48 +70,55 @@ bool TFolderPrefetcher::empty() const {
     return FSlots.empty();
 }
 
+// While a worker reads the next folder, the caller reads a later one instead of
+// waiting, so two folders are read at once even with a single worker.
 std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
     std::unique_lock lock(FLock);
-    auto slot = std::move(FSlots.front());
+    const auto slot = FSlots.front();
+    while (slot->state != eState::DONE) {
+        if (slot->state == eState::PENDING) {
+            read(*slot, lock);
+        } else if (const auto later = firstPending(); later) {
+            read(*later, lock);
+        } else {
+            FSlotDone.wait(lock);
+        }
+    }
     FSlots.pop_front();
-    const eState state = slot->state;
-    if (state == eState::PENDING) slot->state = eState::IN_PROGRESS;
     // The window moved on by one folder.
     if (FSlots.size() >= FWindow) FWorkAvailable.notify_one();
-    if (state == eState::PENDING) {
-        lock.unlock();
-        slot->contents.read(FFileSystem, FStop);
-    } else {
-        FSlotDone.wait(lock, [&] { return slot->state == eState::DONE; });
-    }
     return std::shared_ptr<const TFolderContents>(slot, &slot->contents);
+}
+
+std::shared_ptr<TFolderPrefetcher::TSlot> TFolderPrefetcher::firstPending() const {
+    const std::size_t end = std::min(FSlots.size(), FWindow);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (FSlots[i]->state == eState::PENDING) return FSlots[i];
+    }
+    return nullptr;
+}
+
+void TFolderPrefetcher::read(TSlot& slot, std::unique_lock<std::mutex>& lock) {
+    slot.state = eState::IN_PROGRESS;
+    lock.unlock();
+    try {
+        slot.contents.read(FFileSystem, FStop);
+    } catch (const std::bad_alloc&) {
+        slot.contents.failError = Platform::ERROR_NOT_ENOUGH_MEMORY;
+    }
+    lock.lock();
+    slot.state = eState::DONE;
+    FSlotDone.notify_all();
 }
 
 void TFolderPrefetcher::work() {
     std::unique_lock lock(FLock);
     while (!FStop) {
-        std::shared_ptr<TSlot> slot;
-        const std::size_t end = std::min(FSlots.size(), FWindow);
-        for (std::size_t i = 0; i < end; ++i) {
-            if (FSlots[i]->state == eState::PENDING) {
-                slot = FSlots[i];
-                break;
-            }
-        }
-        if (!slot) {
+        if (const auto slot = firstPending(); slot) {
+            read(*slot, lock);
+        } else {
             FWorkAvailable.wait(lock);
-            continue;
         }
-        slot->state = eState::IN_PROGRESS;
-        lock.unlock();
-        try {
-            slot->contents.read(FFileSystem, FStop);
-        } catch (const std::bad_alloc&) {
-            slot->contents.failError = Platform::ERROR_NOT_ENOUGH_MEMORY;
-        }
-        lock.lock();
-        slot->state = eState::DONE;
-        FSlotDone.notify_all();
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reads the walker's queued folders ahead on background threads, so listing the
 // next folders overlaps with the visitor's work on the current one and uses more
-// than one core. Folders come out in exactly the order they were queued; a folder
-// that no worker has started yet is read by the caller itself.
+// than one core. Folders come out in exactly the order they were queued; while the
+// next folder is not read yet, the caller reads it, or a later one, itself.
 //
 // Thread safety: push, pop and empty are for the one thread that runs the walk.
 // Workers only read folders through the file system (which must allow listings on
@@ -76,6 +76,10 @@ private:
         TFolderContents contents;
     };
     void work();
+    // The first folder in the window that nobody reads yet; FLock held.
+    std::shared_ptr<TSlot> firstPending() const;
+    // Reads slot with FLock released meanwhile; FLock held on entry and exit.
+    void read(TSlot& slot, std::unique_lock<std::mutex>& lock);
 
     const Platform::IFileSystem& FFileSystem;
     const unsigned FWorkerCount;

@@ -72,4 +72,16 @@ ePathKind getPathKind(const std::string& path);
 // The native path delimiter.
 inline constexpr char PATH_DELIMITER = '/';
 
+// path made absolute against the current working folder and lexically normalised:
+// doubled delimiters and "." components dropped, ".." taking away the component
+// before it (as a shell's "cd" does, so ".." after a link leads back out of the
+// link). A trailing delimiter stays. An empty path stays empty; a relative path
+// stays relative when the working folder cannot be read.
+std::string absolutePath(const std::string& path);
+
+// Whether path names the root of a drive: "/" or the mount point of a mounted
+// file system (pseudo file systems such as proc or sysfs left out), links
+// followed. False when the path cannot be resolved.
+bool isDriveRoot(const std::string& path);
+
 }  // namespace Quendo::Platform

@@ -1,0 +1,27 @@
+#pragma once
+// Reading the system's table of mounted file systems (/proc/self/mountinfo).
+//
+// Stateless; safe from any thread.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quendo::Platform::Posix {
+
+struct TMountEntry {
+    // Where the file system is mounted, as a path with the octal escapes of the
+    // table (\040 for a blank and the like) decoded.
+    std::string mountPoint;
+    std::string fileSystemType;
+};
+
+// The entries of a mountinfo text, one per well-formed line, in table order. Lines
+// that lack the mount point or the file system type are passed over.
+std::vector<TMountEntry> parseMountInfo(std::string_view text);
+
+// Whether a file system type describes kernel state rather than storage (proc,
+// sysfs, cgroup and the like). RAM disks (tmpfs, ramfs) count as storage.
+bool isPseudoFileSystem(std::string_view fileSystemType);
+
+}  // namespace Quendo::Platform::Posix

@@ -1,0 +1,214 @@
+#include "cli/CheckCommand.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "calculation/CalculationStrategy.h"
+#include "calculation/InfoContainer.h"
+#include "calculation/InstallDirValidation.h"
+#include "calculation/RecommendationCalculator.h"
+#include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "cli/CalculationMonitor.h"
+#include "cli/ResultReport.h"
+#include "framework/environment/ApplicationBase.h"
+#include "framework/lang/Exceptions.h"
+#include "framework/logging/NullLogger.h"
+#include "platform/FileSystem.h"
+#include "platform/Resources.h"
+
+namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand {
+namespace {
+
+using CommandLine::PROGRAM_NAME;
+using CommandLine::TCommandLine;
+using InstallDirValidation::TLoggerRef;
+using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
+
+constexpr const char* EMBEDDED_FILTER_RESOURCE = "KOLFILTER_JSON_FILE";
+
+std::string withTrailingDelimiter(std::string path) {
+    if (path.empty() || path.back() != Platform::PATH_DELIMITER) path += Platform::PATH_DELIMITER;
+    return path;
+}
+
+// The filter document below the installation's base folder, or empty.
+std::string baseFolderFilterFile() {
+    using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+    const auto base = TApplicationBaseMarker::getApplicationBaseUNC();
+    if (!base.isPresent()) return {};
+    const std::string file = base.get() + "tools/Interne Tools/kolfilter.json";
+    return Platform::getPathKind(file) == Platform::ePathKind::FILE ? file : std::string();
+}
+
+// The filter rules for quendoDir: from filterFile when given, else from the base
+// folder's document, else the embedded one. Null after telling err why none could
+// be made.
+std::shared_ptr<const IKuvoOnlineFilter> loadFilter(const std::optional<std::string>& filterFile,
+                                                    const std::string& quendoDir,
+                                                    const TLoggerRef& logger, std::ostream& err) {
+    const KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory factory(logger);
+    const std::string file = filterFile ? *filterFile : baseFolderFilterFile();
+    const std::string document =
+        file.empty() ? std::string("Die eingebaute Filterdatei") : "Die Filterdatei »" + file + "«";
+    try {
+        if (!file.empty()) return factory.createFilterFromFile(file, quendoDir);
+        const auto embedded = Platform::findResource(EMBEDDED_FILTER_RESOURCE);
+        if (!embedded) {
+            err << document << " (" << EMBEDDED_FILTER_RESOURCE << ") fehlt.\n";
+            return nullptr;
+        }
+        return factory.createFilterFromString(*embedded, quendoDir);
+    } catch (const Quendo::System::EInOutError& e) {
+        err << document << " kann nicht gelesen werden: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        err << document << " ist fehlerhaft: " << e.what() << "\n";
+    }
+    return nullptr;
+}
+
+// The number of files checked, rewritten in place on a terminal.
+class TProgressLine {
+public:
+    TProgressLine(std::ostream& err, bool enabled) : FErr(err), FEnabled(enabled) {}
+
+    void show(std::uint32_t filesProcessed) {
+        const std::string text = PROGRESS_LABEL + std::to_string(filesProcessed);
+        FErr << '\r' << text << std::flush;
+        // Columns, not bytes: UTF-8 continuation bytes take no column.
+        FWidth = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    }
+    // Blanks the line so that what follows starts on an empty line.
+    void clear() {
+        if (FWidth == 0) return;
+        FErr << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
+        FWidth = 0;
+    }
+    CalculationMonitor::TProgressSink sink() {
+        if (!FEnabled) return {};
+        return [this](std::uint32_t filesProcessed) { show(filesProcessed); };
+    }
+
+private:
+    std::ostream& FErr;
+    const bool FEnabled;
+    std::size_t FWidth = 0;
+};
+
+int runChecked(const std::vector<std::string>& args, const TConsole& console) {
+    const auto parsed = CommandLine::parseCommandLine(args);
+    if (!parsed.isValid()) {
+        console.err << PROGRAM_NAME << ": " << parsed.error << "\n"
+                    << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
+        return EXIT_CODE_INVALID_INPUT;
+    }
+    const TCommandLine& commandLine = parsed.commandLine;
+    if (commandLine.help) {
+        console.out << CommandLine::helpText();
+        return EXIT_CODE_OK;
+    }
+    if (commandLine.version) {
+        console.out << PROGRAM_NAME << " " << KUVO_VERSION << "\n";
+        return EXIT_CODE_OK;
+    }
+
+    // Diagnostics are discarded until the program's logging is configured.
+    const TLoggerRef logger = std::make_shared<Quendo::System::Logging::NullLogger::TNullLogger<
+        Quendo::System::Logging::Common::TLogItem>>();
+
+    const std::string quendoPath = Platform::absolutePath(*commandLine.quendoDir);
+    const auto validation = InstallDirValidation::validateInstallDir(quendoPath, logger);
+    if (!validation.isValid()) {
+        for (const auto& message : validation.messages) console.err << message << "\n";
+        return EXIT_CODE_INVALID_INPUT;
+    }
+    // With its delimiter the folder is a whole-component prefix: "/srv/quendo/"
+    // does not take in "/srv/quendo2".
+    const std::string quendoDir = withTrailingDelimiter(quendoPath);
+
+    std::vector<std::string> dirs;
+    for (const auto& source : commandLine.sources) {
+        const std::string path = Platform::absolutePath(source);
+        switch (Platform::getPathKind(path)) {
+            case Platform::ePathKind::MISSING:
+                console.err << "Die Sicherungsquelle »" << source << "« wurde nicht gefunden.\n";
+                return EXIT_CODE_INVALID_INPUT;
+            case Platform::ePathKind::FOLDER:
+                dirs.push_back(withTrailingDelimiter(path));
+                break;
+            case Platform::ePathKind::FILE:
+                dirs.push_back(path);
+                break;
+        }
+    }
+
+    const auto filter = loadFilter(commandLine.filterFile, quendoDir, logger, console.err);
+    if (!filter) return EXIT_CODE_INVALID_INPUT;
+
+    const auto userInfo = std::make_shared<InfoContainer::TUserInfo>();
+    userInfo->setQuendoDir(quendoDir);
+    if (!dirs.empty()) {
+        userInfo->setKuvoOnlineDirs(dirs);
+        userInfo->setSelectAdditionalDirs(true);
+    }
+    userInfo->setKuvoOnlineFilter(filter);
+    RecommendationCalculator::TRecommendationCalculator calculator(
+        userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
+    return runCalculation(commandLine, calculator, userInfo->getSelectAdditionalDirs(), console);
+}
+
+}  // namespace
+
+int runCheckCommand(const std::vector<std::string>& args, const TConsole& console) {
+    try {
+        return runChecked(args, console);
+    } catch (const std::exception& e) {
+        console.err << PROGRAM_NAME << ": " << e.what() << "\n";
+        return EXIT_CODE_CALCULATION_FAILED;
+    }
+}
+
+int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalculator& calculator,
+                   bool withAdditionalSources, const TConsole& console) {
+    // The watch must exist before the calculation starts its thread, which then
+    // inherits the blocked interrupt requests.
+    std::optional<Platform::TInterruptWatch> ownWatch;
+    Platform::IInterruptSource* interrupts = console.interrupts;
+    if (interrupts == nullptr) interrupts = &ownWatch.emplace();
+
+    TProgressLine progress(console.err, console.errIsTerminal && !commandLine.quiet);
+    calculator.startCalculation();
+    const auto outcome =
+        CalculationMonitor::monitorCalculation(calculator, *interrupts, progress.sink());
+    progress.clear();
+
+    if (outcome.interrupted) {
+        console.err << ResultReport::MSG_CALCULATION_ABORTED << "\n";
+        return EXIT_CODE_INTERRUPTED;
+    }
+    const auto& status = *outcome.finalStatus;
+    if (status.isAborted() && !status.getAbortReason().empty()) {
+        console.err << ResultReport::calculationErrorText(status.getAbortReason());
+        return EXIT_CODE_CALCULATION_FAILED;
+    }
+    const auto result = calculator.getResult();
+    if (!result.isPresent()) {
+        console.err << "Die Berechnung hat kein Ergebnis geliefert.\n";
+        return EXIT_CODE_CALCULATION_FAILED;
+    }
+    const auto& results = *result.get();
+    if (commandLine.json) {
+        console.out << ResultReport::formatResultJson(commandLine.quendoDir.value_or(""),
+                                                      commandLine.sources, status,
+                                                      results.getRecommendedUnit());
+    } else {
+        console.out << ResultReport::formatResultText(results, status.getCurrentFilesProcessed(),
+                                                      withAdditionalSources);
+    }
+    console.out.flush();
+    return EXIT_CODE_OK;
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand

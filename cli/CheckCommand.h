@@ -1,0 +1,53 @@
+#pragma once
+// kuvo-online-check from its arguments to its exit code: reads the command line,
+// checks the Quendo folder as the wizard's folder page does, resolves the further
+// sources, loads the filter rules, runs the calculation and prints the result.
+//
+// Standard output receives only the result (text or JSON), the help and the
+// version; every message goes to standard error. Exit codes: 0 result printed,
+// 1 the calculation broke down or an unexpected error, 2 wrong command line,
+// invalid Quendo folder, missing source or unusable filter document, 130
+// interrupted.
+//
+// Runs on the calling thread; the calculation runs on a thread of its own while
+// this thread polls it.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calculation/Common.h"
+#include "cli/CommandLine.h"
+#include "platform/Interrupts.h"
+
+namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand {
+
+inline constexpr int EXIT_CODE_OK = 0;
+inline constexpr int EXIT_CODE_CALCULATION_FAILED = 1;
+inline constexpr int EXIT_CODE_INVALID_INPUT = 2;
+inline constexpr int EXIT_CODE_INTERRUPTED = 130;
+
+inline constexpr const char* PROGRESS_LABEL = "Dateien überprüft: ";
+
+struct TConsole {
+    std::ostream& out;
+    std::ostream& err;
+    // Progress is shown on err only when it is a terminal (and --quiet is not given).
+    bool errIsTerminal = false;
+    // Where interrupt requests come from; null: a Platform::TInterruptWatch created
+    // on the calling thread for as long as the calculation runs.
+    Platform::IInterruptSource* interrupts = nullptr;
+};
+
+// args: the arguments after the program name.
+int runCheckCommand(const std::vector<std::string>& args, const TConsole& console);
+
+// The calculation part of runCheckCommand for a calculator over a prepared
+// selection: starts it, waits for it (showing progress, aborting on an interrupt)
+// and prints the outcome. withAdditionalSources: whether sources besides the Quendo
+// folder were chosen.
+int runCalculation(const CommandLine::TCommandLine& commandLine,
+                   Common::IRecommendationCalculator& calculator, bool withAdditionalSources,
+                   const TConsole& console);
+
+}  // namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand

@@ -1,0 +1,78 @@
+#include "cli/CommandLine.h"
+
+#include <string_view>
+
+namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
+
+TParseResult parseCommandLine(const std::vector<std::string>& args) {
+    TParseResult result;
+    TCommandLine& cl = result.commandLine;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            cl.json = true;
+        } else if (arg == "--quiet") {
+            cl.quiet = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--filter") {
+            if (i + 1 == args.size()) {
+                result.error = "Die Option »--filter« erwartet eine Datei.";
+                return result;
+            }
+            cl.filterFile = args[++i];
+        } else if (std::string_view(arg).starts_with("--filter=")) {
+            cl.filterFile = arg.substr(9);
+        } else {
+            result.error = "Unbekannte Option »" + arg + "«.";
+            return result;
+        }
+    }
+    if (cl.filterFile && cl.filterFile->empty()) {
+        result.error = "Die Option »--filter« erwartet eine Datei.";
+        return result;
+    }
+    if (!operands.empty()) {
+        cl.quendoDir = operands.front();
+        cl.sources.assign(operands.begin() + 1, operands.end());
+    } else if (!cl.help && !cl.version) {
+        result.error = "Der Quendo-Ordner (QUENDO_DIR) fehlt.";
+    }
+    return result;
+}
+
+std::string usageText() {
+    return std::string("Aufruf: ") + PROGRAM_NAME +
+           " [--filter DATEI] [--json] [--quiet] QUENDO_DIR [QUELLE ...]\n";
+}
+
+std::string helpText() {
+    return usageText() +
+           "\n"
+           "Ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online für den\n"
+           "Quendo-Ordner QUENDO_DIR und weitere Sicherungsquellen (Ordner oder Dateien)\n"
+           "benötigt, und empfiehlt ein Speicherpaket.\n"
+           "\n"
+           "Optionen:\n"
+           "  --filter DATEI  Filterregeln aus DATEI; ohne die Option aus\n"
+           "                  »tools/Interne Tools/kolfilter.json« im Basisordner der\n"
+           "                  Installation, sonst die eingebauten Regeln\n"
+           "  --json          Ergebnis als ein JSON-Objekt auf der Standardausgabe\n"
+           "  --quiet         keine Fortschrittsanzeige\n"
+           "  --help          diese Hilfe\n"
+           "  --version       die Version\n"
+           "\n"
+           "Rückgabewert: 0 Ergebnis ermittelt, 1 Fehler bei der Berechnung,\n"
+           "2 falscher Aufruf, ungültiger Quendo-Ordner oder fehlerhafte Filterdatei,\n"
+           "130 abgebrochen (Strg+C oder SIGTERM).\n";
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::CLI::CommandLine

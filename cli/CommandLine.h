@@ -1,0 +1,48 @@
+#pragma once
+// The command line of kuvo-online-check:
+//   kuvo-online-check [--filter FILE] [--json] [--quiet] QUENDO_DIR [SOURCE ...]
+//   kuvo-online-check --help | --version
+// Options and operands may be mixed; "--" ends the options, so operands may begin
+// with "-". A single "-" is an operand. "--filter" takes the next argument or the
+// text after "--filter="; given twice, the later one holds.
+//
+// Texts are German, as every user text of the program. Stateless.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
+
+inline constexpr const char* PROGRAM_NAME = "kuvo-online-check";
+
+struct TCommandLine {
+    std::optional<std::string> filterFile;
+    bool json = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    // The operands exactly as given.
+    std::optional<std::string> quendoDir;
+    std::vector<std::string> sources;
+};
+
+struct TParseResult {
+    TCommandLine commandLine;
+    // Why the command line is refused (one line, without the program name); empty
+    // when it is accepted.
+    std::string error;
+
+    bool isValid() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. QUENDO_DIR is required unless
+// --help or --version is given.
+TParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The synopsis line, ending with a line break.
+std::string usageText();
+// The full help text for --help.
+std::string helpText();
+
+}  // namespace Quendo::KuvoOnlineCheck::CLI::CommandLine

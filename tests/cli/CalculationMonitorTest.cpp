@@ -1,0 +1,54 @@
+// Polling a calculation: progress per unfinished snapshot, 300 ms between polls,
+// and an interrupt that aborts the calculation.
+
+#include <gtest/gtest.h>
+
+#include "cli/CalculationMonitor.h"
+#include "tests/cli/FakeCalculation.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Quendo::KuvoOnlineCheck::CLI::CalculationMonitor::monitorCalculation;
+using Quendo::Testing::runningStatus;
+using Quendo::Testing::TAsyncFileWalkStatus;
+using Quendo::Testing::TFakeCalculator;
+using Quendo::Testing::TFakeInterrupts;
+
+const auto kFinished = std::make_shared<TAsyncFileWalkStatus>(9, 10, 1, 2, 3, 4, true, false);
+
+TEST(CalculationMonitorTest, PollsUntilFinished) {
+    TFakeCalculator calculator({runningStatus(0), runningStatus(5), kFinished});
+    TFakeInterrupts interrupts;
+    std::vector<std::uint32_t> progress;
+    const auto outcome =
+        monitorCalculation(calculator, interrupts, [&](std::uint32_t n) { progress.push_back(n); });
+    EXPECT_FALSE(outcome.interrupted);
+    EXPECT_EQ(outcome.finalStatus, kFinished);
+    EXPECT_EQ(progress, (std::vector<std::uint32_t>{0, 5}));
+    EXPECT_EQ(interrupts.timeouts, (std::vector<std::chrono::milliseconds>{300ms, 300ms}));
+    EXPECT_EQ(calculator.aborts, 0);
+}
+
+TEST(CalculationMonitorTest, FinishedAtOnceNeedsNoWaitAndNoProgress) {
+    TFakeCalculator calculator({kFinished});
+    TFakeInterrupts interrupts;
+    int progressCalls = 0;
+    const auto outcome =
+        monitorCalculation(calculator, interrupts, [&](std::uint32_t) { ++progressCalls; });
+    EXPECT_EQ(outcome.finalStatus, kFinished);
+    EXPECT_EQ(progressCalls, 0);
+    EXPECT_TRUE(interrupts.timeouts.empty());
+}
+
+TEST(CalculationMonitorTest, InterruptAbortsAtOnce) {
+    TFakeCalculator calculator({runningStatus(1), runningStatus(2), runningStatus(3), kFinished});
+    TFakeInterrupts interrupts(2);
+    const auto outcome = monitorCalculation(calculator, interrupts, {});
+    EXPECT_TRUE(outcome.interrupted);
+    EXPECT_EQ(calculator.aborts, 1);
+    EXPECT_EQ(outcome.finalStatus->getCurrentFilesProcessed(), 2u);
+    EXPECT_EQ(interrupts.timeouts.size(), 2u);
+}
+
+}  // namespace

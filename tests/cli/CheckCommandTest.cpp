@@ -1,0 +1,164 @@
+// The command from arguments to exit code, in process: the outcome of a
+// calculation (failure, interrupt, no result, progress on a terminal) with a
+// scripted calculator, and the checks made before a calculation starts.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "calculation/CalculationResults.h"
+#include "cli/CheckCommand.h"
+#include "framework/lang/Monads.h"
+#include "platform/Resources.h"
+#include "tests/cli/FakeCalculation.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand;
+using Quendo::KuvoOnlineCheck::CalculationResults::TCalculationResults;
+using Quendo::KuvoOnlineCheck::CLI::CommandLine::TCommandLine;
+using Quendo::System::Lang::Functional::Monads::TOptional;
+using Quendo::Testing::runningStatus;
+using Quendo::Testing::TAsyncFileWalkStatus;
+using Quendo::Testing::TCalculationResultsRef;
+using Quendo::Testing::TFakeCalculator;
+using Quendo::Testing::TFakeInterrupts;
+using Quendo::Testing::TTempDir;
+
+const std::string kProgress = "Dateien überprüft: ";
+
+struct TCapture {
+    std::ostringstream out;
+    std::ostringstream err;
+    TFakeInterrupts interrupts;
+
+    explicit TCapture(int interruptAtWait = 0) : interrupts(interruptAtWait) {}
+    TConsole console(bool errIsTerminal = false) {
+        return TConsole{out, err, errIsTerminal, &interrupts};
+    }
+};
+
+TCommandLine commandLine(bool json = false, bool quiet = false) {
+    TCommandLine cl;
+    cl.quendoDir = "Q";
+    cl.json = json;
+    cl.quiet = quiet;
+    return cl;
+}
+
+TEST(CheckCommandTest, CalculationThatBrokeDown) {
+    TFakeCalculator calculator(
+        {runningStatus(1), std::make_shared<TAsyncFileWalkStatus>(1, 1, "Zugriff verweigert")});
+    TCapture capture;
+    EXPECT_EQ(runCalculation(commandLine(), calculator, false, capture.console()),
+              EXIT_CODE_CALCULATION_FAILED);
+    EXPECT_EQ(capture.err.str(),
+              "Bei der Berechnung ist ein Fehler aufgetreten: 'Zugriff verweigert'.\n"
+              "Das Programm wird beendet.\n");
+    EXPECT_EQ(capture.out.str(), "");
+    EXPECT_EQ(calculator.starts, 1);
+}
+
+TEST(CheckCommandTest, InterruptedCalculation) {
+    TFakeCalculator calculator({runningStatus(1)});
+    TCapture capture(1);
+    EXPECT_EQ(runCalculation(commandLine(true), calculator, false, capture.console()),
+              EXIT_CODE_INTERRUPTED);
+    EXPECT_EQ(capture.err.str(), "Die Berechnung wurde abgebrochen.\n");
+    EXPECT_EQ(capture.out.str(), "");
+    EXPECT_EQ(calculator.aborts, 1);
+}
+
+// Finished and aborted without a reason: no failure text, but no result either.
+TEST(CheckCommandTest, FinishedWithoutResult) {
+    TFakeCalculator calculator(
+        {std::make_shared<TAsyncFileWalkStatus>(0, 0, 0, 0, 0, 0, true, true)});
+    TCapture capture;
+    EXPECT_EQ(runCalculation(commandLine(), calculator, false, capture.console()),
+              EXIT_CODE_CALCULATION_FAILED);
+    EXPECT_EQ(capture.err.str(), "Die Berechnung hat kein Ergebnis geliefert.\n");
+    EXPECT_EQ(capture.out.str(), "");
+}
+
+TEST(CheckCommandTest, ProgressOnlyOnATerminalAndNotWhenQuiet) {
+    const auto finished = std::make_shared<TAsyncFileWalkStatus>(12, 13, 0, 0, 0, 0, true, false);
+    const auto result =
+        TOptional<TCalculationResultsRef>::from(std::make_shared<TCalculationResults>(
+            0, 0, 0, 0, Quendo::KuvoOnlineCheck::Common::KOU_3_GB));
+    const std::string shown = "\r" + kProgress + "5\r" + kProgress + "12";
+    const struct {
+        bool terminal, quiet;
+        std::string err;
+    } cases[] = {
+        {true, false, shown + "\r" + std::string(21, ' ') + "\r"},  // "Dateien überprüft: 12"
+        {true, true, ""},
+        {false, false, ""},
+    };
+    for (const auto& c : cases) {
+        TFakeCalculator calculator({runningStatus(5), runningStatus(12), finished}, result);
+        TCapture capture;
+        EXPECT_EQ(runCalculation(commandLine(true, c.quiet), calculator, false,
+                                 capture.console(c.terminal)),
+                  EXIT_CODE_OK);
+        EXPECT_EQ(capture.err.str(), c.err) << c.terminal << c.quiet;
+        EXPECT_NE(capture.out.str().find("\"filesProcessed\": 12"), std::string::npos);
+    }
+}
+
+TEST(CheckCommandTest, HelpAndVersionGoToStandardOutput) {
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({"--help"}, capture.console()), EXIT_CODE_OK);
+    EXPECT_EQ(capture.out.str().rfind("Aufruf: kuvo-online-check", 0), 0u);
+    TCapture version;
+    EXPECT_EQ(runCheckCommand({"--version"}, version.console()), EXIT_CODE_OK);
+    EXPECT_EQ(version.out.str().rfind("kuvo-online-check ", 0), 0u);
+    EXPECT_EQ(capture.err.str() + version.err.str(), "");
+}
+
+TEST(CheckCommandTest, WrongCommandLineShowsUsage) {
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({"--json"}, capture.console()), EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(capture.err.str(),
+              "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt.\n"
+              "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] QUENDO_DIR "
+              "[QUELLE ...]\n"
+              "Mehr dazu: kuvo-online-check --help\n");
+    EXPECT_EQ(capture.out.str(), "");
+}
+
+class CheckCommandSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        temp.writeFile("Quendo/Stand.ini");
+        temp.writeFile("Quendo/Mavrek/Prog/ident.mk");
+    }
+    TTempDir temp;
+};
+
+TEST_F(CheckCommandSelectionTest, MissingSourceIsRefused) {
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({temp / "Quendo", temp / "Fehlt"}, capture.console()),
+              EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(capture.err.str(),
+              "Die Sicherungsquelle »" + (temp / "Fehlt") + "« wurde nicht gefunden.\n");
+    EXPECT_TRUE(capture.interrupts.timeouts.empty());
+}
+
+TEST_F(CheckCommandSelectionTest, MissingEmbeddedFilterIsReported) {
+    const Quendo::Platform::TScopedResourceRegistry noResources(
+        std::make_shared<Quendo::Platform::TResourceTable>());
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({temp / "Quendo"}, capture.console()), EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(capture.err.str(), "Die eingebaute Filterdatei (KOLFILTER_JSON_FILE) fehlt.\n");
+}
+
+TEST_F(CheckCommandSelectionTest, MeasuresInProcess) {
+    temp.writeFile("Quendo/Daten/a.txt", 1000000);
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({"--json", temp / "Quendo"}, capture.console()), EXIT_CODE_OK);
+    EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos)
+        << capture.out.str();
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The built kuvo-online-check run as a child process on trees the tests write:
+// sums and counts checked against figures computed here from the written tree,
+// exit codes and messages of refused input, the filter document's origin,
+// interrupts during a walk, and the demo installation of the build.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/ProgramRunner.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using Quendo::Testing::runProgram;
+using Quendo::Testing::TProgramResult;
+using Quendo::Testing::TTempDir;
+using Quendo::Testing::TTerminalProgram;
+
+const std::string kProgram = KUVO_CLI_PROGRAM;
+const std::string kNoInstallation =
+    "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.\n";
+const std::string kDriveRoot =
+    "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation.\n"
+    "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus.\n";
+const std::string kProgress = "Dateien überprüft: ";
+
+constexpr double EXCLUDED = -1;
+
+struct TTreeFile {
+    std::string path;
+    std::uint64_t size;
+    double rate;  // compression rate of the extension, or EXCLUDED
+    bool inQuendo;
+};
+
+std::uint64_t compressed(const TTreeFile& f) {
+    return f.rate == EXCLUDED ? 0
+                              : static_cast<std::uint64_t>(
+                                    std::nearbyint(static_cast<double>(f.size) * (f.rate * 1.3)));
+}
+
+// The smallest package that holds the compressed bytes (whole GiB, halves up).
+int expectedPackage(std::uint64_t compressedBytes) {
+    const double gib = static_cast<double>(compressedBytes) / 1073741824.0;
+    if (gib < 3) return 3;
+    const double rounded = std::floor(gib + 0.5);
+    for (const int gb : {3,  5,  10, 15,  20,  25,  30,  35,  40,  45,  50,  60,
+                         70, 80, 90, 100, 125, 150, 175, 200, 225, 250, 275, 300}) {
+        if (gb >= rounded) return gb;
+    }
+    return 0;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+// A filter document with one file rule of the given type and patterns.
+std::string filterDocument(const std::string& type, const std::vector<std::string>& patterns) {
+    json list = json::array();
+    for (const auto& p : patterns) list.push_back({{"Pattern", p}});
+    return json{{"FilterSettings",
+                 {{"FilterList", json::array({{{"Include", false},
+                                               {"Name", "Test"},
+                                               {"Type", type},
+                                               {"ApplyToFile", true},
+                                               {"PatternList", list}}})}}},
+                {"DeselectedSourceList", json::array()}}
+        .dump();
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeInstallation("Quendo"); }
+
+    void writeInstallation(const std::string& folder) const {
+        temp.writeFile(folder + "/Stand.ini");
+        temp.writeFile(folder + "/Mavrek/Prog/ident.mk");
+    }
+    TProgramResult run(const std::vector<std::string>& args) const {
+        return runProgram(kProgram, args, temp.path());
+    }
+
+    TTempDir temp;
+};
+
+// Sources outside the Quendo folder, inside it (not counted twice), a single file,
+// and a sibling whose name begins with the Quendo folder's name; rates of known
+// extensions with halves rounded to even; exclusions by rule and by folder.
+TEST_F(EndToEndTest, JsonSumsOfAGeneratedTree) {
+    const std::vector<TTreeFile> files = {
+        {"Quendo/Stand.ini", 0, 0.85, true},
+        {"Quendo/Mavrek/Prog/ident.mk", 0, EXCLUDED, true},
+        {"Quendo/Mavrek/Prog/prog.dat", 9000, EXCLUDED, true},
+        {"Quendo/Daten/Rechnung.PDF", 4000000000ull, 0.62, true},
+        {"Quendo/Daten/Kurz.pdf", 750, 0.62, true},
+        {"Quendo/Daten/Notizen.txt", 123000, 0.4, true},
+        {"Quendo/Fotos/Foto.jpg", 3000000000ull, 0.91, true},
+        {"Quendo/Fotos/klein.jpg", 1500, 0.91, true},
+        {"Quendo/Daten/LIESMICH", 10000, 0.27, true},
+        {"Quendo/Daten/daten.xyz", 150, 0.3, true},
+        {"Quendo/Daten/setup.exe", 5000, EXCLUDED, true},
+        {"Extra/Bericht.pdf", 1000000, 0.62, false},
+        {"Extra/Unter/notiz.txt", 2000, 0.4, false},
+        {"Extra/Export.TMP", 3000, EXCLUDED, false},
+        {"Einzeln/Bild.jpg", 3000, 0.91, false},
+        {"Quendo2/x.txt", 4000, 0.4, false},
+    };
+    for (const auto& f : files) temp.writeFile(f.path, f.size);
+    temp.writeFile("Einzeln/nicht gewaehlt.txt", 5000);
+
+    std::uint64_t quendoOrg = 0, quendoComp = 0, otherOrg = 0, otherComp = 0;
+    std::uint32_t processed = 0;
+    for (const auto& f : files) {
+        (f.inQuendo ? quendoOrg : otherOrg) += f.size;
+        (f.inQuendo ? quendoComp : otherComp) += compressed(f);
+        if (f.rate != EXCLUDED) ++processed;
+    }
+
+    const std::vector<std::string> sources = {"Extra/", "Quendo/Daten", temp / "Einzeln/Bild.jpg",
+                                              "Quendo2"};
+    std::vector<std::string> args = {"--json", "Quendo"};
+    args.insert(args.end(), sources.begin(), sources.end());
+    const auto result = run(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const auto output = json::parse(result.out);
+    EXPECT_EQ(output["quendoDir"], "Quendo");
+    EXPECT_EQ(output["sources"].get<std::vector<std::string>>(), sources);
+    EXPECT_EQ(output["filesProcessed"].get<std::uint32_t>(), processed);
+    EXPECT_EQ(output["filesExamined"].get<std::size_t>(), files.size());
+    EXPECT_EQ(output["quendo"]["originalBytes"].get<std::uint64_t>(), quendoOrg);
+    EXPECT_EQ(output["quendo"]["compressedBytes"].get<std::uint64_t>(), quendoComp);
+    EXPECT_EQ(output["additional"]["originalBytes"].get<std::uint64_t>(), otherOrg);
+    EXPECT_EQ(output["additional"]["compressedBytes"].get<std::uint64_t>(), otherComp);
+    const int package = expectedPackage(quendoComp + otherComp);
+    EXPECT_EQ(output["recommendedPackageGB"].get<int>(), package);
+    EXPECT_EQ(output["recommendedPackage"], std::to_string(package) + " GB");
+}
+
+TEST_F(EndToEndTest, GermanResultTable) {
+    temp.writeFile("Quendo/Daten/a.pdf", 10485760);  // 8451522.56 compressed
+    temp.writeFile("Extra/e.txt", 1000);             // 520 compressed
+    const std::string header = "Ergebnis\n" + std::string(38, ' ') + "Original   Komprimiert\n";
+    const std::string footer =
+        "Wir empfehlen Ihnen mit dem folgenden Paket zu starten: 3 GB\n" + kProgress;
+    const std::string quendoRow =
+        "Größe Quendo Ordner:" + std::string(21, ' ') + "10 MB" + std::string(10, ' ') + "8 MB\n";
+
+    const auto withSources = run({"Quendo/", "Extra"});
+    EXPECT_EQ(withSources.exitCode, 0) << withSources.err;
+    EXPECT_EQ(withSources.out,
+              header + quendoRow + "Größe weiterer Sicherungsquellen:" + std::string(6, ' ') +
+                  "0.98 KB" + std::string(7, ' ') + "0.51 KB\n\n" + footer + "3\n");
+
+    const auto alone = run({"Quendo"});
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(alone.out, header + quendoRow + "\n" + footer + "2\n");
+}
+
+TEST_F(EndToEndTest, InvalidQuendoFolderIsRefused) {
+    temp.makeFolder("Leer");
+    temp.writeFile("Datei.txt", 10);
+    const struct {
+        std::string dir;
+        std::string err;
+    } cases[] = {
+        {"Leer", kNoInstallation},
+        {"Fehlt/", kNoInstallation},
+        {"Datei.txt", kNoInstallation},
+        {"", kNoInstallation},
+        {"/", kDriveRoot},
+        {"Quendo/../..//../../../../../../..", kDriveRoot},
+    };
+    for (const auto& c : cases) {
+        const auto result = run({"--json", c.dir});
+        EXPECT_EQ(result.exitCode, 2) << c.dir;
+        EXPECT_EQ(result.err, c.err) << c.dir;
+        EXPECT_EQ(result.out, "") << c.dir;
+    }
+}
+
+TEST_F(EndToEndTest, UnusableFilterDocumentIsRefused) {
+    writeText(temp / "kaputt.json", "{\"FilterSettings\": ");
+    writeText(temp / "regel.json", filterDocument("CUSTOM", {"^(unclosed$"}));
+    const struct {
+        std::string file;
+        std::string start;
+        std::string detail;
+    } cases[] = {
+        {"kaputt.json", "Die Filterdatei »kaputt.json« ist fehlerhaft: ", "parse error"},
+        {"regel.json", "Die Filterdatei »regel.json« ist fehlerhaft: ", ""},
+        {"fehlt.json", "Die Filterdatei »fehlt.json« kann nicht gelesen werden: ", "fehlt.json"},
+    };
+    for (const auto& c : cases) {
+        const auto result = run({"--filter", c.file, "Quendo"});
+        EXPECT_EQ(result.exitCode, 2) << c.file;
+        EXPECT_EQ(result.err.rfind(c.start, 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.detail, c.start.size()), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "") << c.file;
+    }
+}
+
+TEST_F(EndToEndTest, WrongCommandLineAndMissingSource) {
+    const auto noFolder = run({});
+    EXPECT_EQ(noFolder.exitCode, 2);
+    EXPECT_NE(noFolder.err.find("QUENDO_DIR"), std::string::npos);
+    const auto missing = run({"Quendo", "Fehlt/"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "Die Sicherungsquelle »Fehlt/« wurde nicht gefunden.\n");
+}
+
+// The document below "tools/Interne Tools" of the installation's base folder (the
+// folder with the marker file above the program) replaces the built-in rules;
+// --filter replaces both.
+TEST_F(EndToEndTest, FilterDocumentOfTheBaseFolder) {
+    temp.writeFile("Quendo/a.txt", 1000);  // 520 compressed
+    temp.writeFile("Quendo/b.pdf", 1000);  // 806 compressed
+    const std::string program = temp / "Basis/bin/kuvo-online-check";
+    temp.writeFile("Basis/application.base.marker");
+    temp.makeFolder("Basis/bin");
+    std::filesystem::copy_file(kProgram, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    writeText(temp / "Basis/tools/Interne Tools/kolfilter.json",
+              filterDocument("END_WITH", {"*.txt"}));
+    writeText(temp / "ohne-pdf.json", filterDocument("END_WITH", {"*.pdf"}));
+
+    const auto compressedBytes = [&](const std::vector<std::string>& args) {
+        const auto result = runProgram(program, args, temp.path());
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return json::parse(result.out)["quendo"]["compressedBytes"].get<std::uint64_t>();
+    };
+    EXPECT_EQ(compressedBytes({"--json", "Quendo"}), 806u);
+    EXPECT_EQ(compressedBytes({"--json", "--filter", "ohne-pdf.json", "Quendo"}), 520u);
+    // The same program without the base folder's document uses the built-in rules.
+    std::filesystem::remove(temp / "Basis/tools/Interne Tools/kolfilter.json");
+    EXPECT_EQ(compressedBytes({"--json", "Quendo"}), 1326u);
+}
+
+// Progress appears on a terminal while the walk runs; an interrupt then aborts it
+// with the message and exit code 130, and no result is printed.
+TEST_F(EndToEndTest, InterruptDuringTheWalk) {
+    for (int folder = 0; folder < 40; ++folder) {
+        for (int file = 0; file < 250; ++file) {
+            temp.writeFile("Quendo/Ordner" + std::to_string(folder) + "/Datei" +
+                           std::to_string(file) + ".txt");
+        }
+    }
+    // Many patterns make every file's check slow, so the walk lasts well beyond
+    // the moment the signal is sent.
+    std::vector<std::string> patterns;
+    for (int i = 0; i < 3000; ++i) patterns.push_back("*.muster" + std::to_string(i));
+    writeText(temp / "langsam.json", filterDocument("CONTAIN", patterns));
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TTerminalProgram program(kProgram, {"--json", "--filter", "langsam.json", "Quendo"},
+                                 temp.path());
+        ASSERT_TRUE(program.waitForError(kProgress)) << signal;
+        program.sendSignal(signal);
+        const auto result = program.wait();
+        EXPECT_EQ(result.exitCode, 130) << signal << " " << result.signal;
+        EXPECT_NE(result.err.find("Die Berechnung wurde abgebrochen."), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "") << signal;
+    }
+}
+
+TEST_F(EndToEndTest, QuietShowsNoProgressOnATerminal) {
+    TTerminalProgram program(kProgram, {"--quiet", "Quendo"}, temp.path());
+    const auto result = program.wait();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+}
+
+// The installation the build writes for the run script is accepted and shows
+// files left out by the built-in rules.
+TEST(DemoInstallationTest, IsMeasured) {
+    const auto result = runProgram(kProgram, {"--json", KUVO_DEMO_INSTALLATION "/"}, "/");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto output = json::parse(result.out);
+    EXPECT_GT(output["filesExamined"].get<int>(), output["filesProcessed"].get<int>());
+    EXPECT_GT(output["quendo"]["compressedBytes"].get<std::uint64_t>(), 0u);
+    EXPECT_LT(output["quendo"]["compressedBytes"].get<std::uint64_t>(),
+              output["quendo"]["originalBytes"].get<std::uint64_t>());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "tests/cli/ProgramRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace Quendo::Testing {
+namespace {
+
+struct TChild {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
+// Everything the child needs is prepared before fork: after it only
+// async-signal-safe calls are made.
+TChild spawn(const std::string& program, const std::vector<std::string>& args,
+             const std::string& workingFolder, bool errOnTerminal) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) environment.emplace_back(*e);
+    }
+    environment.emplace_back("LC_ALL=C");
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore{program};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int outPipe[2];
+    int errFds[2];  // read end, write end
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (errOnTerminal) {
+        if (::openpty(&errFds[0], &errFds[1], nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("openpty failed");
+        }
+        ::fcntl(errFds[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(errFds[1], F_SETFD, FD_CLOEXEC);
+    } else if (::pipe2(errFds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(workingFolder.c_str()) != 0 || ::dup2(devNull, 0) < 0 ||
+            ::dup2(outPipe[1], 1) < 0 || ::dup2(errFds[1], 2) < 0) {
+            ::_exit(127);
+        }
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(devNull);
+    ::close(outPipe[1]);
+    ::close(errFds[1]);
+    if (pid < 0) {
+        ::close(outPipe[0]);
+        ::close(errFds[0]);
+        throw std::runtime_error("fork failed");
+    }
+    return {pid, outPipe[0], errFds[0]};
+}
+
+// Reads what is there from fd into text; false at the end (a pseudo terminal
+// reports EIO once the child has closed it).
+bool readSome(int& fd, std::string& text) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    if (n < 0 && errno == EINTR) return true;
+    ::close(fd);
+    fd = -1;
+    return false;
+}
+
+// Reads both outputs until both have ended.
+void drain(int& out, int& err, TProgramResult& result) {
+    while (out >= 0 || err >= 0) {
+        pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("poll failed");
+        }
+        if (out >= 0 && fds[0].revents != 0) readSome(out, result.out);
+        if (err >= 0 && fds[1].revents != 0) readSome(err, result.err);
+    }
+}
+
+void reap(pid_t pid, TProgramResult& result) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workingFolder) {
+    TChild child = spawn(program, args, workingFolder, false);
+    TProgramResult result;
+    drain(child.out, child.err, result);
+    reap(child.pid, result);
+    return result;
+}
+
+TTerminalProgram::TTerminalProgram(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& workingFolder) {
+    const TChild child = spawn(program, args, workingFolder, true);
+    FPid = child.pid;
+    FOut = child.out;
+    FErr = child.err;
+}
+
+TTerminalProgram::~TTerminalProgram() {
+    if (FPid < 0) return;
+    ::kill(FPid, SIGKILL);
+    if (FOut >= 0) ::close(FOut);
+    if (FErr >= 0) ::close(FErr);
+    reap(FPid, FResult);
+}
+
+bool TTerminalProgram::waitForError(const std::string& text) {
+    while (FResult.err.find(text) == std::string::npos) {
+        if (FErr < 0 || !readSome(FErr, FResult.err)) return false;
+    }
+    return true;
+}
+
+void TTerminalProgram::sendSignal(int signal) const {
+    ::kill(FPid, signal);
+}
+
+TProgramResult TTerminalProgram::wait() {
+    drain(FOut, FErr, FResult);
+    reap(FPid, FResult);
+    FPid = -1;
+    return FResult;
+}
+
+}  // namespace Quendo::Testing

@@ -1,0 +1,50 @@
+#pragma once
+// Runs a program as a child process for end-to-end tests: in a chosen working
+// folder, with LC_ALL=C (so numbers use a decimal point), standard input from
+// /dev/null, and its standard output and error captured.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace Quendo::Testing {
+
+struct TProgramResult {
+    // The exit status, or -1 when the program ended by a signal.
+    int exitCode = -1;
+    // The signal that ended the program, or 0.
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program to its end.
+TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workingFolder);
+
+// A running program whose standard error is a terminal (a pseudo terminal that the
+// test reads). Ends and reaps the program when destroyed, if wait was not called.
+class TTerminalProgram {
+public:
+    TTerminalProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingFolder);
+    ~TTerminalProgram();
+    TTerminalProgram(const TTerminalProgram&) = delete;
+    TTerminalProgram& operator=(const TTerminalProgram&) = delete;
+
+    // Reads standard error until it holds text; false when the program closed it
+    // first.
+    bool waitForError(const std::string& text);
+    void sendSignal(int signal) const;
+    // Reads the rest of both outputs and reaps the program.
+    TProgramResult wait();
+
+private:
+    pid_t FPid = -1;
+    int FOut = -1;
+    int FErr = -1;
+    TProgramResult FResult;
+};
+
+}  // namespace Quendo::Testing

@@ -1,0 +1,97 @@
+// The printed result: the German table as the result page formats it, the JSON
+// object with exact byte counts, and the message of a calculation that broke down.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calculation/AsyncFileWalkStatus.h"
+#include "calculation/CalculationResults.h"
+#include "cli/ResultReport.h"
+#include "platform/Locale.h"
+
+namespace {
+
+using namespace Quendo::KuvoOnlineCheck;
+using CalculationResults::TCalculationResults;
+using CLI::ResultReport::calculationErrorText;
+using CLI::ResultReport::formatResultJson;
+using CLI::ResultReport::formatResultText;
+using Common::TAsyncFileWalkStatus;
+
+std::string blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
+
+const std::string kHeader = "Ergebnis\n" + blanks(38) + "Original   Komprimiert\n";
+const std::string kQuendoLabel = "Größe Quendo Ordner:";
+const std::string kOtherLabel = "Größe weiterer Sicherungsquellen:";
+const std::string kPackage = "Wir empfehlen Ihnen mit dem folgenden Paket zu starten: ";
+const std::string kFilesChecked = "Dateien überprüft: ";
+
+TEST(ResultReportTest, TableWithOtherSources) {
+    const std::string sep = Quendo::Platform::decimalSeparator();
+    const TCalculationResults results(8451523, 10485760, 520, 1000, Common::KOU_5_GB);
+    EXPECT_EQ(formatResultText(results, 3, true),
+              kHeader + kQuendoLabel + blanks(21) + "10 MB" + blanks(10) + "8 MB\n" + kOtherLabel +
+                  blanks(6) + "0" + sep + "98 KB" + blanks(7) + "0" + sep + "51 KB\n\n" + kPackage +
+                  "5 GB\n" + kFilesChecked + "3\n");
+}
+
+// A Quendo folder of size 0 shows the two-blank unit, other sources of size 0 "KB";
+// without other sources their row is left out.
+TEST(ResultReportTest, ZeroSizesNoPackageAndNoOtherSources) {
+    const TCalculationResults results(0, 0, 0, 0, Common::KOU_NONE);
+    const std::string quendoRow = kQuendoLabel + blanks(22) + "0   " + blanks(10) + "0   \n";
+    EXPECT_EQ(formatResultText(results, 0, true), kHeader + quendoRow + kOtherLabel + blanks(9) +
+                                                      "0 KB" + blanks(10) + "0 KB\n\n" + kPackage +
+                                                      "kein\n" + kFilesChecked + "0\n");
+    EXPECT_EQ(formatResultText(results, 0, false),
+              kHeader + quendoRow + "\n" + kPackage + "kein\n" + kFilesChecked + "0\n");
+}
+
+TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
+    // Beyond 2^53 a double would lose the last digit.
+    const TAsyncFileWalkStatus status(4000000000u, 4100000000u, 9007199254740993ull,
+                                      18446744073709551615ull, 1, 2, true, false);
+    const std::string text =
+        formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status, Common::KOU_300_GB);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text.find("9007199254740993"), std::string::npos) << text;
+    EXPECT_NE(text.find("18446744073709551615"), std::string::npos) << text;
+
+    const auto json = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"quendoDir", "sources", "filesProcessed",
+                                              "filesExamined", "quendo", "additional",
+                                              "recommendedPackageGB", "recommendedPackage"}));
+    EXPECT_EQ(json["quendoDir"], "Quendo");
+    EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/a/", "b.txt"}));
+    EXPECT_EQ(json["filesProcessed"].get<std::uint64_t>(), 4000000000u);
+    EXPECT_EQ(json["filesExamined"].get<std::uint64_t>(), 4100000000u);
+    EXPECT_EQ(json["quendo"]["compressedBytes"].get<std::uint64_t>(), 9007199254740993ull);
+    EXPECT_EQ(json["quendo"]["originalBytes"].get<std::uint64_t>(), 18446744073709551615ull);
+    EXPECT_EQ(json["additional"]["compressedBytes"].get<std::uint64_t>(), 1u);
+    EXPECT_EQ(json["additional"]["originalBytes"].get<std::uint64_t>(), 2u);
+    EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 300);
+    EXPECT_EQ(json["recommendedPackage"], "300 GB");
+}
+
+TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
+    const TAsyncFileWalkStatus status(0, 0, 0, 0, 0, 0, true, false);
+    const auto json = nlohmann::ordered_json::parse(
+        formatResultJson("/srv/Quendo\xFF/", {"/srv/a\xC3/"}, status, Common::KOU_NONE));
+    EXPECT_EQ(json["quendoDir"], "/srv/Quendo\uFFFD/");
+    EXPECT_EQ(json["sources"][0], "/srv/a\uFFFD/");
+    EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 0);
+    EXPECT_EQ(json["recommendedPackage"], "kein");
+}
+
+TEST(ResultReportTest, ErrorText) {
+    EXPECT_EQ(calculationErrorText("Datei kaputt"),
+              "Bei der Berechnung ist ein Fehler aufgetreten: 'Datei kaputt'.\n"
+              "Das Programm wird beendet.\n");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "framework/serialization/SerializationHelper.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string_view>
+
+#include "platform/FileContent.h"
+
+namespace Quendo::System::Utils::Serialization::SerializationHelper::detail {
+
+bool writeFileText(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+bool readFileText(const std::string& path, std::string& text) {
+    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    std::uint32_t error = 0;
+    if (!Quendo::Platform::readFileContent(path, text, error)) return false;
+    if (text.size() < UTF8_BOM.size()) return false;
+    if (std::string_view(text).starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
+    return true;
+}
+
+}  // namespace Quendo::System::Utils::Serialization::SerializationHelper::detail

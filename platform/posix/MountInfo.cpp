@@ -52,7 +52,10 @@ std::vector<TMountEntry> parseMountInfo(std::string_view text) {
         if (fields.size() < 5) continue;
         const auto separator = std::find(fields.begin() + 5, fields.end(), "-");
         if (separator == fields.end() || separator + 1 == fields.end()) continue;
-        entries.push_back({decodeEscapes(fields[4]), std::string(*(separator + 1))});
+        const std::string source =
+            separator + 2 < fields.end() ? decodeEscapes(*(separator + 2)) : "";
+        entries.push_back({decodeEscapes(fields[4]), std::string(*(separator + 1)), source,
+                           std::string(fields[2])});
     }
     return entries;
 }

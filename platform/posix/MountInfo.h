@@ -14,6 +14,12 @@ struct TMountEntry {
     // table (\040 for a blank and the like) decoded.
     std::string mountPoint;
     std::string fileSystemType;
+    // Where the file system comes from (a device, "//server/share", "host:/export"),
+    // escapes decoded as in mountPoint; empty when the line does not tell.
+    std::string source;
+    // The device number as "<major>:<minor>" (0 as major for file systems without a
+    // block device).
+    std::string device;
 };
 
 // The entries of a mountinfo text, one per well-formed line, in table order. Lines

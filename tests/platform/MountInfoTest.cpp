@@ -32,6 +32,19 @@ TEST(MountInfoTest, ReadsMountPointAndTypePastOptionalFields) {
     EXPECT_EQ(entries[3].fileSystemType, "vfat");
 }
 
+TEST(MountInfoTest, ReadsSourceAndDevice) {
+    const auto entries = parseMountInfo(
+        "40 28 0:50 / /mnt/share rw - cifs //server/Daten\\040Archiv rw\n"
+        "44 28 8:17 / /media/usb rw shared:3 - vfat /dev/sdb1 rw\n"
+        "45 28 0:53 / /mnt/ohne rw - ext4\n");  // no source after the type
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].source, "//server/Daten Archiv");
+    EXPECT_EQ(entries[0].device, "0:50");
+    EXPECT_EQ(entries[1].source, "/dev/sdb1");
+    EXPECT_EQ(entries[1].device, "8:17");
+    EXPECT_EQ(entries[2].source, "");
+}
+
 TEST(MountInfoTest, IncompleteEscapeStaysAsWritten) {
     const auto entries = parseMountInfo("1 0 0:1 / /mnt/a\\04 rw - ext4 x rw\n");
     ASSERT_EQ(entries.size(), 1u);

@@ -14,7 +14,8 @@ namespace Quendo::Platform {
 // (a Windows-numbered code, ErrorCodes.h) when the file cannot be opened or read, when
 // it is a folder (ERROR_ACCESS_DENIED), and when it holds more than maxSize bytes (the
 // code of EFBIG, "File too large"); content is unspecified then. Never waits for
-// input: a pipe is read as far as it has been written.
+// input: a pipe without a writer reads as empty, one whose writer has not written yet
+// fails.
 bool readSmallFile(const std::string& path, std::size_t maxSize, std::string& content,
                    std::uint32_t& error);
 

@@ -1,0 +1,41 @@
+#pragma once
+// One of the Quendo installation's INI files, read once for the light readers.
+//
+// The document is read by TMemIniFileEx (framework/serialization/MemIniFileEx.h): UTF-8
+// with or without byte-order mark, else Windows-1252; names without regard to ASCII
+// case; a repeated section continues the first one, and of repeated entries the first
+// one counts; lines without "=" are passed over. Files above MAX_SIZE are refused, so
+// that a huge file or a device cannot exhaust the memory.
+// Not thread-safe: one thread at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/serialization/MemIniFileEx.h"
+
+namespace Quendo::Common::Utils::InstallationIniFile {
+
+class TInstallationIniFile {
+public:
+    // Larger than any installation file by far.
+    static constexpr std::size_t MAX_SIZE = 64 * 1024 * 1024;
+
+    // Reads the file at path. False with error set (a Windows-numbered code) when it
+    // cannot be read or is larger than MAX_SIZE; the document is empty then.
+    bool load(const std::string& path, std::uint32_t& error);
+
+    // The entry's value, or an empty text.
+    std::string readString(const std::string& section, const std::string& ident) const;
+    // The entry's value as a decimal integer (an optional sign, then digits), or 0 when it
+    // is missing, is no such number or does not fit 32 bits.
+    std::int32_t readInteger(const std::string& section, const std::string& ident) const;
+    // Every entry of the section as "name=value", in the file's order.
+    std::vector<std::string> readSectionValues(const std::string& section) const;
+
+private:
+    Quendo::System::Utils::Serialization::MemIniFileEx::TMemIniFileEx FIni;
+};
+
+}  // namespace Quendo::Common::Utils::InstallationIniFile

@@ -1,0 +1,142 @@
+#include "framework/environment/SettingsLight.h"
+
+#include <optional>
+#include <utility>
+
+#include "framework/environment/ADirectorys.h"
+#include "framework/environment/InstallationIniFile.h"
+#include "framework/lang/RegularExpression.h"
+#include "framework/logging/NullLogger.h"
+#include "platform/ErrorCodes.h"
+#include "platform/FileSystem.h"
+
+namespace Quendo::Common::Utils::SettingsLight {
+
+using Quendo::Common::Data::OperatingSystemInfo::TOperatingSystemInfo;
+using Quendo::Common::Utils::InstallationIniFile::TInstallationIniFile;
+using Quendo::System::Logging::NullLogger::orNullLogger;
+using Quendo::System::RegularExpressions::eRegExOption;
+using Quendo::System::RegularExpressions::TRegularExpression;
+using Quendo::System::Windows::ADirectorys::TADirectorys;
+
+namespace {
+
+constexpr const char* CLIENT_PATTERN =
+    "^\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}=.+$";
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool isYes(const std::string& value) {
+    return equalsIgnoringAsciiCase(value, "yes");
+}
+
+std::uint32_t cardinalOf(std::int32_t value) {
+    return value < 0 ? 0 : static_cast<std::uint32_t>(value);
+}
+
+eLocalInstallationType installationTypeOf(const std::string& value) {
+    if (equalsIgnoringAsciiCase(value, "RDS")) return eLocalInstallationType::RDS;
+    if (equalsIgnoringAsciiCase(value, "SERVER")) return eLocalInstallationType::SERVER;
+    if (equalsIgnoringAsciiCase(value, "SINGLE_USER")) return eLocalInstallationType::SINGLE_USER;
+    return eLocalInstallationType::NONE;
+}
+
+// The reader has removed the blanks around names and values already.
+std::vector<std::shared_ptr<IClient>> readClients(const TInstallationIniFile& ini,
+                                                  ILogger<TLogItem>& logger) {
+    std::vector<std::shared_ptr<IClient>> clients;
+    const auto lines = ini.readSectionValues("CLIENTS");
+    if (lines.empty()) return clients;
+    std::optional<TRegularExpression> pattern;
+    try {
+        pattern.emplace(CLIENT_PATTERN, eRegExOption::NONE);
+    } catch (const std::exception& e) {
+        logger.warn(std::string("failed to initialize regex with root cause: ") + e.what());
+        return clients;
+    }
+    for (const auto& line : lines) {
+        try {
+            if (!pattern->isMatch(line)) continue;
+        } catch (const std::exception& e) {
+            logger.warn(std::string("failed to match client string with regex with root cause: ") +
+                        e.what());
+            continue;
+        }
+        const auto equals = line.find('=');
+        clients.push_back(
+            std::make_shared<TClient>(line.substr(0, equals), line.substr(equals + 1)));
+    }
+    return clients;
+}
+
+}  // namespace
+
+TClient::TClient(std::string id, std::string pcName)
+    : FID(std::move(id)), FPCName(std::move(pcName)) {}
+
+TSettingsLight::TSettingsLight(std::string serverName, std::string physicalPath,
+                               std::string remotePath, std::string postgreSQLServiceName,
+                               std::shared_ptr<IOperatingSystemInfo> osInfo, bool pflegeMode,
+                               bool postgreSQLInstalled, bool postgreSQLBundledInstallation,
+                               std::uint32_t serverVersion, std::uint32_t postgreSQLVersionNumber,
+                               std::vector<std::shared_ptr<IClient>> registeredClients,
+                               eLocalInstallationType installationType)
+    : FServerName(std::move(serverName)),
+      FPhysicalPath(std::move(physicalPath)),
+      FRemotePath(std::move(remotePath)),
+      FPostgreSQLServiceName(std::move(postgreSQLServiceName)),
+      FOSInfo(std::move(osInfo)),
+      FPflegeMode(pflegeMode),
+      FPostgreSQLInstalled(postgreSQLInstalled),
+      FPostgreSQLBundledInstallation(postgreSQLBundledInstallation),
+      FServerVersion(serverVersion),
+      FPostgreSQLVersionNumber(postgreSQLVersionNumber),
+      // Six digits: the first two are the major version (150004 is 15.4).
+      FPostgreSQLMajorVersion(postgreSQLVersionNumber >= 100000 && postgreSQLVersionNumber <= 999999
+                                  ? postgreSQLVersionNumber / 10000
+                                  : 0),
+      FRegisteredClients(std::move(registeredClients)),
+      FInstallationType(installationType) {}
+
+std::shared_ptr<ISettingsLight> readSettingsLight(const std::string& quendoDir,
+                                                  std::shared_ptr<ILogger<TLogItem>> logger) {
+    logger = orNullLogger(std::move(logger));
+    // An empty folder would name "/settings.ini", which belongs to no installation.
+    if (quendoDir.empty()) return nullptr;
+    const std::string path = TADirectorys::includeTrailingPathDelimiter(quendoDir) + "settings.ini";
+    if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::FILE) return nullptr;
+    TInstallationIniFile ini;
+    std::uint32_t error = 0;
+    if (!ini.load(path, error)) {
+        logger->warn("failed to read settings " + path +
+                     " with root cause: " + Quendo::Platform::systemErrorMessage(error));
+        return nullptr;
+    }
+
+    std::string serverName = ini.readString("SERVER", "Name");
+    if (serverName.empty()) serverName = ini.readString("ADS", "SERVERNAME");
+    std::uint32_t serverVersion = cardinalOf(ini.readInteger("SERVER", "Version"));
+    if (serverVersion == 0) serverVersion = cardinalOf(ini.readInteger("ADS", "UPDATENR"));
+    auto osInfo = TOperatingSystemInfo::fromJSON(ini.readString("Quendo", "OS-Version"));
+
+    return std::make_shared<TSettingsLight>(
+        std::move(serverName), ini.readString("Quendo", "PhysicalPath"),
+        ini.readString("Quendo", "RemotePath"), ini.readString("PostgreSQL", "ServiceName"),
+        osInfo.isPresent() ? std::move(osInfo).get() : nullptr,
+        isYes(ini.readString("QUENDO", "PFLEGESTAND")),
+        isYes(ini.readString("PostgreSQL", "Installed")),
+        isYes(ini.readString("PostgreSQL", "BundledInstallation")), serverVersion,
+        cardinalOf(ini.readInteger("PostgreSQL", "VersionNumber")), readClients(ini, *logger),
+        installationTypeOf(ini.readString("Quendo", "InstallationType")));
+}
+
+}  // namespace Quendo::Common::Utils::SettingsLight

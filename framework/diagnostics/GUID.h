@@ -2,9 +2,10 @@
 // A 128-bit globally unique identifier (interface identities, the module id).
 //
 // A plain value: copy, compare and hash it freely from any thread. Its text form is
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hexadecimal digits;
-// fromString also takes lower-case digits. fromString is constexpr, so an identity
-// written in code is checked when it is compiled.
+// 32 upper-case hexadecimal digits in braces, grouped 8-4-4-4-12 by hyphens
+// ("{0123ABCD-4567-89AB-CDEF-FEDCBA987654}"); fromString also takes lower-case
+// digits. fromString is constexpr, so an identity written in code is checked when it
+// is compiled.
 
 #include <array>
 #include <cstddef>

@@ -12,10 +12,12 @@
 #include "cli/CalculationMonitor.h"
 #include "cli/ResultReport.h"
 #include "framework/environment/ApplicationBase.h"
+#include "framework/environment/ObrixLight.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
+#include "platform/SystemFolders.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand {
 namespace {
@@ -26,6 +28,8 @@ using InstallDirValidation::TLoggerRef;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 
 constexpr const char* EMBEDDED_FILTER_RESOURCE = "KOLFILTER_JSON_FILE";
+constexpr const char* MSG_NO_QUENDO_DIR =
+    "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
 
 std::string withTrailingDelimiter(std::string path) {
     if (path.empty() || path.back() != Platform::PATH_DELIMITER) path += Platform::PATH_DELIMITER;
@@ -97,14 +101,15 @@ private:
     std::size_t FWidth = 0;
 };
 
-int runChecked(const std::vector<std::string>& args, const TConsole& console) {
+int runChecked(const std::vector<std::string>& args, const TConsole& console,
+               const std::string& commonAppDataFolder) {
     const auto parsed = CommandLine::parseCommandLine(args);
     if (!parsed.isValid()) {
         console.err << PROGRAM_NAME << ": " << parsed.error << "\n"
                     << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
         return EXIT_CODE_INVALID_INPUT;
     }
-    const TCommandLine& commandLine = parsed.commandLine;
+    TCommandLine commandLine = parsed.commandLine;
     if (commandLine.help) {
         console.out << CommandLine::helpText();
         return EXIT_CODE_OK;
@@ -118,6 +123,17 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console) {
     const TLoggerRef logger = std::make_shared<Quendo::System::Logging::NullLogger::TNullLogger<
         Quendo::System::Logging::Common::TLogItem>>();
 
+    if (!commandLine.quendoDir) {
+        const auto installed =
+            Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(logger, commonAppDataFolder);
+        if (!installed.isPresent()) {
+            console.err << PROGRAM_NAME << ": " << MSG_NO_QUENDO_DIR << "\n"
+                        << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME
+                        << " --help\n";
+            return EXIT_CODE_INVALID_INPUT;
+        }
+        commandLine.quendoDir = installed.get();
+    }
     const std::string quendoPath = Platform::absolutePath(*commandLine.quendoDir);
     const auto validation = InstallDirValidation::validateInstallDir(quendoPath, logger);
     if (!validation.isValid()) {
@@ -162,8 +178,13 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console) {
 }  // namespace
 
 int runCheckCommand(const std::vector<std::string>& args, const TConsole& console) {
+    return runCheckCommand(args, console, Platform::commonApplicationDataFolder());
+}
+
+int runCheckCommand(const std::vector<std::string>& args, const TConsole& console,
+                    const std::string& commonAppDataFolder) {
     try {
-        return runChecked(args, console);
+        return runChecked(args, console, commonAppDataFolder);
     } catch (const std::exception& e) {
         console.err << PROGRAM_NAME << ": " << e.what() << "\n";
         return EXIT_CODE_CALCULATION_FAILED;

@@ -39,7 +39,10 @@ struct TConsole {
     Platform::IInterruptSource* interrupts = nullptr;
 };
 
-// args: the arguments after the program name.
+// args: the arguments after the program name. Without QUENDO_DIR the folder comes
+// from the installation file below commonAppDataFolder.
+int runCheckCommand(const std::vector<std::string>& args, const TConsole& console,
+                    const std::string& commonAppDataFolder);
 int runCheckCommand(const std::vector<std::string>& args, const TConsole& console);
 
 // The calculation part of runCheckCommand for a calculator over a prepared

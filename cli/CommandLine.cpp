@@ -43,15 +43,13 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (!operands.empty()) {
         cl.quendoDir = operands.front();
         cl.sources.assign(operands.begin() + 1, operands.end());
-    } else if (!cl.help && !cl.version) {
-        result.error = "Der Quendo-Ordner (QUENDO_DIR) fehlt.";
     }
     return result;
 }
 
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
-           " [--filter DATEI] [--json] [--quiet] QUENDO_DIR [QUELLE ...]\n";
+           " [--filter DATEI] [--json] [--quiet] [QUENDO_DIR [QUELLE ...]]\n";
 }
 
 std::string helpText() {
@@ -59,7 +57,8 @@ std::string helpText() {
            "\n"
            "Ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online für den\n"
            "Quendo-Ordner QUENDO_DIR und weitere Sicherungsquellen (Ordner oder Dateien)\n"
-           "benötigt, und empfiehlt ein Speicherpaket.\n"
+           "benötigt, und empfiehlt ein Speicherpaket. Ohne QUENDO_DIR gilt der Ordner,\n"
+           "den die Installation in /var/lib/Quendo/OBRIX96.ini einträgt.\n"
            "\n"
            "Optionen:\n"
            "  --filter DATEI  Filterregeln aus DATEI; ohne die Option aus\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of kuvo-online-check:
-//   kuvo-online-check [--filter FILE] [--json] [--quiet] QUENDO_DIR [SOURCE ...]
+//   kuvo-online-check [--filter FILE] [--json] [--quiet] [QUENDO_DIR [SOURCE ...]]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
 // with "-". A single "-" is an operand. "--filter" takes the next argument or the
@@ -36,8 +36,8 @@ struct TParseResult {
     bool isValid() const { return error.empty(); }
 };
 
-// Reads the arguments after the program name. QUENDO_DIR is required unless
-// --help or --version is given.
+// Reads the arguments after the program name. Without operands quendoDir stays
+// empty: the installation information names the folder then.
 TParseResult parseCommandLine(const std::vector<std::string>& args);
 
 // The synopsis line, ending with a line break.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "calculation/CalculationResults.h"
@@ -116,13 +117,16 @@ TEST(CheckCommandTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(capture.err.str() + version.err.str(), "");
 }
 
-TEST(CheckCommandTest, WrongCommandLineShowsUsage) {
+TEST(CheckCommandTest, WithoutQuendoDirAndInstallationShowsUsage) {
+    const TTempDir noInstallation;
     TCapture capture;
-    EXPECT_EQ(runCheckCommand({"--json"}, capture.console()), EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), noInstallation.path()),
+              EXIT_CODE_INVALID_INPUT);
     EXPECT_EQ(capture.err.str(),
-              "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt.\n"
-              "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] QUENDO_DIR "
-              "[QUELLE ...]\n"
+              "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation "
+              "nennt keinen.\n"
+              "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] [QUENDO_DIR "
+              "[QUELLE ...]]\n"
               "Mehr dazu: kuvo-online-check --help\n");
     EXPECT_EQ(capture.out.str(), "");
 }
@@ -151,6 +155,21 @@ TEST_F(CheckCommandSelectionTest, MissingEmbeddedFilterIsReported) {
     TCapture capture;
     EXPECT_EQ(runCheckCommand({temp / "Quendo"}, capture.console()), EXIT_CODE_INVALID_INPUT);
     EXPECT_EQ(capture.err.str(), "Die eingebaute Filterdatei (KOLFILTER_JSON_FILE) fehlt.\n");
+}
+
+TEST_F(CheckCommandSelectionTest, WithoutQuendoDirTheInstallationNamesIt) {
+    temp.writeFile("Quendo/Daten/a.txt", 1000000);
+    const TTempDir appData;
+    appData.makeFolder("Quendo");
+    std::ofstream(appData / "Quendo/OBRIX96.ini", std::ios::trunc)
+        << "[INSTALLATION]\nEINZEL=" << (temp / "Quendo") << "\n";
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
+        << capture.err.str();
+    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
+              std::string::npos)
+        << capture.out.str();
+    EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos);
 }
 
 TEST_F(CheckCommandSelectionTest, MeasuresInProcess) {

@@ -54,8 +54,6 @@ TEST(CommandLineTest, RefusedCommandLines) {
         TArgs args;
         std::string error;
     } cases[] = {
-        {{}, "Der Quendo-Ordner (QUENDO_DIR) fehlt."},
-        {{"--json", "--quiet"}, "Der Quendo-Ordner (QUENDO_DIR) fehlt."},
         {{"Q", "--filter"}, "Die Option »--filter« erwartet eine Datei."},
         {{"--filter=", "Q"}, "Die Option »--filter« erwartet eine Datei."},
         {{"Q", "--jsn"}, "Unbekannte Option »--jsn«."},

@@ -1,0 +1,183 @@
+#include "framework/logging/LoggerConfigurationFiles.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <exception>
+#include <filesystem>
+#include <string_view>
+
+#include "framework/environment/ADirectorys.h"
+#include "framework/environment/ApplicationBase.h"
+#include "platform/FileSystem.h"
+#include "platform/TemporaryFolder.h"
+
+namespace Quendo::Common::Logging::Configuration {
+
+using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+using Quendo::Platform::PATH_DELIMITER;
+using Quendo::System::Windows::ADirectorys::TADirectorys;
+
+namespace {
+
+constexpr std::string_view VERSION_SUFFIX_PATTERN = R"(-(?:\d{1,5}_){3}\d{1,5})";
+constexpr std::string_view TEMP_MARKER = "<TEMP>";
+const char* const DEBUG_SUFFIX = ".logger.debug.cfg.json";
+const char* const SUFFIX = ".logger.cfg.json";
+const char* const APPLICATION_DEBUG_FILE = "application.logger.debug.cfg.json";
+const char* const APPLICATION_FILE = "application.logger.cfg.json";
+
+struct TCodeDeleter {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+
+// The version-suffix pattern, compiled once.
+const pcre2_code* versionSuffixCode() {
+    static const std::unique_ptr<pcre2_code, TCodeDeleter> code = [] {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        return std::unique_ptr<pcre2_code, TCodeDeleter>(
+            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(VERSION_SUFFIX_PATTERN.data()),
+                          VERSION_SUFFIX_PATTERN.size(), PCRE2_CASELESS, &error, &offset, nullptr));
+    }();
+    return code.get();
+}
+
+// The name of the file at path without its extension (the part from the last ".").
+std::string fileNameWithoutExtension(const std::string& path) {
+    const auto slash = path.rfind(PATH_DELIMITER);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+// The folder of path with a trailing delimiter; empty for a bare name.
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind(PATH_DELIMITER);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string replaceTempMarker(const std::string& value) {
+    std::string result;
+    std::string temporaryFolder;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (equalsIgnoringAsciiCase(std::string_view(value).substr(i, TEMP_MARKER.size()),
+                                    TEMP_MARKER)) {
+            if (temporaryFolder.empty()) temporaryFolder = Quendo::Platform::temporaryFolder();
+            result += temporaryFolder;
+            i += TEMP_MARKER.size();
+        } else {
+            result += value[i++];
+        }
+    }
+    return result;
+}
+
+std::string resolvePath(const std::string& value, const std::string& configurationFilePath) {
+    std::string path = replaceTempMarker(value);
+    if (!path.empty() && path.front() == PATH_DELIMITER) return path;
+    path = folderOf(configurationFilePath) + path;
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+IOptional<std::string> applicationBaseOrAbsent(
+    const TLoggerConfigurationFiles::TApplicationBaseProvider& applicationBase) {
+    if (!applicationBase) return {};
+    try {
+        return applicationBase();
+    } catch (const std::exception&) {
+        // Without a base folder only the files beside the program count.
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string TLoggerConfigurationFiles::removeVersionSuffix(const std::string& name) {
+    const pcre2_code* code = versionSuffixCode();
+    if (code == nullptr) return {};
+    std::string result(name.size() + 1, '\0');
+    for (;;) {
+        PCRE2_SIZE length = result.size();
+        const int rc =
+            pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(name.data()), name.size(), 0,
+                             PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr,
+                             nullptr, reinterpret_cast<PCRE2_SPTR>(""), 0,
+                             reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
+        if (rc == PCRE2_ERROR_NOMEMORY && length > result.size()) {
+            result.assign(length, '\0');
+            continue;
+        }
+        if (rc < 0) return {};
+        result.resize(length);
+        return result;
+    }
+}
+
+std::vector<std::string> TLoggerConfigurationFiles::getCandidateFiles(
+    const std::string& modulePath, const TApplicationBaseProvider& applicationBase) {
+    std::vector<std::string> candidates;
+    if (!modulePath.empty()) {
+        const std::string folder = folderOf(modulePath);
+        const std::string name = fileNameWithoutExtension(modulePath);
+        const std::string shortName = removeVersionSuffix(name);
+        for (const char* suffix : {DEBUG_SUFFIX, SUFFIX}) {
+            candidates.push_back(folder + name + suffix);
+            if (!shortName.empty()) candidates.push_back(folder + shortName + suffix);
+        }
+        candidates.push_back(folder + APPLICATION_DEBUG_FILE);
+        candidates.push_back(folder + APPLICATION_FILE);
+    }
+    const auto base = applicationBaseOrAbsent(applicationBase);
+    if (base.isPresent()) {
+        const std::string folder = TADirectorys::includeTrailingPathDelimiter(base.get());
+        candidates.push_back(folder + APPLICATION_DEBUG_FILE);
+        candidates.push_back(folder + APPLICATION_FILE);
+    }
+    return candidates;
+}
+
+TFoundLoggerConfiguration TLoggerConfigurationFiles::readFirstConfiguration(
+    const std::vector<std::string>& candidates) {
+    TFoundLoggerConfiguration found{std::make_shared<TLoggerConfiguration>(), {}};
+    for (const auto& candidate : candidates) {
+        if (Quendo::Platform::getPathKind(candidate) != Quendo::Platform::ePathKind::FILE) {
+            continue;
+        }
+        const auto read = TLoggerConfiguration::readFromJSON(candidate);
+        if (read.isPresent()) found.configuration = read.get();
+        found.configurationFilePath = candidate;
+        break;
+    }
+    return found;
+}
+
+TFoundLoggerConfiguration TLoggerConfigurationFiles::readConfiguration(
+    const std::string& modulePath) {
+    return readFirstConfiguration(
+        getCandidateFiles(modulePath, [] { return TApplicationBaseMarker::getApplicationBase(); }));
+}
+
+std::string TLoggerConfigurationFiles::resolveFilePath(const std::string& filePath,
+                                                       const std::string& configurationFilePath) {
+    return resolvePath(filePath, configurationFilePath);
+}
+
+std::string TLoggerConfigurationFiles::resolveFolderPath(const std::string& folderPath,
+                                                         const std::string& configurationFilePath) {
+    return TADirectorys::includeTrailingPathDelimiter(
+        resolvePath(folderPath, configurationFilePath));
+}
+
+}  // namespace Quendo::Common::Logging::Configuration

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -40,6 +42,21 @@ double timeCommand(const std::vector<std::string>& argv) {
     waitpid(pid, &status, 0);
     const double elapsed = now() - start;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+}
+
+TComparison compareWithDu(const std::string& root, int runs, const std::function<double()>& run) {
+    const std::vector<std::string> du = {"du", "-s", "-b", "--apparent-size", root};
+    run();
+    if (timeCommand(du) < 0) {
+        std::fprintf(stderr, "du failed\n");
+        std::exit(1);
+    }
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(run());
+        theirs.push_back(timeCommand(du));
+    }
+    return {median(ours), median(theirs)};
 }
 
 }  // namespace Quendo::Bench

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "calculation/CalculationStrategy.h"
@@ -64,23 +63,15 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-    const std::vector<std::string> du = {"du", "-s", "-b", "--apparent-size", root};
-
-    TRun last = calculate(root);  // warm the cache
-    if (Quendo::Bench::timeCommand(du) < 0) {
-        std::fprintf(stderr, "du failed\n");
-        return 1;
-    }
-    std::vector<double> calcTimes, duTimes;
-    for (int i = 0; i < runs; ++i) {
+    TRun last{};
+    const auto times = Quendo::Bench::compareWithDu(root, runs, [&] {
         last = calculate(root);
-        calcTimes.push_back(last.seconds);
-        duTimes.push_back(Quendo::Bench::timeCommand(du));
-    }
+        return last.seconds;
+    });
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    const double calc = Quendo::Bench::median(calcTimes);
-    const double duTime = Quendo::Bench::median(duTimes);
+    const double calc = times.ours;
+    const double duTime = times.du;
     std::printf("files: %u, original bytes: %llu\n", last.files,
                 static_cast<unsigned long long>(last.original));
     std::printf("calculation: median %.3f s over %d runs (%.0f ns per file)\n", calc, runs,

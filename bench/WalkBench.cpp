@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "framework/io/FilesystemWalker.h"
@@ -54,21 +53,10 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
-    const std::vector<std::string> du = {"du", "-s", "-b", "--apparent-size", root};
-
     TCounts counts;
-    timeWalk(root, counts);  // warm the cache
-    if (Quendo::Bench::timeCommand(du) < 0) {
-        std::fprintf(stderr, "du failed\n");
-        return 1;
-    }
-    std::vector<double> walkTimes, duTimes;
-    for (int i = 0; i < runs; ++i) {
-        walkTimes.push_back(timeWalk(root, counts));
-        duTimes.push_back(Quendo::Bench::timeCommand(du));
-    }
-    const double walk = Quendo::Bench::median(walkTimes);
-    const double duTime = Quendo::Bench::median(duTimes);
+    const auto times = Quendo::Bench::compareWithDu(root, runs, [&] { return timeWalk(root, counts); });
+    const double walk = times.ours;
+    const double duTime = times.du;
     const double entries = static_cast<double>(counts.files + counts.folders);
     std::printf("entries: %llu files, %llu folders, %llu bytes, %llu failures\n",
                 static_cast<unsigned long long>(counts.files),

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 
+#include "framework/lang/Utf8.h"
 #include "framework/security/OpenSSLError.h"
 
 namespace Quendo::System::Utils::BinaryEncode {
@@ -160,41 +161,6 @@ TBytes platformDecode(std::string_view text, std::uint32_t format) {
     }
 }
 
-// The offset of the first byte that does not belong to well-formed UTF-8 (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or npos.
-std::size_t findInvalidUtf8(const TBytes& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint8_t low = 0x80;  // allowed range of the second byte
-        std::uint8_t high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return i;
-        }
-        if (bytes.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return i;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return i;
-        }
-        i += length;
-    }
-    return std::string::npos;
-}
-
 }  // namespace
 
 std::string TBinaryEncode::encode(const TBytes& data) const {
@@ -208,7 +174,8 @@ TBytes TBinaryEncode::decode(std::string_view text) const {
 }
 
 TBytes TBinaryEncode::decode(const TBytes& utf8Text) const {
-    const std::size_t invalid = findInvalidUtf8(utf8Text);
+    const std::size_t invalid = Quendo::System::Utf8::findInvalidUtf8(
+        std::string_view(reinterpret_cast<const char*>(utf8Text.data()), utf8Text.size()));
     if (invalid != std::string::npos) {
         const Exception cause("invalid UTF-8 sequence at byte offset " + std::to_string(invalid));
         throw EBinaryEncodeException(

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/lang/Utf8.h"
+
 namespace Quendo::System::Utils::Serialization::MemIniFileEx {
 namespace {
 
@@ -42,40 +44,6 @@ bool hasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) return false;
-        for (std::size_t j = 1; j < length; ++j) {
-            const auto c = static_cast<unsigned char>(text[i + j]);
-            if (c < (j == 1 ? low : 0x80) || c > (j == 1 ? high : 0xBF)) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 void appendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -108,7 +76,7 @@ std::string decodeWindows1252(std::string_view text) {
 std::string toUtf8(std::string raw) {
     std::string_view text(raw);
     if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
-    if (!isValidUtf8(text)) return decodeWindows1252(text);
+    if (!Quendo::System::Utf8::isValidUtf8(text)) return decodeWindows1252(text);
     if (text.size() != raw.size()) raw.erase(0, UTF8_BOM.size());
     return raw;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Checks of UTF-8 text.
+
+#include <cstddef>
+#include <string_view>
+
+namespace Quendo::System::Utf8 {
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or npos.
+std::size_t findInvalidUtf8(std::string_view text) noexcept;
+
+inline bool isValidUtf8(std::string_view text) noexcept {
+    return findInvalidUtf8(text) == std::string_view::npos;
+}
+
+}  // namespace Quendo::System::Utf8

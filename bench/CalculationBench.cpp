@@ -40,8 +40,7 @@ TRun calculate(const std::string& root) {
     KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory factory(nullptr);
     auto user = std::make_shared<InfoContainer::TUserInfo>();
     user->setQuendoDir(quendo);
-    user->setKuvoOnlineFilter(factory.createFilterFromString(
-        *document, quendo));
+    user->setKuvoOnlineFilter(factory.createFilterFromString(*document, quendo));
     auto strategy =
         std::make_shared<CalculationStrategy::TCalculationStrategy>(user->getKuvoOnlineFilter());
     RecommendationCalculator::TRecommendationCalculator calculator(user, strategy, nullptr);

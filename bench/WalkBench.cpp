@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     TCounts counts;
-    const auto times = Quendo::Bench::compareWithDu(root, runs, [&] { return timeWalk(root, counts); });
+    const auto times =
+        Quendo::Bench::compareWithDu(root, runs, [&] { return timeWalk(root, counts); });
     const double walk = times.ours;
     const double duTime = times.du;
     const double entries = static_cast<double>(counts.files + counts.folders);

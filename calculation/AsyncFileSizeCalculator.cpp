@@ -28,17 +28,6 @@ namespace {
 constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
 constexpr char DELIMITER = Platform::PATH_DELIMITER;
 
-std::string_view folderOf(std::string_view path) {
-    const auto cut = path.rfind(DELIMITER);
-    if (cut == std::string_view::npos) return {};
-    return path.substr(0, cut == 0 ? 1 : cut);
-}
-
-std::string_view nameOf(std::string_view path) {
-    const auto cut = path.rfind(DELIMITER);
-    return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
-
 // Whether path lies below folder, comparing whole path components.
 bool liesInside(const std::string& path, const std::string& folder) {
     if (path.size() <= folder.size() || !Platform::pathTextStartsWith(path, folder)) return false;
@@ -115,7 +104,9 @@ void TAsyncFileSizeCalculator::start() {
     FFileWalkingTask = std::thread([this] { run(); });
 }
 
-void TAsyncFileSizeCalculator::abort() { FIsAborted = true; }
+void TAsyncFileSizeCalculator::abort() {
+    FIsAborted = true;
+}
 
 TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
     std::lock_guard lock(FStatusLock);
@@ -167,18 +158,20 @@ void TAsyncFileSizeCalculator::walkRoot(const std::string& root,
 // A root that is a file is counted with its own listing entry: its folder is
 // listed without descending, and the entry of exactly that name is visited.
 void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
-    const std::string_view folder = folderOf(file);
-    const std::string_view name = nameOf(file);
+    const std::string_view folder = Platform::folderOfPath(file);
+    const std::string_view name = Platform::nameOfPath(file);
     std::shared_ptr<FW::TWin32FindDataArrayElement> match;
     auto finder = std::make_shared<FW::TAnonymousFileVisitor>(
         0, false,
         [&](const IWin32FindData& d) {
-            if (nameOf(d.getFilename()) != name) return FILE_VISIT_RESULT_CONTINUE;
+            if (Platform::nameOfPath(d.getFilename()) != name) return FILE_VISIT_RESULT_CONTINUE;
             match = std::make_shared<FW::TWin32FindDataArrayElement>(d);
             return FILE_VISIT_RESULT_TERMINATE;
         },
         [](const IWin32FindData&) { return FILE_VISIT_RESULT_SKIP_SUBTREE; },
-        [this](const std::string& path, std::uint32_t error) { return onVisitFailed(path, error); });
+        [this](const std::string& path, std::uint32_t error) {
+            return onVisitFailed(path, error);
+        });
     FW::TFilesystemWalker::walkFileTree(std::string(folder), finder);
     if (match) onFileVisit(*match);
 }
@@ -227,7 +220,7 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
             ++FCurrentFilesProcessed;
             if (inside) {
                 FQuendoFileSize += compressed;
-                const std::string_view name = nameOf(path);
+                const std::string_view name = Platform::nameOfPath(path);
                 const auto dot = name.rfind('.');
                 auto& ext = FExtSizesMap->getDictionary()[std::string(
                     dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
@@ -237,7 +230,7 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
             }
         }
     }
-    TSizePair& folder = folderSizes(folderOf(path));
+    TSizePair& folder = folderSizes(Platform::folderOfPath(path));
     folder = TSizePair(folder.getFirst() + size, folder.getSecond() + compressed);
     (inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) += size;
     if (FCurrentFilesProcessed % 2000 != 0) updateStatus();
@@ -277,8 +270,8 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     FLogger->info("Skipped directories:\r\n" + skipped);
 
     FLogger->debug("Examined directories (> 0 Byte):");
-    FLogger->debug(std::string(85, ' ') +
-                   "Original Sz Compressed Sz\r\n" + std::string(84, '-') + "+-----------+---------------");
+    FLogger->debug(std::string(85, ' ') + "Original Sz Compressed Sz\r\n" + std::string(84, '-') +
+                   "+-----------+---------------");
     auto examined = FExaminedDirs->toArray();
     std::sort(examined.begin(), examined.end());
     const auto& dirSizes = FExaminedDirSizes->getDictionary();
@@ -298,17 +291,18 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     std::vector<std::pair<std::uint64_t, std::string>> byCompressed;
     for (const auto& ext : extensions) {
         const TSizePair& sizes = FExtSizesMap->get(ext);
-        byExtension += format("Extension: %-15s %15s %15s", ext.c_str(),
-                              sizeText(sizes.getFirst()).c_str(),
-                              sizeText(sizes.getSecond()).c_str()) +
-                       "\r\n";
+        byExtension +=
+            format("Extension: %-15s %15s %15s", ext.c_str(), sizeText(sizes.getFirst()).c_str(),
+                   sizeText(sizes.getSecond()).c_str()) +
+            "\r\n";
         byCompressed.emplace_back(sizes.getSecond(), ext);
     }
     std::stable_sort(byCompressed.begin(), byCompressed.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string bySize;
     for (const auto& [compressed, ext] : byCompressed) {
-        bySize += format("Extension: %-15s %15s", ext.c_str(), sizeText(compressed).c_str()) + "\r\n";
+        bySize +=
+            format("Extension: %-15s %15s", ext.c_str(), sizeText(compressed).c_str()) + "\r\n";
     }
     const std::string header =
         "                             Original Size Compressed Size\r\n"

@@ -38,13 +38,14 @@ using Common::TAsyncFileWalkStatusRef;
 using InfoContainer::IUserInfo;
 using Quendo::System::IO::FilesystemWalker::eFILE_VISIT_RESULT;
 using Quendo::System::Lang::Functional::Monads::ITuple;
-using TLoggerRef =
-    std::shared_ptr<Quendo::System::Logging::Logging::ILogger<Quendo::System::Logging::Common::TLogItem>>;
+using TLoggerRef = std::shared_ptr<
+    Quendo::System::Logging::Logging::ILogger<Quendo::System::Logging::Common::TLogItem>>;
 
 // (original bytes, compressed bytes)
 using TSizePair = ITuple<std::uint64_t, std::uint64_t>;
 using TSizeDictionary =
-    Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string, TSizePair>;
+    Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string,
+                                                                             TSizePair>;
 using TFolderSet = Quendo::System::Lang::Collections::ManagedSet::IManagedSet<std::string>;
 
 // The roots to walk: one trailing delimiter removed, duplicates dropped, and every
@@ -81,8 +82,9 @@ public:
 
 private:
     void run();
-    void walkRoot(const std::string& root,
-                  const std::shared_ptr<Quendo::System::IO::FilesystemWalker::IFileVisitor>& visitor);
+    void walkRoot(
+        const std::string& root,
+        const std::shared_ptr<Quendo::System::IO::FilesystemWalker::IFileVisitor>& visitor);
     void visitSingleFile(const std::string& file);
     void updateStatus();
     void showCalculationDiagnostics();

@@ -4,13 +4,10 @@ namespace Quendo::KuvoOnlineCheck::Common {
 
 using Quendo::System::Lang::Functional::Monads::TOptional;
 
-TAsyncFileWalkStatus::TAsyncFileWalkStatus(std::uint32_t currentFilesProcessed,
-                                           std::uint32_t totalFilesExamined,
-                                           std::uint64_t quendoFileSize,
-                                           std::uint64_t quendoOrgFileSize,
-                                           std::uint64_t additionalFileSize,
-                                           std::uint64_t additionalOrgFileSize, bool isFinished,
-                                           bool isAborted)
+TAsyncFileWalkStatus::TAsyncFileWalkStatus(
+    std::uint32_t currentFilesProcessed, std::uint32_t totalFilesExamined,
+    std::uint64_t quendoFileSize, std::uint64_t quendoOrgFileSize, std::uint64_t additionalFileSize,
+    std::uint64_t additionalOrgFileSize, bool isFinished, bool isAborted)
     : FCurrentFilesProcessed(currentFilesProcessed),
       FTotalFilesExamined(totalFilesExamined),
       FQuendoFileSize(quendoFileSize),

@@ -9,9 +9,8 @@ using Common::eKuvoOnlineUnit;
 
 class TCalculationResults final : public Common::ICalculationResults {
 public:
-    TCalculationResults(double quendoFileSize, double quendoOrgFileSize,
-                        double additionalFileSize, double additionalOrgFileSize,
-                        eKuvoOnlineUnit recommendedUnit)
+    TCalculationResults(double quendoFileSize, double quendoOrgFileSize, double additionalFileSize,
+                        double additionalOrgFileSize, eKuvoOnlineUnit recommendedUnit)
         : FQuendoFileSize(quendoFileSize),
           FQuendoOrgFileSize(quendoOrgFileSize),
           FAdditionalFileSize(additionalFileSize),

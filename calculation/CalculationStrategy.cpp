@@ -7,6 +7,7 @@
 #include "calculation/CalculationResults.h"
 #include "framework/lang/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace Quendo::KuvoOnlineCheck::CalculationStrategy {
 
@@ -14,22 +15,12 @@ using Quendo::System::Lang::Functional::Monads::TOptional;
 
 namespace {
 
-bool isRegExKey(const std::string& key) { return key.find(".*") != std::string::npos; }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-// The file or folder name: the text after the last delimiter.
-std::string_view nameOf(std::string_view path) {
-    const auto cut = path.rfind(Platform::PATH_DELIMITER);
-    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+bool isRegExKey(const std::string& key) {
+    return key.find(".*") != std::string::npos;
 }
 
-// The folder part of a path: the text before its last delimiter; the root keeps its
-// delimiter.
-std::string_view folderOf(std::string_view path) {
-    const auto cut = path.rfind(Platform::PATH_DELIMITER);
-    if (cut == std::string_view::npos) return {};
-    return path.substr(0, cut == 0 ? 1 : cut);
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 }  // namespace
@@ -125,7 +116,8 @@ double TCalculationStrategy::getCompressionRate(std::string_view extension) cons
 bool TCalculationStrategy::getIsExcluded(const IWin32FindData& data, bool /*checkBaseDirs*/) const {
     if (data.isReparsePoint()) return true;
     const std::string& path = data.getFilename();
-    const std::string_view folder = data.isDirectory() ? std::string_view(path) : folderOf(path);
+    const std::string_view folder =
+        data.isDirectory() ? std::string_view(path) : Platform::folderOfPath(path);
     // The filter's folder test already covers the excluded folders with a prefix
     // test that ignores case, so the case-sensitive prefix test that checkBaseDirs
     // asks for can add no further folder.
@@ -138,17 +130,18 @@ IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
     if (data.isDirectory() || getIsExcluded(data, false)) {
         return TOptional<std::uint64_t>::empty();
     }
-    const std::string_view name = nameOf(data.getFilename());
+    const std::string_view name = Platform::nameOfPath(data.getFilename());
     const auto dot = name.rfind('.');
-    const std::string_view extension = dot == std::string_view::npos ? std::string_view{}
-                                                                      : name.substr(dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
     const double rate = getCompressionRate(extension);
-    const double estimate =
-        std::nearbyint(static_cast<double>(data.getFilesize()) * (rate * CalculationInfos::RATE_FACTOR));
+    const double estimate = std::nearbyint(static_cast<double>(data.getFilesize()) *
+                                           (rate * CalculationInfos::RATE_FACTOR));
     // 2^64 as a double; no real file comes near it, but the conversion must not overflow.
     constexpr double limit = 18446744073709551616.0;
-    return TOptional<std::uint64_t>::from(estimate >= limit ? std::numeric_limits<std::uint64_t>::max()
-                                                            : static_cast<std::uint64_t>(estimate));
+    return TOptional<std::uint64_t>::from(estimate >= limit
+                                              ? std::numeric_limits<std::uint64_t>::max()
+                                              : static_cast<std::uint64_t>(estimate));
 }
 
 eKuvoOnlineUnit TCalculationStrategy::calculateRecommendedUnit(double sizeInBytes) const {
@@ -175,7 +168,8 @@ IOptional<TCalculationResultsRef> TCalculationStrategy::getFinalResult(
     const eKuvoOnlineUnit unit = calculateRecommendedUnit(static_cast<double>(total));
     return TOptional<TCalculationResultsRef>::from(
         std::make_shared<const CalculationResults::TCalculationResults>(
-            static_cast<double>(quendo.get()), static_cast<double>(status.getQuendoOrgFileSize().get()),
+            static_cast<double>(quendo.get()),
+            static_cast<double>(status.getQuendoOrgFileSize().get()),
             static_cast<double>(additional.get()),
             static_cast<double>(status.getAdditionalOrgFileSize().get()), unit));
 }

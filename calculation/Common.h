@@ -48,10 +48,9 @@ enum eKuvoOnlineUnit : std::uint16_t {
 
 // The packages in ascending order.
 inline constexpr eKuvoOnlineUnit KUVO_ONLINE_UNITS[] = {
-    KOU_3_GB,   KOU_5_GB,   KOU_10_GB,  KOU_15_GB,  KOU_20_GB,  KOU_25_GB,
-    KOU_30_GB,  KOU_35_GB,  KOU_40_GB,  KOU_45_GB,  KOU_50_GB,  KOU_60_GB,
-    KOU_70_GB,  KOU_80_GB,  KOU_90_GB,  KOU_100_GB, KOU_125_GB, KOU_150_GB,
-    KOU_175_GB, KOU_200_GB, KOU_225_GB, KOU_250_GB, KOU_275_GB, KOU_300_GB,
+    KOU_3_GB,   KOU_5_GB,   KOU_10_GB,  KOU_15_GB,  KOU_20_GB,  KOU_25_GB,  KOU_30_GB,  KOU_35_GB,
+    KOU_40_GB,  KOU_45_GB,  KOU_50_GB,  KOU_60_GB,  KOU_70_GB,  KOU_80_GB,  KOU_90_GB,  KOU_100_GB,
+    KOU_125_GB, KOU_150_GB, KOU_175_GB, KOU_200_GB, KOU_225_GB, KOU_250_GB, KOU_275_GB, KOU_300_GB,
 };
 
 // The result of a finished calculation; sizes in bytes.

@@ -15,9 +15,9 @@ using Common::TCalculationResultsRef;
 
 class TRecommendationCalculator final : public Common::IRecommendationCalculator {
 public:
-    TRecommendationCalculator(std::shared_ptr<const InfoContainer::IUserInfo> userInfo,
-                              std::shared_ptr<const Common::ICalculationStrategy> calculationStrategy,
-                              TLoggerRef logger);
+    TRecommendationCalculator(
+        std::shared_ptr<const InfoContainer::IUserInfo> userInfo,
+        std::shared_ptr<const Common::ICalculationStrategy> calculationStrategy, TLoggerRef logger);
 
     void startCalculation() override { FAsyncFileWalker->start(); }
     void abortCalculation() override { FAsyncFileWalker->abort(); }

@@ -128,8 +128,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
             Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(logger, commonAppDataFolder);
         if (!installed.isPresent()) {
             console.err << PROGRAM_NAME << ": " << MSG_NO_QUENDO_DIR << "\n"
-                        << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME
-                        << " --help\n";
+                        << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
             return EXIT_CODE_INVALID_INPUT;
         }
         commandLine.quendoDir = installed.get();

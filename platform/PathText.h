@@ -5,11 +5,27 @@
 
 #include <string_view>
 
+#include "platform/FileSystem.h"
+
 namespace Quendo::Platform {
 
 // Whether a and b name the same path as written (no normalisation of delimiters).
 bool samePathText(std::string_view a, std::string_view b) noexcept;
 // Whether path begins with prefix (a plain text prefix, no delimiter check).
 bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept;
+
+// The file or folder name: the text after the last delimiter.
+inline std::string_view nameOfPath(std::string_view path) noexcept {
+    const auto cut = path.rfind(PATH_DELIMITER);
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// The folder part: the text before the last delimiter (the root keeps its
+// delimiter); empty when there is no delimiter.
+inline std::string_view folderOfPath(std::string_view path) noexcept {
+    const auto cut = path.rfind(PATH_DELIMITER);
+    if (cut == std::string_view::npos) return {};
+    return path.substr(0, cut == 0 ? 1 : cut);
+}
 
 }  // namespace Quendo::Platform

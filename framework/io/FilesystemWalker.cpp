@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "framework/io/FolderPrefetcher.h"
-
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/RegularExpression.h"
 #include "platform/ErrorCodes.h"
@@ -33,7 +32,9 @@ public:
     const std::string& getParent() const override { return FParent; }
     std::uint64_t getFilesize() const override { return FFilesize; }
     bool isDirectory() const override { return (FAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-    bool isReparsePoint() const override { return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+    bool isReparsePoint() const override {
+        return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
 
 private:
     std::uint32_t FAttributes = 0;
@@ -67,7 +68,9 @@ struct TQueuedFolder {
     std::shared_ptr<TAncestor> ancestors;
 };
 
-bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
+bool isDotOrDotDot(std::string_view name) {
+    return name == "." || name == "..";
+}
 
 // Folders a worker may read ahead of the walk.
 constexpr std::size_t kPrefetchWindow = 64;
@@ -99,8 +102,7 @@ eFILE_VISIT_RESULT TSimpleFileVisitor::onDirVisit(const IWin32FindData& data) {
     return FILE_VISIT_RESULT_CONTINUE;
 }
 
-eFILE_VISIT_RESULT TSimpleFileVisitor::onVisitFailed(const std::string& path,
-                                                     std::uint32_t error) {
+eFILE_VISIT_RESULT TSimpleFileVisitor::onVisitFailed(const std::string& path, std::uint32_t error) {
     if (error == Platform::ERROR_ACCESS_DENIED) return FILE_VISIT_RESULT_CONTINUE;
     throw Quendo::System::EInOutError(path + ": " + Platform::systemErrorMessage(error), error);
 }
@@ -157,8 +159,8 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
             continue;
         }
 
-        auto self = std::make_shared<TAncestor>(
-            TAncestor{contents->identity, std::move(folder.ancestors)});
+        auto self =
+            std::make_shared<TAncestor>(TAncestor{contents->identity, std::move(folder.ancestors)});
         data.setFolder(prefix);
         bool skipSiblings = false;
         for (const auto& item : contents->items) {

@@ -226,7 +226,8 @@ protected:
 };
 }  // namespace detail
 
-using TDynamicStringArrayFilesystemVisitor = detail::TStringVisitor<TDynamicArrayFilesystemVisitorEx>;
+using TDynamicStringArrayFilesystemVisitor =
+    detail::TStringVisitor<TDynamicArrayFilesystemVisitorEx>;
 using TDynamicDataArrayFilesystemVisitor = detail::TDataVisitor<TDynamicArrayFilesystemVisitorEx>;
 using TDynamicStringArrayFileVisitor = detail::TStringVisitor<TDynamicArrayFileVisitor>;
 using TDynamicDataArrayFileVisitor = detail::TDataVisitor<TDynamicArrayFileVisitor>;
@@ -302,8 +303,8 @@ IOptional<std::vector<T>> TFilesystemWalker::getFilesystemEntries(
 
 template <typename T>
 IOptional<std::vector<T>> TFilesystemWalker::getFilesystemEntriesEx(
-    const std::string& path, const std::string& pattern, std::uint32_t depth,
-    bool followSymlinks, const TVisitorFactory<T>& factory, const Platform::IFileSystem& fs) {
+    const std::string& path, const std::string& pattern, std::uint32_t depth, bool followSymlinks,
+    const TVisitorFactory<T>& factory, const Platform::IFileSystem& fs) {
     TFileFilter filter = patternFilter(pattern);
     if (!filter) return {};
     return getFilesystemEntries<T>(path, std::move(filter), depth, followSymlinks, factory, fs);

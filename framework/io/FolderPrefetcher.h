@@ -36,8 +36,8 @@ struct TFolderContents {
         std::uint32_t error;  // non-zero: the entry's details could not be read
     };
 
-    std::string prefix;          // the folder with a trailing delimiter
-    std::uint32_t openError = 0; // non-zero: the listing could not be started
+    std::string prefix;           // the folder with a trailing delimiter
+    std::uint32_t openError = 0;  // non-zero: the listing could not be started
     Platform::TFolderIdentity identity;
     std::string names;
     std::vector<TItem> items;
@@ -85,8 +85,8 @@ private:
     const unsigned FWorkerCount;
     const std::size_t FWindow;
     mutable std::mutex FLock;
-    std::condition_variable FWorkAvailable;  // a slot became PENDING in the window, or stop
-    std::condition_variable FSlotDone;       // a slot became DONE
+    std::condition_variable FWorkAvailable;     // a slot became PENDING in the window, or stop
+    std::condition_variable FSlotDone;          // a slot became DONE
     std::deque<std::shared_ptr<TSlot>> FSlots;  // guarded by FLock
     std::atomic<bool> FStop{false};
     std::vector<std::thread> FWorkers;  // started on the second queued folder

@@ -36,7 +36,8 @@ public:
     using Array = std::shared_ptr<const std::vector<T>>;
 
     explicit TGenericArrayEnumerator(Array arr)
-        : FArray(std::move(arr)), FLength(FArray ? static_cast<std::ptrdiff_t>(FArray->size()) : 0) {}
+        : FArray(std::move(arr)),
+          FLength(FArray ? static_cast<std::ptrdiff_t>(FArray->size()) : 0) {}
 
     bool MoveNext() override {
         if (FIdx < FLength) ++FIdx;

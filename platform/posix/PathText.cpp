@@ -2,7 +2,9 @@
 
 namespace Quendo::Platform {
 
-bool samePathText(std::string_view a, std::string_view b) noexcept { return a == b; }
+bool samePathText(std::string_view a, std::string_view b) noexcept {
+    return a == b;
+}
 
 bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept {
     return path.starts_with(prefix);

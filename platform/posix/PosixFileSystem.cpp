@@ -79,7 +79,8 @@ private:
             size = static_cast<std::uint64_t>(st.st_size);
         }
         if (name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            attributes |= FILE_ATTRIBUTE_READONLY;
         entry.attributes = attributes;
         entry.size = size;
     }

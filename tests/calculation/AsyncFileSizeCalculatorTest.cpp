@@ -1,8 +1,6 @@
 // The background calculator on generated trees: sums, classification, links,
 // single-file roots, abort, breakdown and diagnostics.
 
-#include "calculation/AsyncFileSizeCalculator.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/RecommendationCalculator.h"
 #include "tests/calculation/TestEntries.h"
@@ -98,8 +97,8 @@ TEST_F(CalculatorTest, SumsQuendoAndOtherSourcesSeparately) {
 
     ASSERT_TRUE(status->isFinished());
     ASSERT_FALSE(status->isAborted()) << status->getAbortReason();
-    const std::uint64_t quendoCompressed = estimate(1000, 0.62) + estimate(333, 0.4) +
-                                           estimate(77, 0.27) + estimate(2000, 0.91);
+    const std::uint64_t quendoCompressed =
+        estimate(1000, 0.62) + estimate(333, 0.4) + estimate(77, 0.27) + estimate(2000, 0.91);
     EXPECT_EQ(status->getQuendoFileSize().get(), quendoCompressed);
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1000u + 333 + 500 + 77 + 40 + 2000);
     EXPECT_EQ(status->getAdditionalFileSize().get(),
@@ -152,7 +151,8 @@ TEST_F(CalculatorTest, AbortBeforeStartSkipsEveryRoot) {
 // A strategy whose file decision breaks down.
 class TFailingStrategy final : public Common::ICalculationStrategy {
 public:
-    Common::IOptional<std::uint64_t> getCompressedFileSize(const Common::IWin32FindData&) const override {
+    Common::IOptional<std::uint64_t> getCompressedFileSize(
+        const Common::IWin32FindData&) const override {
         throw std::runtime_error("rate table unreadable");
     }
     bool getIsExcluded(const Common::IWin32FindData&, bool) const override { return false; }
@@ -168,14 +168,16 @@ TEST_F(CalculatorTest, FailureInTheWalkEndsWithABrokenDownSnapshot) {
     EXPECT_TRUE(status->isFinished());
     EXPECT_TRUE(status->isAborted());
     EXPECT_EQ(status->getAbortReason(), "rate table unreadable");
-    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR), Contains("rate table unreadable"));
+    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR),
+                Contains("rate table unreadable"));
 }
 
 TEST_F(CalculatorTest, FoldersThatCannotBeListedAreLoggedAndSkipped) {
     user->setKuvoOnlineDirs({tmp / "missing/"});
     auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
     TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    EXPECT_EQ(calculator.onVisitFailed("/x/", 5), System::IO::FilesystemWalker::FILE_VISIT_RESULT_CONTINUE);
+    EXPECT_EQ(calculator.onVisitFailed("/x/", 5),
+              System::IO::FilesystemWalker::FILE_VISIT_RESULT_CONTINUE);
     EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR),
                 ElementsAre("Error visiting '/x/': 5, skipping ..."));
     const auto status = runToEnd(calculator);

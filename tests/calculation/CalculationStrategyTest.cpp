@@ -1,12 +1,11 @@
 // Exclusion decisions, compression estimates, packages and display texts.
 
-#include "calculation/CalculationStrategy.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "calculation/AsyncFileWalkStatus.h"
+#include "calculation/CalculationStrategy.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "tests/calculation/TestEntries.h"
 
@@ -31,11 +30,11 @@ TEST_F(StrategyTest, RateOfAnExtension) {
         const char* extension;
         double rate;
     } cases[] = {
-        {".PDF", 0.62},  {".pdf", 0.62},  {"", 0.27},     {".", 0.3},     {".MP4", 0.91},
-        {".zip", 0.91},  {".xyz", 0.3},   {".dotx", 0.4}, {".docx", 0.2}, {".DOC", 0.2},
-        {".ds", 0.4},    {".dsi", 0.4},   {".DS1", 0.4},  {".d01", 0.45}, {".xg3", 0.05},
+        {".PDF", 0.62},  {".pdf", 0.62},  {"", 0.27},     {".", 0.3},      {".MP4", 0.91},
+        {".zip", 0.91},  {".xyz", 0.3},   {".dotx", 0.4}, {".docx", 0.2},  {".DOC", 0.2},
+        {".ds", 0.4},    {".dsi", 0.4},   {".DS1", 0.4},  {".d01", 0.45},  {".xg3", 0.05},
         {".ygx", 0.05},  {".txt", 0.4},   {".db", 0.1},   {".jpeg", 0.91}, {".onepkg", 0.4},
-        {".xjpg", 0.91}, {".accdb", 0.4}, {".csv", 0.1},  {".ini", 0.85}, {".afo", 0.99},
+        {".xjpg", 0.91}, {".accdb", 0.4}, {".csv", 0.1},  {".ini", 0.85},  {".afo", 0.99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -52,12 +51,15 @@ TEST_F(StrategyTest, LookupsAgreeWithTestingTheTablesInOrder) {
     auto reference = [&](const std::string& ext) {
         std::string lower = ext;
         for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        for (const auto& e : office) if (lower.ends_with(e)) return 0.4;
-        for (const auto& e : pict) if (lower.ends_with(e)) return 0.91;
+        for (const auto& e : office)
+            if (lower.ends_with(e)) return 0.4;
+        for (const auto& e : pict)
+            if (lower.ends_with(e)) return 0.91;
         for (const auto& k : rates->keysToArray()) {
             if (k.empty() && ext.empty()) return rates->get(k);
             if (k.find(".*") != std::string::npos) {
-                if (System::RegularExpressions::TRegularExpression(k).isMatch(ext)) return rates->get(k);
+                if (System::RegularExpressions::TRegularExpression(k).isMatch(ext))
+                    return rates->get(k);
             } else if (!k.empty() && k == lower) {
                 return rates->get(k);
             }
@@ -111,10 +113,10 @@ TEST_F(StrategyTest, PackageBoundaries) {
         double gib;
         Common::eKuvoOnlineUnit unit;
     } cases[] = {
-        {0, Common::KOU_3_GB},       {1, Common::KOU_3_GB},      {2.99, Common::KOU_3_GB},
-        {3.49, Common::KOU_3_GB},    {3.5, Common::KOU_5_GB},    {5.5, Common::KOU_10_GB},
+        {0, Common::KOU_3_GB},       {1, Common::KOU_3_GB},       {2.99, Common::KOU_3_GB},
+        {3.49, Common::KOU_3_GB},    {3.5, Common::KOU_5_GB},     {5.5, Common::KOU_10_GB},
         {54.9, Common::KOU_60_GB},   {100.4, Common::KOU_100_GB}, {100.5, Common::KOU_125_GB},
-        {300.4, Common::KOU_300_GB}, {300.5, Common::KOU_NONE},  {NAN, Common::KOU_3_GB},
+        {300.4, Common::KOU_300_GB}, {300.5, Common::KOU_NONE},   {NAN, Common::KOU_3_GB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gib);
@@ -132,8 +134,10 @@ TEST_F(StrategyTest, FinalResultOnlyForAFinishedCalculation) {
     EXPECT_DOUBLE_EQ(result->getAdditionalDirsSize(), static_cast<double>(additional));
     EXPECT_DOUBLE_EQ(result->getAdditionalOrgDirsSize(), 7.0);
 
-    EXPECT_FALSE(strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, 1, 1, 1, 1, true, true)).isPresent());
-    EXPECT_FALSE(strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, 1, 1, 1, 1, false, false)).isPresent());
+    EXPECT_FALSE(
+        strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, 1, 1, 1, 1, true, true)).isPresent());
+    EXPECT_FALSE(
+        strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, 1, 1, 1, 1, false, false)).isPresent());
     EXPECT_FALSE(strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, "disk gone")).isPresent());
     EXPECT_THROW(strategy.getFinalResult(TAsyncFileWalkStatus(1, 1, ~0ULL, 0, 1, 0, true, false)),
                  System::EIntOverflow);
@@ -167,25 +171,22 @@ TEST(SizeDisplayTest, BeautifiedSizes) {
         const char* separator;
         const char* text;
     } cases[] = {
-        {1740, 0, "KB", ".", "2 KB"},
-        {5000000, 0, "KB", ".", "5 MB"},
-        {3 * GiB, 0, "KB", ".", "3 GB"},
-        {5000 * GiB, 1, "KB", ".", "5000.0 GB"},
-        {100, 0, "KB", ".", "0.10 KB"},
-        {100, 0, "KB", ",", "0,10 KB"},
-        {1023, 0, "KB", ".", "1.00 KB"},
-        {1024, 0, "KB", ".", "1 KB"},
-        {1536, 2, "KB", ",", "1,50 KB"},
-        {0, 0, "KB", ".", "0 KB"},
-        {0, 2, "  ", ",", "0,00   "},
-        {-5, 1, "B", ".", "-5.0 B"},
+        {1740, 0, "KB", ".", "2 KB"},    {5000000, 0, "KB", ".", "5 MB"},
+        {3 * GiB, 0, "KB", ".", "3 GB"}, {5000 * GiB, 1, "KB", ".", "5000.0 GB"},
+        {100, 0, "KB", ".", "0.10 KB"},  {100, 0, "KB", ",", "0,10 KB"},
+        {1023, 0, "KB", ".", "1.00 KB"}, {1024, 0, "KB", ".", "1 KB"},
+        {1536, 2, "KB", ",", "1,50 KB"}, {0, 0, "KB", ".", "0 KB"},
+        {0, 2, "  ", ",", "0,00   "},    {-5, 1, "B", ".", "-5.0 B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TSizeDisplayHelper::getBeautifiedSizeString(c.bytes, c.precision, c.unit, c.separator),
-                  c.text);
+        EXPECT_EQ(
+            TSizeDisplayHelper::getBeautifiedSizeString(c.bytes, c.precision, c.unit, c.separator),
+            c.text);
     }
-    EXPECT_EQ(TSizeDisplayHelper::getBeautifiedSizeString(std::uint64_t{1740}, 0, "KB").substr(0, 1), "2");
+    EXPECT_EQ(
+        TSizeDisplayHelper::getBeautifiedSizeString(std::uint64_t{1740}, 0, "KB").substr(0, 1),
+        "2");
     EXPECT_EQ(Common::getUnitDisplayText(Common::KOU_NONE), "kein");
     EXPECT_EQ(Common::getUnitDisplayText(Common::KOU_25_GB), "25 GB");
     EXPECT_EQ(Common::getUnitDisplayText(Common::KOU_300_GB), "300 GB");

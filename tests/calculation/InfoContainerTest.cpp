@@ -1,7 +1,7 @@
-#include "calculation/InfoContainer.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "calculation/InfoContainer.h"
 
 namespace Quendo::Testing {
 namespace {

@@ -53,7 +53,9 @@ public:
     void log(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
     void log(const std::exception* e) override { catching(e); }
     void log(const TLogItem& item) override { add(item.getLevel(), item.getMsg()); }
-    void logStackTrace(const std::string& msg) override { add(LoggingCommon::LOG_LEVEL_DEBUG, msg); }
+    void logStackTrace(const std::string& msg) override {
+        add(LoggingCommon::LOG_LEVEL_DEBUG, msg);
+    }
     void logStackTrace(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
     void logStackTrace(const std::string& msg, eLOG_LEVEL level, TStackTraceLevels) override {
         add(level, msg);

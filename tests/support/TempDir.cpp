@@ -16,8 +16,8 @@ namespace Quendo::Testing {
 
 TTempDir::TTempDir() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/kuvo-test-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kuvo-test-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -28,7 +28,8 @@ TTempDir::TTempDir() {
 TTempDir::~TTempDir() {
     const char* argv[] = {"rm", "-rf", "--", FPath.c_str(), nullptr};
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, "rm", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+    if (::posix_spawnp(&pid, "rm", nullptr, nullptr, const_cast<char* const*>(argv), environ) ==
+        0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }

@@ -42,7 +42,8 @@ protected:
         return result;
     }
     static std::size_t files(const std::vector<TVisitEvent>& events) {
-        return std::count_if(events.begin(), events.end(), [](const auto& e) { return e.kind == 'F'; });
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto& e) { return e.kind == 'F'; });
     }
     TFakeFileSystem fake;
 };

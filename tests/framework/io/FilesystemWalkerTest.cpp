@@ -1,7 +1,5 @@
 // The walker against real folder trees that each test generates.
 
-#include "framework/io/FilesystemWalker.h"
-
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "framework/io/FilesystemWalker.h"
 #include "platform/ErrorCodes.h"
 #include "tests/framework/io/WalkRecorder.h"
 #include "tests/support/TempDir.h"
@@ -59,12 +58,17 @@ TEST_F(WalkerTest, ReportsEveryEntryBreadthFirstWithDepthsSizesAndParents) {
         std::string parent;
     };
     const TExpected expected[] = {
-        {"a.txt", 'F', 0, 3, ""},           {"B.TXT", 'F', 0, 0, ""},
-        {".hidden", 'F', 0, 1, ""},         {"big.iso", 'F', 0, 4ULL << 30, ""},
-        {"sub1", 'D', 1, 0, ""},            {"sub2", 'D', 1, 0, ""},
-        {"sub1/c.txt", 'F', 1, 5, "sub1/"}, {"sub1/deep", 'D', 2, 0, "sub1/"},
+        {"a.txt", 'F', 0, 3, ""},
+        {"B.TXT", 'F', 0, 0, ""},
+        {".hidden", 'F', 0, 1, ""},
+        {"big.iso", 'F', 0, 4ULL << 30, ""},
+        {"sub1", 'D', 1, 0, ""},
+        {"sub2", 'D', 1, 0, ""},
+        {"sub1/c.txt", 'F', 1, 5, "sub1/"},
+        {"sub1/deep", 'D', 2, 0, "sub1/"},
         {"sub1/deep/d.txt", 'F', 2, 7, "sub1/deep/"},
-        {"sub2/e.bin", 'F', 1, 11, "sub2/"}, {"sub2/a-hardlink.txt", 'F', 1, 3, "sub2/"},
+        {"sub2/e.bin", 'F', 1, 11, "sub2/"},
+        {"sub2/a-hardlink.txt", 'F', 1, 3, "sub2/"},
     };
     ASSERT_EQ(recorder->events.size(), std::size(expected));
     for (const auto& x : expected) {
@@ -82,12 +86,12 @@ TEST_F(WalkerTest, ReportsEveryEntryBreadthFirstWithDepthsSizesAndParents) {
     // Breadth-first: a folder's entries come after all entries of its parent folder.
     auto position = [&](const std::string& rel) {
         const auto& ev = recorder->events;
-        return std::find_if(ev.begin(), ev.end(), [&](const auto& e) { return e.path == r + rel; }) -
+        return std::find_if(ev.begin(), ev.end(),
+                            [&](const auto& e) { return e.path == r + rel; }) -
                ev.begin();
     };
-    const auto lastRootEntry = std::max({position("a.txt"), position("B.TXT"),
-                                         position(".hidden"), position("big.iso"),
-                                         position("sub1"), position("sub2")});
+    const auto lastRootEntry = std::max({position("a.txt"), position("B.TXT"), position(".hidden"),
+                                         position("big.iso"), position("sub1"), position("sub2")});
     EXPECT_LT(lastRootEntry, position("sub1/c.txt"));
     EXPECT_LT(lastRootEntry, position("sub2/e.bin"));
     EXPECT_LT(position("sub1/c.txt"), position("sub1/deep/d.txt"));
@@ -189,23 +193,24 @@ TEST(WalkerPatternTest, MatchesAnywhereIgnoringCaseAndCopiesEntries) {
     for (const char* name : {"a.txt", "xa.txt", "A.TXT", "a_txt", "b.txt", "a.txt.bak/inner"}) {
         tmp.writeFile(name, 2);
     }
-    auto found = TFilesystemWalker::getFileDataMatching(tmp.path(), "a.txt", DEPTH_UNLIMITED, false);
+    auto found =
+        TFilesystemWalker::getFileDataMatching(tmp.path(), "a.txt", DEPTH_UNLIMITED, false);
     std::vector<std::string> names;
     for (const auto& d : found.get()) {
         names.push_back(d->getFilename().substr(tmp.path().size() + 1));
         EXPECT_EQ(d->getFilesize(), 2u);  // an independent copy, read after the walk
         EXPECT_FALSE(d->isDirectory());
     }
-    EXPECT_THAT(names, UnorderedElementsAre("a.txt", "xa.txt", "A.TXT", "a_txt", "a.txt.bak/inner"));
+    EXPECT_THAT(names,
+                UnorderedElementsAre("a.txt", "xa.txt", "A.TXT", "a_txt", "a.txt.bak/inner"));
 
     // A pattern may anchor itself; case is still ignored.
-    EXPECT_THAT(
-        TFilesystemWalker::getFileDataMatching(tmp.path(), "^" + tmp.path() + "/a\\.txt$",
-                                               DEPTH_UNLIMITED, false)
-            .get(),
-        ::testing::SizeIs(2));
-    EXPECT_FALSE(
-        TFilesystemWalker::getFileDataMatching(tmp.path(), "a(", DEPTH_UNLIMITED, false).isPresent());
+    EXPECT_THAT(TFilesystemWalker::getFileDataMatching(tmp.path(), "^" + tmp.path() + "/a\\.txt$",
+                                                       DEPTH_UNLIMITED, false)
+                    .get(),
+                ::testing::SizeIs(2));
+    EXPECT_FALSE(TFilesystemWalker::getFileDataMatching(tmp.path(), "a(", DEPTH_UNLIMITED, false)
+                     .isPresent());
 }
 
 TEST(WalkerAttributesTest, ReportsHiddenReadOnlyAndOddNamesVerbatim) {
@@ -225,9 +230,8 @@ TEST(WalkerAttributesTest, ReportsHiddenReadOnlyAndOddNamesVerbatim) {
     EXPECT_EQ(attributes.at(tmp / "ro.txt"), Platform::FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(attributes.at(tmp / newline), 0u);
     EXPECT_EQ(attributes.at(tmp / invalidUtf8), 0u);
-    EXPECT_THAT(
-        TFilesystemWalker::getFileDataMatching(tmp.path(), "-name\\.txt$", 0, false).get(),
-        ::testing::SizeIs(1));
+    EXPECT_THAT(TFilesystemWalker::getFileDataMatching(tmp.path(), "-name\\.txt$", 0, false).get(),
+                ::testing::SizeIs(1));
 }
 
 class WalkerLinkTest : public ::testing::Test {
@@ -249,17 +253,21 @@ TEST_F(WalkerLinkTest, LinksAreReparsePointsEnteredOnlyWhenFollowing) {
                        tmp.path(), {}, 0, false, TFilesystemWalker::dataFilesystemVisitorFactory())
                        .get();
     std::map<std::string, std::pair<std::uint32_t, std::uint64_t>> seen;
-    for (const auto& d : entries) seen[d->getFilename()] = {d->getFileAttributes(), d->getFilesize()};
-    EXPECT_EQ(seen.at(tmp / "dir-link").first, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-    EXPECT_EQ(seen.at(tmp / "file-link"), std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
-    EXPECT_EQ(seen.at(tmp / "dangling"), std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
+    for (const auto& d : entries)
+        seen[d->getFilename()] = {d->getFileAttributes(), d->getFilesize()};
+    EXPECT_EQ(seen.at(tmp / "dir-link").first,
+              FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(seen.at(tmp / "file-link"),
+              std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
+    EXPECT_EQ(seen.at(tmp / "dangling"),
+              std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
     EXPECT_EQ(seen.at(tmp / "real").first, FILE_ATTRIBUTE_DIRECTORY);
 
     EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, false).get(),
                 UnorderedElementsAre(tmp / "real/f.txt", tmp / "file-link", tmp / "dangling"));
     EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, true).get(),
-                UnorderedElementsAre(tmp / "real/f.txt", tmp / "dir-link/f.txt",
-                                     tmp / "file-link", tmp / "dangling"));
+                UnorderedElementsAre(tmp / "real/f.txt", tmp / "dir-link/f.txt", tmp / "file-link",
+                                     tmp / "dangling"));
 }
 
 TEST_F(WalkerLinkTest, FollowedLinkLoopIsReportedOnceAndEndsTheBranch) {
@@ -273,8 +281,8 @@ TEST_F(WalkerLinkTest, FollowedLinkLoopIsReportedOnceAndEndsTheBranch) {
         });
     EXPECT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), recorder));
     // Reached twice: through real/ and through dir-link/ (which leads to real/).
-    EXPECT_THAT(loops, UnorderedElementsAre(tmp / "real/back-to-root/",
-                                            tmp / "dir-link/back-to-root/"));
+    EXPECT_THAT(loops,
+                UnorderedElementsAre(tmp / "real/back-to-root/", tmp / "dir-link/back-to-root/"));
 
     // The ready-made collectors raise for it, as for every error but access denied.
     EXPECT_THROW(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, true),
@@ -284,7 +292,8 @@ TEST_F(WalkerLinkTest, FollowedLinkLoopIsReportedOnceAndEndsTheBranch) {
 }
 
 TEST(WalkerMountPointTest, FolderOnAnotherFileSystemIsAReparsePoint) {
-    struct stat rootStat {}, procStat {};
+    struct stat rootStat {
+    }, procStat{};
     if (::stat("/", &rootStat) != 0 || ::stat("/proc", &procStat) != 0 ||
         rootStat.st_dev == procStat.st_dev) {
         GTEST_SKIP() << "/proc is not a separate mount here";

@@ -1,11 +1,10 @@
 // Reading folders ahead on worker threads must not change what the walk reports
 // or the order it reports it in. Run under ThreadSanitizer as well.
 
-#include "framework/io/FolderPrefetcher.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/io/FilesystemWalker.h"
+#include "framework/io/FolderPrefetcher.h"
 #include "platform/ErrorCodes.h"
 #include "tests/framework/io/WalkRecorder.h"
 #include "tests/support/FakeFileSystem.h"

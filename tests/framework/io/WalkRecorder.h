@@ -32,7 +32,8 @@ public:
                        d.getFileAttributes()});
     }
     eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& d) override {
-        return record({'D', d.getFilename(), d.getDepth(), d.getParent(), 0, d.getFileAttributes()});
+        return record(
+            {'D', d.getFilename(), d.getDepth(), d.getParent(), 0, d.getFileAttributes()});
     }
     eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error) override {
         return record({'X', path, error, {}, 0, 0});

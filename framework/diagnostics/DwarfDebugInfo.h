@@ -1,0 +1,67 @@
+#pragma once
+// The symbol source of the stack traces: resolves code addresses of the running
+// process to module, routine, source file and line from the modules' own DWARF debug
+// information (compressed sections are inflated by libdw itself).
+//
+// Only the debug information inside the loaded files is read: no separate debug
+// files and no network lookup, whatever the environment asks for. A module loaded
+// after the last lookup is found by reading the process's module list again.
+// Resolved addresses are remembered (up to MAX_CACHED of them, and only until the
+// module list is read again), since traces repeat most of their frames.
+//
+// Thread safety: resolve may be called from any thread; lookups are serialised by
+// FMutex (libdw's structures are not safe for concurrent use). Resolution never
+// raises for an unknown address: fields it cannot tell stay empty or 0.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/threading/ThreadAnnotations.h"
+
+struct Dwfl;
+
+namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo {
+
+// What is known about one code address. Empty texts and 0 mean "not known".
+struct TAddressInfo {
+    std::string moduleName;   // the module's file name without folder
+    std::string unitName;     // the source file
+    std::string routineName;  // demangled
+    std::uint32_t lineNumber = 0;
+    std::uintptr_t virtualAddress = 0;  // the address as the module's linked file places it
+};
+
+class TDwarfDebugInfo final {
+public:
+    TDwarfDebugInfo();
+    TDwarfDebugInfo(const TDwarfDebugInfo&) = delete;
+    TDwarfDebugInfo& operator=(const TDwarfDebugInfo&) = delete;
+
+    // The one instance of the process, built on first use under the static loader
+    // lock and kept until the process ends (libdw's data goes with the process).
+    static std::shared_ptr<TDwarfDebugInfo> getInstance();
+
+    // One entry per address, in order. The addresses are return addresses: each is
+    // looked up one byte before, inside the call it returns from. Without
+    // withSymbols only the module name and the virtual address are filled in.
+    std::vector<TAddressInfo> resolve(const std::vector<std::uintptr_t>& addresses,
+                                      bool withSymbols);
+
+    static constexpr std::size_t MAX_CACHED = 4096;
+
+private:
+    void reportModules() QUENDO_REQUIRES(FMutex);
+    TAddressInfo resolveOne(std::uintptr_t address, bool withSymbols, bool& moduleMissing)
+        QUENDO_REQUIRES(FMutex);
+
+    std::mutex FMutex;
+    Dwfl* FDwfl QUENDO_GUARDED_BY(FMutex);
+    // Addresses resolved with symbols.
+    std::unordered_map<std::uintptr_t, TAddressInfo> FCache QUENDO_GUARDED_BY(FMutex);
+};
+
+}  // namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo

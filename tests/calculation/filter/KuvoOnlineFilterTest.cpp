@@ -85,7 +85,7 @@ TEST(KuvoOnlineFilterTest, FoldersBelowExcludedFoldersArePlainPrefixes) {
                                    nullptr);
     const TFolderCase cases[] = {
         {"/srv/data/quendo/Work", true},
-        {"/srv/data/quendo/work/x/y", true},
+        {"/srv/data/quendo/wOrk/x/y", true},
         {"/srv/data/quendo/Workshop/x", true},
         {"/srv/data/quendo/WORK", true},
         {"/srv/data/quendo/Wor", false},

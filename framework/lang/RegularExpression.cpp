@@ -61,4 +61,28 @@ bool TRegularExpression::isMatch(std::string_view subject) const {
     throw ERegularExpressionError("matching failed: " + errorText(rc));
 }
 
+std::string TRegularExpression::replace(std::string_view subject,
+                                        std::string_view replacement) const {
+    // Matching needs room for the groups the replacement may name.
+    const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+        pcre2_match_data_create_from_pattern(FCode->code, nullptr), &pcre2_match_data_free);
+    if (!data) throw std::bad_alloc();
+    std::string result(subject.size() + replacement.size() + 16, '\0');
+    for (;;) {
+        PCRE2_SIZE length = result.size();
+        const int rc = pcre2_substitute(
+            FCode->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+            PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, data.get(), nullptr,
+            reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
+            reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
+        if (rc == PCRE2_ERROR_NOMEMORY && length > result.size()) {
+            result.assign(length, '\0');
+            continue;
+        }
+        if (rc < 0) throw ERegularExpressionError("replacing failed: " + errorText(rc));
+        result.resize(length);
+        return result;
+    }
+}
+
 }  // namespace Quendo::System::RegularExpressions

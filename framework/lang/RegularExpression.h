@@ -34,6 +34,10 @@ public:
 
     // True when the expression matches anywhere in subject (unless it anchors itself).
     bool isMatch(std::string_view subject) const;
+    // subject with every match replaced by replacement, in which "$1" or "${name}"
+    // stands for a group and "$$" for "$". ERegularExpressionError when replacement
+    // is not valid in that syntax or matching fails.
+    std::string replace(std::string_view subject, std::string_view replacement) const;
 
     const std::string& getPattern() const noexcept { return FPattern; }
 

@@ -202,4 +202,52 @@ TEST(RegularExpressionTest, ExpressionsMadeAndFreedOnManyThreads) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+TEST(RegularExpressionTest, ReplaceSubstitutesEveryMatch) {
+    struct TCase {
+        const char* pattern;
+        eRegExOption options;
+        std::string subject;
+        const char* replacement;
+        std::string expected;
+    };
+    const TCase cases[] = {
+        {"-(?:\\d{1,5}_){3}\\d{1,5}", eRegExOption::NONE, "app-1_2_3_4", "", "app"},
+        {"o", eRegExOption::NONE, "foo boo", "0", "f00 b00"},
+        {"O", eRegExOption::NONE, "foo", "0", "foo"},
+        {"O", eRegExOption::IGNORE_CASE, "foo", "0", "f00"},
+        {"(\\w+)-(\\w+)", eRegExOption::NONE, "left-right", "$2_$1", "right_left"},
+        {"b", eRegExOption::NONE, "abc", "$$", "a$c"},
+        {"^", eRegExOption::NONE, "name", "pre-", "pre-name"},
+        {"a", eRegExOption::NONE, "", "b", ""},
+        {"b", eRegExOption::NONE,
+         std::string("a\xFF"
+                     "b\xC3",
+                     4),
+         "c",
+         std::string("a\xFF"
+                     "c\xC3",
+                     4)},
+    };
+    for (const auto& c : cases) {
+        const TRegularExpression expression(c.pattern, c.options);
+        EXPECT_EQ(expression.replace(c.subject, c.replacement), c.expected)
+            << c.pattern << " in " << c.subject;
+    }
+}
+
+TEST(RegularExpressionTest, ReplaceGrowsBeyondTheSubject) {
+    const TRegularExpression expression("a", eRegExOption::NONE);
+    EXPECT_EQ(expression.replace(std::string(100, 'a'), "xyz"), [] {
+        std::string expected;
+        for (int i = 0; i < 100; ++i) expected += "xyz";
+        return expected;
+    }());
+}
+
+TEST(RegularExpressionTest, ReplaceWithAnInvalidReplacementRaises) {
+    const TRegularExpression expression("a", eRegExOption::NONE);
+    EXPECT_THROW(expression.replace("abc", "$9"), ERegularExpressionError);
+    EXPECT_THROW(expression.replace("abc", "${"), ERegularExpressionError);
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+// Log-file handles: new files never replace existing ones, positional writes, sizes,
+// folders with their parents, deletion, and the failures of each.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "platform/ErrorCodes.h"
+#include "platform/FileHandle.h"
+#include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace Quendo::Platform;
+using Quendo::Testing::TTempDir;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(FileHandleTest, NewFileIsWrittenAtTheGivenOffsets) {
+    const TTempDir dir;
+    TFileHandle handle;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(createNewFile(dir / "a.log", handle, error));
+    ASSERT_TRUE(handle.isValid());
+    std::uint64_t size = 99;
+    ASSERT_TRUE(handle.getSize(size, error));
+    EXPECT_EQ(size, 0U);
+
+    ASSERT_TRUE(handle.writeAt("hello", 5, 0, error));
+    ASSERT_TRUE(handle.writeAt("HE", 2, 0, error));  // overwrites in place
+    ASSERT_TRUE(handle.writeAt("!", 1, 5, error));
+    ASSERT_TRUE(handle.getSize(size, error));
+    EXPECT_EQ(size, 6U);
+    EXPECT_EQ(readAll(dir / "a.log"), "HEllo!");
+}
+
+TEST(FileHandleTest, CreateNewFileNeverOpensAnExistingName) {
+    const TTempDir dir;
+    { std::ofstream(dir / "taken.log") << "keep"; }
+    dir.makeFolder("folder");
+    for (const char* name : {"taken.log", "folder"}) {
+        TFileHandle handle;
+        std::uint32_t error = 0;
+        EXPECT_FALSE(createNewFile(dir / name, handle, error)) << name;
+        EXPECT_EQ(error, ERROR_ALREADY_EXISTS) << name;
+        EXPECT_FALSE(handle.isValid()) << name;
+    }
+    EXPECT_EQ(readAll(dir / "taken.log"), "keep");
+}
+
+TEST(FileHandleTest, OpenOrCreateTellsWhetherItCreatedTheFile) {
+    const TTempDir dir;
+    TFileHandle handle;
+    bool created = false;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(openOrCreateFile(dir / "a.log", handle, created, error));
+    EXPECT_TRUE(created);
+    ASSERT_TRUE(handle.writeAt("abc", 3, 0, error));
+    handle.close();
+    EXPECT_FALSE(handle.isValid());
+
+    ASSERT_TRUE(openOrCreateFile(dir / "a.log", handle, created, error));
+    EXPECT_FALSE(created);
+    std::uint64_t size = 0;
+    ASSERT_TRUE(handle.getSize(size, error));
+    EXPECT_EQ(size, 3U);  // opened, not truncated
+    EXPECT_EQ(readAll(dir / "a.log"), "abc");
+}
+
+TEST(FileHandleTest, MovingHandsOverTheFileAndClosesTheReplacedOne) {
+    const TTempDir dir;
+    TFileHandle first;
+    TFileHandle second;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(createNewFile(dir / "1.log", first, error));
+    ASSERT_TRUE(createNewFile(dir / "2.log", second, error));
+    second = std::move(first);
+    EXPECT_FALSE(first.isValid());  // NOLINT(bugprone-use-after-move): the moved-from state
+    ASSERT_TRUE(second.isValid());
+    ASSERT_TRUE(second.writeAt("x", 1, 0, error));
+    EXPECT_EQ(readAll(dir / "1.log"), "x");
+    EXPECT_EQ(readAll(dir / "2.log"), "");
+    const TFileHandle third(std::move(second));
+    EXPECT_TRUE(third.isValid());
+    EXPECT_FALSE(second.isValid());  // NOLINT(bugprone-use-after-move)
+}
+
+TEST(FileHandleTest, TheInvalidHandleRefusesEveryOperation) {
+    TFileHandle handle;
+    std::uint32_t error = 0;
+    std::uint64_t size = 0;
+    EXPECT_FALSE(handle.writeAt("x", 1, 0, error));
+    EXPECT_EQ(error, ERROR_INVALID_HANDLE);
+    error = 0;
+    EXPECT_FALSE(handle.getSize(size, error));
+    EXPECT_EQ(error, ERROR_INVALID_HANDLE);
+    handle.close();
+    EXPECT_FALSE(handle.isValid());
+}
+
+TEST(FileHandleTest, WritingToAFullDeviceFails) {
+    TFileHandle handle;
+    bool created = true;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(openOrCreateFile("/dev/full", handle, created, error));
+    EXPECT_FALSE(created);
+    std::uint64_t size = 99;
+    ASSERT_TRUE(handle.getSize(size, error));
+    EXPECT_EQ(size, 0U);  // devices have no size
+    EXPECT_FALSE(handle.writeAt("abc", 3, 0, error));
+    EXPECT_EQ(error, ERROR_DISK_FULL);
+}
+
+TEST(FileHandleTest, CreateFoldersMakesEveryMissingParent) {
+    const TTempDir dir;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(createFolders(dir / "a/b/c/", error));
+    EXPECT_EQ(getPathKind(dir / "a/b/c"), ePathKind::FOLDER);
+    EXPECT_TRUE(createFolders(dir / "a/b", error));  // existing is fine
+}
+
+TEST(FileHandleTest, CreateFoldersFailsWhereAFileIsInTheWay) {
+    const TTempDir dir;
+    dir.writeFile("file");
+    struct TCase {
+        std::string folder;
+        std::uint32_t error;
+    };
+    const TCase cases[] = {
+        {dir / "file", ERROR_DIRECTORY},
+        {dir / "file/sub", ERROR_DIRECTORY},
+        {"", ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t error = 0;
+        EXPECT_FALSE(createFolders(c.folder, error)) << c.folder;
+        EXPECT_EQ(error, c.error) << c.folder;
+    }
+}
+
+TEST(FileHandleTest, DeleteFileRemovesTheFileAndReportsAMissingOne) {
+    const TTempDir dir;
+    dir.writeFile("a.log");
+    std::uint32_t error = 0;
+    ASSERT_TRUE(deleteFile(dir / "a.log", error));
+    EXPECT_EQ(getPathKind(dir / "a.log"), ePathKind::MISSING);
+    EXPECT_FALSE(deleteFile(dir / "a.log", error));
+    EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace

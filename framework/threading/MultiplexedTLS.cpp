@@ -20,9 +20,7 @@ namespace {
 
 using TConcreteThreadMap = Threading::COW::Hashmap::TCOWHashmap<std::uint64_t, void*>;
 
-// The state shared by all multiplexed slots. Members are released in reverse
-// order: the registry, the handle pool, then the per-thread-map object, which frees
-// every map that is left.
+// The state shared by all multiplexed slots.
 class TProcessState final {
 public:
     TProcessState() : FThreadMaps([this] { return createThreadMap(); }) {}
@@ -60,11 +58,14 @@ private:
     Threading::COW::ArrayList::TCOWArrayList<std::weak_ptr<TThreadMap>> FMapRegistry;
 };
 
-// Built by the first multiplexed slot, so it outlives every static object that
-// holds one.
+// Built on first use and never destroyed. Destroying it at exit would not be
+// ordered after its users: a static object built before it may make a slot later
+// and is then destroyed after it, and threads may end (and clear their slot
+// values) while the statics are destroyed. What stays is reachable from here; the
+// system reclaims it with the process.
 TProcessState& processState() {
-    static TProcessState state;
-    return state;
+    static auto* const state = new TProcessState();
+    return *state;
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // Pointer slots that share one thread key among any number of variables.
 //
 // Each thread keeps one copy-on-write map from variable key to value, created on
-// its first use of any multiplexed variable and freed when the thread ends (or, for
-// the main thread, at process exit). A registry lists the maps of all living
-// threads, so finalize can remove the variable from every one of them. Variable
-// keys are drawn at construction, 1, 2, 3, ... in the order of construction, and
-// never reused.
+// its first use of any multiplexed variable and freed when the thread ends (the
+// main thread's map stays until the process ends). A registry lists the maps of
+// all living threads, so finalize can remove the variable from every one of them.
+// Variable keys are drawn at construction, 1, 2, 3, ... in the order of
+// construction, and never reused.
 //
 // Like TThreadLocalStorage, a slot holds raw pointers it does not own. A thread
 // that never set a value reads null. After finalize, setValue and getValue raise
@@ -20,8 +20,8 @@
 // touch only the calling thread's map; finalize may run on another thread while
 // they run, which is why they look at FFinalized again after writing and remove
 // what they wrote when a finalize overtook them. The process-wide state is built on
-// first use and released at process exit after every static object that was built
-// after it; no thread may use a multiplexed slot after that.
+// first use and never destroyed, so slots held by static objects may be used and
+// destroyed, and threads may end, while the process exits.
 
 #include <atomic>
 #include <cstdint>

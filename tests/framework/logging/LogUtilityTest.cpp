@@ -10,6 +10,8 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/logging/Common.h"
 #include "framework/logging/LogUtility.h"
@@ -65,6 +67,26 @@ TEST(LogUtilityTest, CreatesNewEmptyFilesWithDifferentNamesInANewFolder) {
         paths.insert(found.path);
     }
     EXPECT_EQ(paths.size(), 20U);
+}
+
+TEST(LogUtilityTest, ThreadsCreatingFilesAtOnceGetDistinctFiles) {
+    const TTempDir dir;
+    constexpr int THREADS = 4;
+    constexpr int FILES = 25;
+    std::vector<std::vector<std::string>> paths(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < FILES; ++i) {
+                auto file = TLogUtility::getUniqueLogFile(dir.path(), 1, "pc", true, MAY_14, "c");
+                if (file.isPresent()) paths[t].push_back(file.get().path);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::set<std::string> distinct;
+    for (const auto& list : paths) distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), std::size_t{THREADS * FILES});
 }
 
 TEST(LogUtilityTest, AFolderWithoutTrailingDelimiterIsUsedAsAFolder) {

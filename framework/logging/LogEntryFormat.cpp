@@ -13,8 +13,12 @@ constexpr TDateTime END_DATE = 2958466.0;
 
 }  // namespace
 
+bool isFourDigitYearDate(TDateTime timestamp) noexcept {
+    return std::isfinite(timestamp) && timestamp >= FIRST_DATE && timestamp < END_DATE;
+}
+
 std::string formatEntryTimestamp(TDateTime timestamp) {
-    if (!std::isfinite(timestamp) || timestamp < FIRST_DATE || timestamp >= END_DATE) {
+    if (!isFourDigitYearDate(timestamp)) {
         char number[64];
         std::snprintf(number, sizeof number, "%.17g", timestamp);
         return number;

@@ -33,6 +33,10 @@ using Common::TDateTime;
 template <typename TItem>
 using TLogEntryFormatStrategy = std::function<std::string(const TItem&)>;
 
+// Whether timestamp is a date of the years 1 to 9999, the dates that entries, file
+// names and rotation periods are computed for.
+bool isFourDigitYearDate(TDateTime timestamp) noexcept;
+
 // The timestamp part of an entry ("5/14/2024 09:05:03,123", "5/14/2024" at midnight).
 std::string formatEntryTimestamp(TDateTime timestamp);
 

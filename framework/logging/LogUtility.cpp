@@ -1,11 +1,11 @@
 #include "framework/logging/LogUtility.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <random>
 
+#include "framework/logging/LogEntryFormat.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
 
@@ -13,10 +13,6 @@ namespace Quendo::Common::Logging::Utility {
 namespace {
 
 using Quendo::System::Lang::Functional::Monads::TOptional;
-
-// 1 January 0001 and 1 January 10000 on the date-time scale.
-constexpr TDateTime FIRST_DATE = -693593.0;
-constexpr TDateTime END_DATE = 2958466.0;
 
 std::uint16_t nextRandom() {
     static std::mutex mutex;
@@ -27,7 +23,7 @@ std::uint16_t nextRandom() {
 }
 
 std::string dateText(TDateTime timestamp) {
-    if (!std::isfinite(timestamp) || timestamp < FIRST_DATE || timestamp >= END_DATE) {
+    if (!Quendo::System::Logging::LogEntryFormat::isFourDigitYearDate(timestamp)) {
         return "00-00-0000";
     }
     const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(

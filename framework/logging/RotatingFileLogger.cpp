@@ -1,7 +1,6 @@
 #include "framework/logging/RotatingFileLogger.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace Quendo::System::Logging::RotatingFileLogger {
 namespace {
@@ -11,14 +10,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds DAY{86'400'000};
 // A month as the rotation measures it: 30.4375 days.
 constexpr milliseconds MONTH{2'629'800'000};
-
-// 1 January 0001 and 1 January 10000: the dates the computations accept.
-constexpr TDateTime FIRST_DATE = -693593.0;
-constexpr TDateTime END_DATE = 2958466.0;
-
-bool isValidDate(TDateTime value) noexcept {
-    return std::isfinite(value) && value >= FIRST_DATE && value < END_DATE;
-}
 
 Common::TLocalMilliseconds startOfDay(Common::TLocalMilliseconds time) noexcept {
     return std::chrono::floor<std::chrono::days>(time);
@@ -38,7 +29,7 @@ Common::TLocalMilliseconds periodStartOf(eLOG_ROTATION rotationType,
 
 bool decideDateRotation(eLOG_ROTATION rotationType, TDateTime timestamp, bool& init,
                         TDateTime& periodStart) noexcept {
-    const bool valid = isValidDate(timestamp);
+    const bool valid = LogEntryFormat::isFourDigitYearDate(timestamp);
     if (!init) {
         init = true;
         if (valid && (rotationType == Common::LOG_ROTATION_DAILY ||
@@ -48,7 +39,8 @@ bool decideDateRotation(eLOG_ROTATION rotationType, TDateTime timestamp, bool& i
         }
         return true;
     }
-    if (!valid || !isValidDate(periodStart) || timestamp < periodStart) return false;
+    if (!valid || !LogEntryFormat::isFourDigitYearDate(periodStart) || timestamp < periodStart)
+        return false;
     const auto time = Common::localTimeFromDateTime(timestamp);
     const auto start = Common::localTimeFromDateTime(periodStart);
     switch (rotationType) {

@@ -65,6 +65,16 @@ TEST(LogEntryFormatTest, TimestampsThatAreNoDateAreWrittenAsNumbers) {
     EXPECT_EQ(formatEntryTimestamp(std::numeric_limits<double>::infinity()), "inf");
 }
 
+TEST(LogEntryFormatTest, DatesOfFourDigitYears) {
+    EXPECT_TRUE(isFourDigitYearDate(at(year{1} / 1 / 1)));
+    EXPECT_FALSE(isFourDigitYearDate(at(year{1} / 1 / 1) - 0.001));
+    EXPECT_TRUE(isFourDigitYearDate(at(year{9999} / 12 / 31, 23h + 59min)));
+    EXPECT_FALSE(isFourDigitYearDate(at(year{10000} / 1 / 1)));
+    EXPECT_EQ(formatEntryTimestamp(at(year{1} / 1 / 1)), "1/1/0001");
+    EXPECT_EQ(formatEntryTimestamp(at(year{9999} / 12 / 31, 23h + 59min)),
+              "12/31/9999 23:59:00,000");
+}
+
 TEST(LogEntryFormatTest, LevelNames) {
     using TFormat = TDefaultLogEntryFormatStrategy<TLogItem>;
     EXPECT_EQ(TFormat::getLogLevelString(LOG_LEVEL_ALL), "LOG_LEVEL_ALL");

@@ -11,8 +11,8 @@ enum class eFilterType { FLT_EXCLUDE, FLT_INCLUDE };
 
 enum class eFilterPatternType { FPAT_START_WITH, FPAT_END_WITH, FPAT_CONTAIN, FPAT_CUSTOM };
 
-// A tested path or name holds a character that no path may hold (NUL).
-QUENDO_DECLARE_EXCEPTION(EArgumentException, Quendo::System::Exception);
+// Raised when a tested path or name holds a character that no path may hold (NUL).
+using Quendo::System::EArgumentException;
 
 // Lower case of the letters A to Z only, as paths are compared throughout the filter.
 inline char lowerAsciiLetter(char c) {

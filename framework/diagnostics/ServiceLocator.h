@@ -42,8 +42,7 @@
 namespace Quendo::System::Utils::ServiceLocator {
 
 QUENDO_DECLARE_EXCEPTION(EServiceLocatorException, Quendo::System::Exception);
-// An argument has a value that the operation refuses.
-QUENDO_DECLARE_EXCEPTION(EArgumentException, Quendo::System::Exception);
+using Quendo::System::EArgumentException;
 
 class IServiceLocator {
 public:

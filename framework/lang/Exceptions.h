@@ -112,6 +112,8 @@ private:
 
 // A required argument (function reference, interface, factory) is missing.
 QUENDO_DECLARE_EXCEPTION(EArgumentNilException, Exception);
+// An argument has a value that the operation refuses.
+QUENDO_DECLARE_EXCEPTION(EArgumentException, Exception);
 // A constructor that must not be used was called.
 QUENDO_DECLARE_EXCEPTION(ENoConstructException, Exception);
 // A collection operation failed: duplicate key on add, missing key on get.

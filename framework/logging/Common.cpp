@@ -24,7 +24,13 @@ TLocalMilliseconds localTimeFromDateTime(TDateTime value) noexcept {
 }
 
 TLogItem::TLogItem(std::string msg, std::uint32_t threadID, TDateTime timestamp, eLOG_LEVEL level)
-    : FThreadID(threadID), FMsg(std::move(msg)), FLevel(level), FTimestamp(timestamp) {}
+    : TLogItem(std::make_shared<const std::string>(std::move(msg)), threadID, timestamp, level) {}
+
+TLogItem::TLogItem(TMessage msg, std::uint32_t threadID, TDateTime timestamp, eLOG_LEVEL level)
+    : FThreadID(threadID),
+      FMsg(msg ? std::move(msg) : std::make_shared<const std::string>()),
+      FLevel(level),
+      FTimestamp(timestamp) {}
 
 std::unique_ptr<TLogItem> TLogItem::clone() const {
     return std::make_unique<TLogItem>(FMsg, FThreadID, FTimestamp, FLevel);

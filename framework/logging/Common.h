@@ -140,9 +140,17 @@ public:
 // logger that receives an item reads it only during the call; one that keeps it
 // beyond the call keeps a clone. Copies are made only through clone, which keeps
 // the rule below explicit and prevents slicing of derived items.
+//
+// The message text is immutable and shared between an item and its clones (setMsg
+// gives the item a new text), so the clones and wrappers an item gets on its way
+// through the pipeline do not copy the text again.
 class TLogItem : public ICloneable<TLogItem> {
 public:
+    using TMessage = std::shared_ptr<const std::string>;
+
     TLogItem(std::string msg, std::uint32_t threadID, TDateTime timestamp, eLOG_LEVEL level);
+    // An item over a message text that is already shared; a null msg is an empty text.
+    TLogItem(TMessage msg, std::uint32_t threadID, TDateTime timestamp, eLOG_LEVEL level);
     ~TLogItem() override = default;
     TLogItem(const TLogItem&) = delete;
     TLogItem& operator=(const TLogItem&) = delete;
@@ -155,8 +163,10 @@ public:
     std::uint32_t getThreadID() const noexcept { return FThreadID; }
     void setThreadID(std::uint32_t threadID) noexcept { FThreadID = threadID; }
     // The complete message text, possibly several lines (stack traces).
-    const std::string& getMsg() const noexcept { return FMsg; }
-    void setMsg(std::string msg) { FMsg = std::move(msg); }
+    const std::string& getMsg() const noexcept { return *FMsg; }
+    void setMsg(std::string msg) { FMsg = std::make_shared<const std::string>(std::move(msg)); }
+    // The shared text, for items made from this one.
+    const TMessage& getSharedMsg() const noexcept { return FMsg; }
     eLOG_LEVEL getLevel() const noexcept { return FLevel; }
     void setLevel(eLOG_LEVEL level) noexcept { FLevel = level; }
     // Local time of the event.
@@ -165,7 +175,7 @@ public:
 
 private:
     std::uint32_t FThreadID;
-    std::string FMsg;
+    TMessage FMsg;  // never null
     eLOG_LEVEL FLevel;
     TDateTime FTimestamp;
 };

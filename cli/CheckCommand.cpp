@@ -10,10 +10,12 @@
 #include "calculation/RecommendationCalculator.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "cli/CalculationMonitor.h"
+#include "cli/DiagnosticsLogger.h"
 #include "cli/ResultReport.h"
 #include "framework/environment/ApplicationBase.h"
 #include "framework/environment/ObrixLight.h"
 #include "framework/lang/Exceptions.h"
+#include "framework/logging/LoggerContainer.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
@@ -101,6 +103,19 @@ private:
     std::size_t FWidth = 0;
 };
 
+// The console's logger, joined with the diagnostics on standard error when asked for.
+TLoggerRef programLogger(const TCommandLine& commandLine, const TConsole& console) {
+    using Quendo::System::Logging::Common::TLogItem;
+    TLoggerRef logger = Quendo::System::Logging::NullLogger::orNullLogger(console.logger);
+    if (!commandLine.diagnostics) return logger;
+    auto joined = std::make_shared<Quendo::System::Logging::LoggerContainer::TLoggerContainer<TLogItem>>(
+        std::vector<TLoggerRef>{
+            logger, std::make_shared<DiagnosticsLogger::TDiagnosticsLogger>(
+                        console.err, Quendo::System::Logging::Common::LOG_LEVEL_DEBUG)});
+    joined->setLevel(Quendo::System::Logging::Common::LOG_LEVEL_ALL);
+    return joined;
+}
+
 int runChecked(const std::vector<std::string>& args, const TConsole& console,
                const std::string& commonAppDataFolder) {
     const auto parsed = CommandLine::parseCommandLine(args);
@@ -119,9 +134,8 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         return EXIT_CODE_OK;
     }
 
-    // Diagnostics are discarded until the program's logging is configured.
-    const TLoggerRef logger = std::make_shared<Quendo::System::Logging::NullLogger::TNullLogger<
-        Quendo::System::Logging::Common::TLogItem>>();
+    const TLoggerRef logger = programLogger(commandLine, console);
+    logger->info(std::string(PROGRAM_NAME) + " " + KUVO_VERSION + " started");
 
     if (!commandLine.quendoDir) {
         const auto installed =
@@ -185,6 +199,7 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
     try {
         return runChecked(args, console, commonAppDataFolder);
     } catch (const std::exception& e) {
+        Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
         console.err << PROGRAM_NAME << ": " << e.what() << "\n";
         return EXIT_CODE_CALCULATION_FAILED;
     }
@@ -198,7 +213,10 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     Platform::IInterruptSource* interrupts = console.interrupts;
     if (interrupts == nullptr) interrupts = &ownWatch.emplace();
 
-    TProgressLine progress(console.err, console.errIsTerminal && !commandLine.quiet);
+    // Diagnostics entries share standard error with the progress line, so they
+    // replace it.
+    TProgressLine progress(console.err,
+                           console.errIsTerminal && !commandLine.quiet && !commandLine.diagnostics);
     calculator.startCalculation();
     const auto outcome =
         CalculationMonitor::monitorCalculation(calculator, *interrupts, progress.sink());

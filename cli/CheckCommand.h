@@ -12,12 +12,15 @@
 // Runs on the calling thread; the calculation runs on a thread of its own while
 // this thread polls it.
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "calculation/Common.h"
 #include "cli/CommandLine.h"
+#include "framework/logging/Common.h"
+#include "framework/logging/Logging.h"
 #include "platform/Interrupts.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand {
@@ -37,6 +40,11 @@ struct TConsole {
     // Where interrupt requests come from; null: a Platform::TInterruptWatch created
     // on the calling thread for as long as the calculation runs.
     Platform::IInterruptSource* interrupts = nullptr;
+    // The program's logger; null: nothing is logged. With --diagnostics the entries
+    // also go to err.
+    std::shared_ptr<Quendo::System::Logging::Logging::ILogger<
+        Quendo::System::Logging::Common::TLogItem>>
+        logger;
 };
 
 // args: the arguments after the program name. Without QUENDO_DIR the folder comes

@@ -19,6 +19,8 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.json = true;
         } else if (arg == "--quiet") {
             cl.quiet = true;
+        } else if (arg == "--diagnostics") {
+            cl.diagnostics = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -49,7 +51,8 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
-           " [--filter DATEI] [--json] [--quiet] [QUENDO_DIR [QUELLE ...]]\n";
+           " [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
+           "                         [QUENDO_DIR [QUELLE ...]]\n";
 }
 
 std::string helpText() {
@@ -66,12 +69,18 @@ std::string helpText() {
            "                  Installation, sonst die eingebauten Regeln\n"
            "  --json          Ergebnis als ein JSON-Objekt auf der Standardausgabe\n"
            "  --quiet         keine Fortschrittsanzeige\n"
+           "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
+           "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"
+           "                  Standardfehlerausgabe; ohne Fortschrittsanzeige\n"
            "  --help          diese Hilfe\n"
            "  --version       die Version\n"
            "\n"
            "Rückgabewert: 0 Ergebnis ermittelt, 1 Fehler bei der Berechnung,\n"
            "2 falscher Aufruf, ungültiger Quendo-Ordner oder fehlerhafte Filterdatei,\n"
-           "130 abgebrochen (Strg+C oder SIGTERM).\n";
+           "130 abgebrochen (Strg+C oder SIGTERM).\n"
+           "\n"
+           "Eine Datei kuvo-online-check.logger.cfg.json neben dem Programm schaltet\n"
+           "Protokolldateien ein.\n";
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::CommandLine

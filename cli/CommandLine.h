@@ -1,6 +1,7 @@
 #pragma once
 // The command line of kuvo-online-check:
-//   kuvo-online-check [--filter FILE] [--json] [--quiet] [QUENDO_DIR [SOURCE ...]]
+//   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics]
+//                     [QUENDO_DIR [SOURCE ...]]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
 // with "-". A single "-" is an operand. "--filter" takes the next argument or the
@@ -20,6 +21,8 @@ struct TCommandLine {
     std::optional<std::string> filterFile;
     bool json = false;
     bool quiet = false;
+    // The calculation's log entries on standard error (implies no progress display).
+    bool diagnostics = false;
     bool help = false;
     bool version = false;
     // The operands exactly as given.

@@ -125,8 +125,8 @@ TEST(CheckCommandTest, WithoutQuendoDirAndInstallationShowsUsage) {
     EXPECT_EQ(capture.err.str(),
               "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation "
               "nennt keinen.\n"
-              "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] [QUENDO_DIR "
-              "[QUELLE ...]]\n"
+              "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
+              "                         [QUENDO_DIR [QUELLE ...]]\n"
               "Mehr dazu: kuvo-online-check --help\n");
     EXPECT_EQ(capture.out.str(), "");
 }

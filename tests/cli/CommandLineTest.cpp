@@ -34,6 +34,10 @@ TEST(CommandLineTest, AcceptedCommandLines) {
         {{"-h", "Q"}, {}, false, false, true, false, "Q", {}},
         {{"--version"}, {}, false, false, false, true, {}, {}},
     };
+    // --diagnostics, anywhere among the operands.
+    EXPECT_TRUE(parseCommandLine({"Q", "--diagnostics", "A"}).commandLine.diagnostics);
+    EXPECT_EQ(parseCommandLine({"Q", "--diagnostics", "A"}).commandLine.sources, TArgs{"A"});
+    EXPECT_FALSE(parseCommandLine({"Q"}).commandLine.diagnostics);
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.args);
         const std::string label = ::testing::PrintToString(c.args);
@@ -67,7 +71,7 @@ TEST(CommandLineTest, RefusedCommandLines) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind(usageText(), 0), 0u);
-    for (const char* option : {"--filter DATEI", "--json", "--quiet", "--help", "--version"}) {
+    for (const char* option : {"--filter DATEI", "--json", "--quiet", "--diagnostics", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

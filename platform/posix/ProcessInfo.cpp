@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -78,8 +79,19 @@ std::uint32_t currentProcessId() noexcept {
     return static_cast<std::uint32_t>(::getpid());
 }
 
+namespace {
+
+// gettid is a system call, and loggers ask for every item. A forked child is a new
+// thread with the forking thread's thread-local values, so it forgets the number.
+thread_local std::uint32_t tThreadId = 0;
+void forgetThreadIdInChild() noexcept { tThreadId = 0; }
+[[maybe_unused]] const int kForgetInChild = ::pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
+
+}  // namespace
+
 std::uint32_t currentThreadId() noexcept {
-    return static_cast<std::uint32_t>(::gettid());
+    if (tThreadId == 0) tThreadId = static_cast<std::uint32_t>(::gettid());
+    return tThreadId;
 }
 
 // The thread that starts a Linux process has the process's number as its own.

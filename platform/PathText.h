@@ -20,6 +20,12 @@ inline std::string_view nameOfPath(std::string_view path) noexcept {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+// The file name without its extension (the part from the name's last ".").
+inline std::string_view nameWithoutExtension(std::string_view path) noexcept {
+    const std::string_view name = nameOfPath(path);
+    return name.substr(0, name.rfind('.'));
+}
+
 // The folder part: the text before the last delimiter (the root keeps its
 // delimiter); empty when there is no delimiter.
 inline std::string_view folderOfPath(std::string_view path) noexcept {

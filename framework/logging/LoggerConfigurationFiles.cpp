@@ -10,6 +10,7 @@
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/ApplicationBase.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/TemporaryFolder.h"
 
 namespace Quendo::Common::Logging::Configuration {
@@ -41,15 +42,6 @@ const pcre2_code* versionSuffixCode() {
                           VERSION_SUFFIX_PATTERN.size(), PCRE2_CASELESS, &error, &offset, nullptr));
     }();
     return code.get();
-}
-
-// The name of the file at path without its extension (the part from the last ".").
-std::string fileNameWithoutExtension(const std::string& path) {
-    const auto slash = path.rfind(PATH_DELIMITER);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
 }
 
 // The folder of path with a trailing delimiter; empty for a bare name.
@@ -130,7 +122,7 @@ std::vector<std::string> TLoggerConfigurationFiles::getCandidateFiles(
     std::vector<std::string> candidates;
     if (!modulePath.empty()) {
         const std::string folder = folderOf(modulePath);
-        const std::string name = fileNameWithoutExtension(modulePath);
+        const std::string name = std::string(Quendo::Platform::nameWithoutExtension(modulePath));
         const std::string shortName = removeVersionSuffix(name);
         for (const char* suffix : {DEBUG_SUFFIX, SUFFIX}) {
             candidates.push_back(folder + name + suffix);

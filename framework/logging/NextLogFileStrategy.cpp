@@ -7,6 +7,7 @@
 #include "framework/logging/LogUtility.h"
 #include "framework/logging/LoggerConfigurationFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/ProcessInfo.h"
 
 namespace Quendo::Common::Logging::Manager {
@@ -19,19 +20,11 @@ using Quendo::System::RegularExpressions::TRegularExpression;
 
 constexpr std::string_view CONTEXT_CHARACTERS_REPLACED = "<>:\"/\\|?*";
 
-std::string fileNameWithoutExtension(const std::string& path) {
-    const auto slash = path.rfind(PATH_DELIMITER);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
-}
-
 }  // namespace
 
 std::string filterModuleName(const std::string& moduleFileName,
                              const std::vector<std::shared_ptr<IRegexFilter>>& filters) {
-    const std::string unfiltered = fileNameWithoutExtension(moduleFileName);
+    const std::string unfiltered = std::string(Quendo::Platform::nameWithoutExtension(moduleFileName));
     std::string name = unfiltered;
     for (const auto& filter : filters) {
         if (!filter) continue;

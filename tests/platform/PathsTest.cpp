@@ -7,6 +7,7 @@
 
 #include "platform/FileContent.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/posix/MountInfo.h"
 #include "tests/support/TempDir.h"
 
@@ -87,3 +88,24 @@ TEST(DriveRootTest, MountPointsOfStorageButNotOfPseudoFileSystems) {
 }
 
 }  // namespace
+
+TEST(PathTextTest, NameFolderAndNameWithoutExtension) {
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+        const char* stem;
+    } cases[] = {
+        {"/opt/kuvo/kuvo-online-check", "kuvo-online-check", "/opt/kuvo", "kuvo-online-check"},
+        {"/opt/kuvo/app.1.2.exe", "app.1.2.exe", "/opt/kuvo", "app.1.2"},
+        {"/opt/kuvo.d/app", "app", "/opt/kuvo.d", "app"},
+        {"/.profile", ".profile", "/", ""},
+        {"name", "name", "", "name"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Quendo::Platform::nameOfPath(c.path), c.name) << c.path;
+        EXPECT_EQ(Quendo::Platform::folderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(Quendo::Platform::nameWithoutExtension(c.path), c.stem) << c.path;
+    }
+}

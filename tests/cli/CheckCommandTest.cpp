@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "framework/lang/Monads.h"
 #include "platform/Resources.h"
 #include "tests/cli/FakeCalculation.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,6 +27,7 @@ using Quendo::Testing::TAsyncFileWalkStatus;
 using Quendo::Testing::TCalculationResultsRef;
 using Quendo::Testing::TFakeCalculator;
 using Quendo::Testing::TFakeInterrupts;
+using Quendo::Testing::TRecordingLogger;
 using Quendo::Testing::TTempDir;
 
 const std::string kProgress = "Dateien überprüft: ";
@@ -33,10 +36,11 @@ struct TCapture {
     std::ostringstream out;
     std::ostringstream err;
     TFakeInterrupts interrupts;
+    std::shared_ptr<TRecordingLogger> logger = std::make_shared<TRecordingLogger>();
 
     explicit TCapture(int interruptAtWait = 0) : interrupts(interruptAtWait) {}
     TConsole console(bool errIsTerminal = false) {
-        return TConsole{out, err, errIsTerminal, &interrupts};
+        return TConsole{out, err, errIsTerminal, &interrupts, logger};
     }
 };
 
@@ -178,6 +182,28 @@ TEST_F(CheckCommandSelectionTest, MeasuresInProcess) {
     EXPECT_EQ(runCheckCommand({"--json", temp / "Quendo"}, capture.console()), EXIT_CODE_OK);
     EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos)
         << capture.out.str();
+}
+
+TEST_F(CheckCommandSelectionTest, LogsThroughTheProgramsLoggerAndWithDiagnosticsOnStandardError) {
+    temp.writeFile("Quendo/Daten/a.txt", 1000000);
+    const auto totalFiles = [](const TRecordingLogger& logger) {
+        const auto info = logger.messages(Quendo::System::Logging::Common::LOG_LEVEL_INFO);
+        return std::count_if(info.begin(), info.end(), [](const std::string& msg) {
+            return msg.rfind("Total files: ", 0) == 0;
+        });
+    };
+    TCapture plain;
+    EXPECT_EQ(runCheckCommand({"--json", temp / "Quendo"}, plain.console(true)), EXIT_CODE_OK);
+    EXPECT_EQ(totalFiles(*plain.logger), 1);
+    EXPECT_EQ(plain.err.str().find("Total files"), std::string::npos);
+
+    TCapture diagnostics;
+    EXPECT_EQ(runCheckCommand({"--diagnostics", "--json", temp / "Quendo"}, diagnostics.console(true)),
+              EXIT_CODE_OK);
+    EXPECT_EQ(totalFiles(*diagnostics.logger), 1);
+    EXPECT_NE(diagnostics.err.str().find("\nTotal files: 3\n"), std::string::npos)
+        << diagnostics.err.str();
+    EXPECT_EQ(diagnostics.err.str().find(kProgress), std::string::npos);
 }
 
 }  // namespace

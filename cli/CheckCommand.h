@@ -38,7 +38,9 @@ struct TConsole {
     // Progress is shown on err only when it is a terminal (and --quiet is not given).
     bool errIsTerminal = false;
     // Where interrupt requests come from; null: a Platform::TInterruptWatch created
-    // on the calling thread for as long as the calculation runs.
+    // on the calling thread for as long as the calculation runs. A program with
+    // threads of its own (the logging worker) passes a watch it created before
+    // them, so none of them can take a request.
     Platform::IInterruptSource* interrupts = nullptr;
     // The program's logger; null: nothing is logged. With --diagnostics the entries
     // also go to err.

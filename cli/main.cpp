@@ -1,7 +1,10 @@
 // kuvo-online-check: the headless front end (see CheckCommand.h).
 //
-// The logging pipeline is started before anything else and shut down after
-// everything else, so every entry reaches its output before the program ends.
+// The interrupt watch comes first: every thread started afterwards (the logging
+// worker, the calculation) inherits the blocked interrupt requests, so Ctrl-C can
+// only be taken by the watch and never ends the process on another thread. The
+// logging pipeline is started next and shut down after everything else, so every
+// entry reaches its output before the program ends.
 
 #include <iostream>
 #include <string>
@@ -10,16 +13,18 @@
 #include "cli/CheckCommand.h"
 #include "framework/logging/Manager.h"
 #include "platform/Console.h"
+#include "platform/Interrupts.h"
 
 int main(int argc, char** argv) {
     using namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand;
     using Quendo::Common::Logging::Manager::TLogManager;
+    Quendo::Platform::TInterruptWatch interrupts;
     TLogManager::start();
     int exitCode = EXIT_CODE_CALCULATION_FAILED;
     {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const TConsole console{std::cout, std::cerr, Quendo::Platform::isStandardErrorTerminal(),
-                               nullptr, TLogManager::getLogger("KuvoOnlineCheck")};
+                               &interrupts, TLogManager::getLogger("KuvoOnlineCheck")};
         exitCode = runCheckCommand(args, console);
     }
     TLogManager::shutdown();

@@ -7,8 +7,10 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/ProgramRunner.h"
@@ -245,8 +247,26 @@ TEST_F(EndToEndTest, FilterDocumentOfTheBaseFolder) {
     EXPECT_EQ(compressedBytes({"--json", "Quendo"}), 1326u);
 }
 
+// Masks of signals each thread of a running process blocks (SigBlk in
+// /proc/PID/task/TID/status), by thread number.
+std::map<std::string, std::uint64_t> blockedSignalsPerThread(pid_t pid) {
+    std::map<std::string, std::uint64_t> masks;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0) {
+                masks[task.path().filename()] = std::stoull(line.substr(7), nullptr, 16);
+            }
+        }
+    }
+    return masks;
+}
+
 // Progress appears on a terminal while the walk runs; an interrupt then aborts it
-// with the message and exit code 130, and no result is printed.
+// with the message and exit code 130, and no result is printed. The request must
+// be blocked on every thread (the logging worker, the walk), or the system may
+// deliver it to one of them and end the process before the message.
 TEST_F(EndToEndTest, InterruptDuringTheWalk) {
     for (int folder = 0; folder < 40; ++folder) {
         for (int file = 0; file < 250; ++file) {
@@ -264,6 +284,15 @@ TEST_F(EndToEndTest, InterruptDuringTheWalk) {
         TTerminalProgram program(kProgram, {"--json", "--filter", "langsam.json", "Quendo"},
                                  temp.path());
         ASSERT_TRUE(program.waitForError(kProgress)) << signal;
+        const auto masks = blockedSignalsPerThread(program.pid());
+        EXPECT_GE(masks.size(), 3u) << "main, logging worker and walk";
+        for (const auto& [thread, mask] : masks) {
+            // The main thread takes the requests: while it waits for them in
+            // sigtimedwait the system shows them as not blocked there.
+            if (thread == std::to_string(program.pid())) continue;
+            EXPECT_TRUE(mask & (1ull << (SIGINT - 1))) << "thread " << thread;
+            EXPECT_TRUE(mask & (1ull << (SIGTERM - 1))) << "thread " << thread;
+        }
         program.sendSignal(signal);
         const auto result = program.wait();
         EXPECT_EQ(result.exitCode, 130) << signal << " " << result.signal;

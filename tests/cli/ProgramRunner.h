@@ -37,6 +37,7 @@ public:
     // first.
     bool waitForError(const std::string& text);
     void sendSignal(int signal) const;
+    pid_t pid() const { return FPid; }
     // Reads the rest of both outputs and reaps the program.
     TProgramResult wait();
 

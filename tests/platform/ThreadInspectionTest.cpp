@@ -13,56 +13,14 @@
 #include <vector>
 
 #include "platform/ThreadInspection.h"
+#include "tests/support/ParkedThreads.h"
 
 namespace {
 
 using Quendo::Platform::listThreadIds;
 using Quendo::Platform::visitThreads;
-
-std::uint32_t ownThreadId() {
-    return static_cast<std::uint32_t>(::gettid());
-}
-
-// Threads that wait until released; optionally with every signal blocked.
-class TParkedThreads {
-public:
-    TParkedThreads(std::size_t count, bool blockSignals) {
-        for (std::size_t i = 0; i < count; ++i) {
-            FThreads.emplace_back([this, blockSignals] {
-                if (blockSignals) {
-                    sigset_t all;
-                    sigfillset(&all);
-                    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-                }
-                std::unique_lock<std::mutex> hold(FMutex);
-                FIds.push_back(ownThreadId());
-                FChanged.notify_all();
-                FChanged.wait(hold, [this] { return FReleased; });
-            });
-        }
-        std::unique_lock<std::mutex> hold(FMutex);
-        FChanged.wait(hold, [&] { return FIds.size() == count; });
-    }
-    ~TParkedThreads() {
-        {
-            const std::lock_guard<std::mutex> hold(FMutex);
-            FReleased = true;
-        }
-        FChanged.notify_all();
-        for (auto& thread : FThreads) thread.join();
-    }
-    std::vector<std::uint32_t> ids() {
-        const std::lock_guard<std::mutex> hold(FMutex);
-        return FIds;
-    }
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    std::vector<std::uint32_t> FIds;
-    bool FReleased = false;
-    std::vector<std::thread> FThreads;
-};
+using Quendo::Testing::ownThreadId;
+using Quendo::Testing::TParkedThreads;
 
 // Each visit writes the number of the thread it runs on into its slot.
 void recordVisitor(void* context, std::size_t index) noexcept {

@@ -31,6 +31,7 @@
 #include "framework/diagnostics/StackTraceProvider.h"
 #include "framework/lang/Exceptions.h"
 #include "platform/Process.h"
+#include "tests/support/ParkedThreads.h"
 
 namespace Quendo::Test::Tracing {
 QUENDO_DECLARE_EXCEPTION(EWalkFailure, Quendo::System::Exception);
@@ -53,6 +54,8 @@ using Quendo::System::TStackInfoCarrier;
 using Quendo::System::Utils::Reentrancy::Check::TReentrancyCheck;
 using Quendo::Test::Tracing::EListFailure;
 using Quendo::Test::Tracing::EWalkFailure;
+using Quendo::Testing::ownThreadId;
+using Quendo::Testing::TParkedThreads;
 using StackTraceFormatter::TDefaultStackTraceFormatter;
 using StackTraceProvider::TStackTraceProvider;
 using ::testing::EndsWith;
@@ -76,10 +79,6 @@ bool anyRoutineContains(const TStackFrames& frames, const std::string& text) {
     return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
         return routineOf(frame).find(text) != std::string::npos;
     });
-}
-
-std::uint32_t ownThreadId() {
-    return static_cast<std::uint32_t>(::gettid());
 }
 
 // Keeps the callers below from being reduced to a jump into the callee.
@@ -435,44 +434,6 @@ TEST_F(StackTraceTest, NullExceptionsAreRefused) {
     expectNil([&] { FProvider->getStackTraceInfo(nullptr); }, "exception is not assigned");
     expectNil([&] { FProvider->getStackTraceExceptionData(nullptr); }, "argument is not assigned");
 }
-
-// Threads that wait in parkUntilReleased until the object ends.
-class TParkedThreads {
-public:
-    explicit TParkedThreads(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            FThreads.emplace_back([this] { parkUntilReleased(*this); });
-        }
-        std::unique_lock<std::mutex> hold(FMutex);
-        FChanged.wait(hold, [&] { return FIds.size() == count; });
-    }
-    ~TParkedThreads() {
-        {
-            const std::lock_guard<std::mutex> hold(FMutex);
-            FReleased = true;
-        }
-        FChanged.notify_all();
-        for (auto& thread : FThreads) thread.join();
-    }
-    std::vector<std::uint32_t> ids() {
-        const std::lock_guard<std::mutex> hold(FMutex);
-        return FIds;
-    }
-
-private:
-    [[gnu::noinline]] static void parkUntilReleased(TParkedThreads& self) {
-        std::unique_lock<std::mutex> hold(self.FMutex);
-        self.FIds.push_back(ownThreadId());
-        self.FChanged.notify_all();
-        self.FChanged.wait(hold, [&] { return self.FReleased; });
-    }
-
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    std::vector<std::uint32_t> FIds;
-    bool FReleased = false;
-    std::vector<std::thread> FThreads;
-};
 
 TEST_F(StackTraceTest, AllThreadsWithTheCurrentOneFirst) {
     TParkedThreads parked(2);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "calculation/CalculationResults.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -17,10 +18,6 @@ namespace {
 
 bool isRegExKey(const std::string& key) {
     return key.find(".*") != std::string::npos;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 }  // namespace
@@ -93,11 +90,13 @@ double TCalculationStrategy::getCompressionRate(std::string_view extension) cons
     std::string lowerLong;
     std::string_view lower;
     if (extension.size() <= sizeof buffer) {
-        std::transform(extension.begin(), extension.end(), buffer, lowerAscii);
+        std::transform(extension.begin(), extension.end(), buffer,
+                       Quendo::System::AsciiText::lowerAscii);
         lower = std::string_view(buffer, extension.size());
     } else {
         lowerLong.resize(extension.size());
-        std::transform(extension.begin(), extension.end(), lowerLong.begin(), lowerAscii);
+        std::transform(extension.begin(), extension.end(), lowerLong.begin(),
+                       Quendo::System::AsciiText::lowerAscii);
         lower = lowerLong;
     }
 

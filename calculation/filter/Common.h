@@ -14,11 +14,6 @@ enum class eFilterPatternType { FPAT_START_WITH, FPAT_END_WITH, FPAT_CONTAIN, FP
 // Raised when a tested path or name holds a character that no path may hold (NUL).
 using Quendo::System::EArgumentException;
 
-// Lower case of the letters A to Z only, as paths are compared throughout the filter.
-inline char lowerAsciiLetter(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 // The installation folder the rules and excluded folders are written against.
 inline constexpr std::string_view CANONICAL_TOP_DIR = "C:\\Quendo\\";
 

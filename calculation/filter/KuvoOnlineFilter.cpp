@@ -6,6 +6,7 @@
 #include "calculation/filter/CanonicalPath.h"
 #include "calculation/filter/JsonFields.h"
 #include "framework/environment/ApplicationBase.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
 
@@ -13,8 +14,9 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
 
 using Common::CANONICAL_TOP_DIR;
 using Common::eFilterType;
-using Common::lowerAsciiLetter;
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+using Quendo::System::AsciiText::lowerAscii;
+using Quendo::System::AsciiText::lowerAsciiText;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
 using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
 using Quendo::System::Logging::NullLogger::orNullLogger;
@@ -26,16 +28,11 @@ std::string effectiveTopDirBase(const std::string& topDirBase) {
     return TApplicationBaseMarker::getApplicationBaseUNC().orElse(std::string(CANONICAL_TOP_DIR));
 }
 
-std::string lowerAsciiLetters(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), lowerAsciiLetter);
-    return text;
-}
-
 // Compares path, with the letters A to Z lowered, to the lower-case text lowered.
 int compareLowered(std::string_view path, std::string_view lowered) {
     const std::size_t n = std::min(path.size(), lowered.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto a = static_cast<unsigned char>(lowerAsciiLetter(path[i]));
+        const auto a = static_cast<unsigned char>(lowerAscii(path[i]));
         const auto b = static_cast<unsigned char>(lowered[i]);
         if (a != b) return a < b ? -1 : 1;
     }
@@ -84,7 +81,7 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
     for (const std::string& entry : excludedFolders) {
         // An empty entry would be a prefix of every path.
         if (entry.empty()) continue;
-        std::string folder = lowerAsciiLetters(FPath.toRealFolder(entry));
+        std::string folder = lowerAsciiText(FPath.toRealFolder(entry));
         if (!FExcludedFolders->contains(folder)) FExcludedFolders->add(folder);
     }
     for (const TFilterItemRef& item : filterItems) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calculation/filter/Common.h"
+#include "framework/lang/AsciiText.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::WildcardMask {
 
@@ -14,10 +15,10 @@ namespace {
 constexpr char32_t INVALID_BYTE = 0xFFFFFFFF;
 
 unsigned char lowerAscii(unsigned char c) {
-    return static_cast<unsigned char>(Common::lowerAsciiLetter(static_cast<char>(c)));
+    return static_cast<unsigned char>(Quendo::System::AsciiText::lowerAscii(static_cast<char>(c)));
 }
 unsigned char upperAscii(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    return static_cast<unsigned char>(Quendo::System::AsciiText::upperAscii(static_cast<char>(c)));
 }
 
 bool inRange(unsigned char c, unsigned char lo, unsigned char hi) {

@@ -5,6 +5,7 @@
 
 #include "framework/diagnostics/ConstructOnFirstUse.h"
 #include "framework/diagnostics/HandlePool.h"
+#include "framework/lang/AsciiText.h"
 #include "platform/ErrorCodes.h"
 #include "platform/Process.h"
 #include "platform/ProcessInfo.h"
@@ -45,10 +46,7 @@ std::string moduleNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty()) fail("Failed to extract module name: \r\nno file name in '" + path + "'");
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return name;
+    return AsciiText::lowerAsciiText(name);
 }
 
 std::string hostExecutablePath() {

@@ -2,25 +2,18 @@
 
 #include <string_view>
 
+#include "framework/lang/AsciiText.h"
 #include "platform/HostName.h"
 
 namespace Quendo::System::Windows::AComputerName {
+
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
+using Quendo::System::AsciiText::upperAscii;
+
 namespace {
 
 // The NetBIOS name space allows 15 characters.
 constexpr std::size_t NETBIOS_NAME_LENGTH = 15;
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view firstLabel(std::string_view name) {
     return name.substr(0, name.find('.'));

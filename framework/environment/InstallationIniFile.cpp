@@ -8,17 +8,6 @@
 #include "platform/SmallFile.h"
 
 namespace Quendo::Common::Utils::InstallationIniFile {
-namespace {
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-}  // namespace
 
 bool TInstallationIniFile::load(const std::string& path, std::uint32_t& error) {
     FIni.clear();
@@ -51,30 +40,7 @@ std::int32_t TInstallationIniFile::readInteger(const std::string& section,
 }
 
 std::vector<std::string> TInstallationIniFile::readSectionValues(const std::string& section) const {
-    // TMemIniFileEx answers single entries only. Its written form is the listing: one
-    // "[name]" line per section, then one "name=value" line per entry. Entries read
-    // from a file never start with "[" and end with "]" together (such a line is read
-    // as a section), so the two kinds of line cannot be confused.
-    std::ostringstream written;
-    FIni.writeToStream(written);
-    const std::string document = written.str();
-    const std::string wanted = lowerAscii(section);
-    std::vector<std::string> values;
-    bool inSection = false;
-    std::size_t pos = 0;
-    while (pos < document.size()) {
-        std::size_t end = document.find("\r\n", pos);
-        if (end == std::string::npos) end = document.size();
-        const std::string_view line = std::string_view(document).substr(pos, end - pos);
-        pos = end + 2;
-        if (line.empty()) continue;
-        if (line.front() == '[' && line.back() == ']') {
-            inSection = lowerAscii(line.substr(1, line.size() - 2)) == wanted;
-        } else if (inSection) {
-            values.emplace_back(line);
-        }
-    }
-    return values;
+    return FIni.readSectionValues(section);
 }
 
 }  // namespace Quendo::Common::Utils::InstallationIniFile

@@ -5,6 +5,7 @@
 
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/InstallationIniFile.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/RegularExpression.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/ErrorCodes.h"
@@ -14,6 +15,7 @@ namespace Quendo::Common::Utils::SettingsLight {
 
 using Quendo::Common::Data::OperatingSystemInfo::TOperatingSystemInfo;
 using Quendo::Common::Utils::InstallationIniFile::TInstallationIniFile;
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
 using Quendo::System::Logging::NullLogger::orNullLogger;
 using Quendo::System::RegularExpressions::eRegExOption;
 using Quendo::System::RegularExpressions::TRegularExpression;
@@ -23,17 +25,6 @@ namespace {
 
 constexpr const char* CLIENT_PATTERN =
     "^\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}=.+$";
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 bool isYes(const std::string& value) {
     return equalsIgnoringAsciiCase(value, "yes");

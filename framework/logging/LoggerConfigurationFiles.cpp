@@ -9,6 +9,7 @@
 
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/ApplicationBase.h"
+#include "framework/lang/AsciiText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/TemporaryFolder.h"
@@ -17,6 +18,7 @@ namespace Quendo::Common::Logging::Configuration {
 
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
 using Quendo::Platform::PATH_DELIMITER;
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
 
 namespace {
@@ -48,15 +50,6 @@ const pcre2_code* versionSuffixCode() {
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind(PATH_DELIMITER);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string replaceTempMarker(const std::string& value) {

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Utf8.h"
 
 namespace Quendo::System::Utils::Serialization::MemIniFileEx {
+
+using Quendo::System::AsciiText::lowerAsciiText;
+
 namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
@@ -17,14 +21,6 @@ constexpr char16_t CP1252_HIGH[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -84,7 +80,7 @@ std::string toUtf8(std::string raw) {
 }  // namespace
 
 bool TMemIniFileEx::sectionExists(const std::string& section) const {
-    return FSectionIndex.contains(lowerAscii(section));
+    return FSectionIndex.contains(lowerAsciiText(section));
 }
 
 bool TMemIniFileEx::valueExists(const std::string& section, const std::string& ident) const {
@@ -97,6 +93,16 @@ std::string TMemIniFileEx::readString(const std::string& section, const std::str
     return value != nullptr ? *value : defaultValue;
 }
 
+std::vector<std::string> TMemIniFileEx::readSectionValues(const std::string& section) const {
+    std::vector<std::string> values;
+    const auto found = FSectionIndex.find(lowerAsciiText(section));
+    if (found == FSectionIndex.end()) return values;
+    for (const auto& [name, value] : FSections[found->second].entries) {
+        values.push_back(name + '=' + value);
+    }
+    return values;
+}
+
 bool TMemIniFileEx::writeString(const std::string& section, const std::string& ident,
                                 const std::string& value) {
     if (section.empty() || hasLineBreakOrNul(section) || hasBlankEdge(section)) return false;
@@ -107,7 +113,7 @@ bool TMemIniFileEx::writeString(const std::string& section, const std::string& i
     if (hasLineBreakOrNul(value) || hasBlankEdge(value)) return false;
     TSection& target = addSection(section);
     const auto [position, added] =
-        target.index.try_emplace(lowerAscii(ident), target.entries.size());
+        target.index.try_emplace(lowerAsciiText(ident), target.entries.size());
     if (added) {
         target.entries.emplace_back(ident, value);
     } else {
@@ -147,15 +153,16 @@ bool TMemIniFileEx::writeToStream(std::ostream& stream) const {
 
 const std::string* TMemIniFileEx::findValue(const std::string& section,
                                             const std::string& ident) const {
-    const auto s = FSectionIndex.find(lowerAscii(section));
+    const auto s = FSectionIndex.find(lowerAsciiText(section));
     if (s == FSectionIndex.end()) return nullptr;
     const TSection& found = FSections[s->second];
-    const auto e = found.index.find(lowerAscii(ident));
+    const auto e = found.index.find(lowerAsciiText(ident));
     return e != found.index.end() ? &found.entries[e->second].second : nullptr;
 }
 
 TMemIniFileEx::TSection& TMemIniFileEx::addSection(const std::string& name) {
-    const auto [position, added] = FSectionIndex.try_emplace(lowerAscii(name), FSections.size());
+    const auto [position, added] =
+        FSectionIndex.try_emplace(lowerAsciiText(name), FSections.size());
     if (added) FSections.push_back(TSection{name, {}, {}});
     return FSections[position->second];
 }
@@ -179,7 +186,7 @@ void TMemIniFileEx::parse(const std::string& text) {
         const std::string_view name = trimBlanks(line.substr(0, equals));
         if (name.empty()) continue;
         // The first of repeated entries counts.
-        if (current->index.try_emplace(lowerAscii(name), current->entries.size()).second) {
+        if (current->index.try_emplace(lowerAsciiText(name), current->entries.size()).second) {
             current->entries.emplace_back(std::string(name),
                                           std::string(trimBlanks(line.substr(equals + 1))));
         }

@@ -34,6 +34,9 @@ public:
     // The entry's value, or defaultValue when the section or entry is missing.
     std::string readString(const std::string& section, const std::string& ident,
                            const std::string& defaultValue) const;
+    // The section's entries as "name=value" texts in their order; empty when the
+    // section is missing.
+    std::vector<std::string> readSectionValues(const std::string& section) const;
     // Adds the entry (and the section), or replaces the value of an existing one.
     bool writeString(const std::string& section, const std::string& ident,
                      const std::string& value);

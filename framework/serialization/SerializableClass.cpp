@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace Quendo::System::Utils::Serialization::SerializableClass::detail {
-namespace {
+#include "framework/lang/AsciiText.h"
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace Quendo::System::Utils::Serialization::SerializableClass::detail {
+
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
+
+namespace {
 
 std::string_view trimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -59,12 +60,6 @@ std::string qualifiedTypeName(const std::type_info& type) {
         }
     }
     return qualified;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
 }
 
 std::optional<std::size_t> findEnumerationName(std::span<const std::string_view> names,

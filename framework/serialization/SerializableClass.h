@@ -65,6 +65,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/serialization/ObjectDeserializer.h"
 #include "framework/serialization/ObjectSerializer.h"
@@ -221,7 +222,6 @@ bool readValue(TReadContext& context, const std::string& name, const std::string
 // The key of a class: the qualified name ("Namespace.Path.TClass") of a class that
 // other units can name, else the plain class name (anonymous namespaces, local classes).
 std::string qualifiedTypeName(const std::type_info& type);
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The ordinal of the name, compared without regard to ASCII case.
 std::optional<std::size_t> findEnumerationName(std::span<const std::string_view> names,
                                                std::string_view name);
@@ -403,7 +403,7 @@ private:
                 throw ESerializationException("empty property key in " + FTypeName);
             }
             for (std::size_t j = 0; j < i; ++j) {
-                if (detail::equalsIgnoringAsciiCase(FProperties[j].getKey(), key)) {
+                if (AsciiText::equalsIgnoringAsciiCase(FProperties[j].getKey(), key)) {
                     throw ESerializationException("duplicate property key " + key + " in " +
                                                   FTypeName);
                 }

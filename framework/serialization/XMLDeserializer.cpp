@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "framework/lang/AsciiText.h"
 #include "framework/serialization/FormatSettings.h"
 
 namespace Quendo::System::Utils::Serialization::XMLDeserializer {
 
 using namespace XMLObjectSerializerBase;
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
 
 namespace {
 
@@ -14,15 +16,6 @@ namespace {
 // text of only spaces survives as an array item, so written texts read back unchanged.
 constexpr unsigned int PARSE_OPTIONS =
     (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 }  // namespace
 

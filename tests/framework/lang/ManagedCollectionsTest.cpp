@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/EqualityComparer.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/GenericArrayEnumerable.h"
@@ -23,6 +22,8 @@ namespace {
 
 using Quendo::System::EListError;
 using Quendo::System::ERangeError;
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
+using Quendo::System::AsciiText::lowerAsciiText;
 using Quendo::System::Lang::Collections::TEqualityComparer;
 using Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
@@ -44,17 +45,11 @@ using TRates = TManagedDictionary<std::string, double>;
 using TSizes = ITuple<std::uint64_t, std::uint64_t>;
 using TStringSet = TManagedSet<std::string>;
 
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Compares and hashes the ASCII letters without regard to case.
 TEqualityComparer<std::string> caseInsensitive() {
     return {
-        [](const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); },
-        [](const std::string& key) { return std::hash<std::string>{}(lowerAscii(key)); }};
+        [](const std::string& a, const std::string& b) { return equalsIgnoringAsciiCase(a, b); },
+        [](const std::string& key) { return std::hash<std::string>{}(lowerAsciiText(key)); }};
 }
 
 // ---------------------------------------------------------------------------

@@ -93,6 +93,10 @@ TEST(INISerializationTest, ReadingRulesForUntidyFiles) {
     EXPECT_FALSE(ini.valueExists("", "before"));
     EXPECT_TRUE(ini.sectionExists("Empty"));
     EXPECT_FALSE(ini.sectionExists("Unclosed"));
+    EXPECT_EQ(ini.readSectionValues("MAIN"),
+              (std::vector<std::string>{"Key=value with spaces", "Other=1", "Last=2"}));
+    EXPECT_EQ(ini.readSectionValues("Empty"), (std::vector<std::string>{"Open=x"}));
+    EXPECT_TRUE(ini.readSectionValues("Unclosed").empty());
 }
 
 TEST(INISerializationTest, HugeFilesLoad) {

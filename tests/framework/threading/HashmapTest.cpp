@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <latch>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/EqualityComparer.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/threading/Hashmap.h"
@@ -24,6 +24,8 @@
 namespace {
 
 using Quendo::System::EListError;
+using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
+using Quendo::System::AsciiText::lowerAsciiText;
 using Quendo::System::Lang::Collections::TEqualityComparer;
 using Quendo::System::Threading::COW::Hashmap::ICOWHashmap;
 using Quendo::System::Threading::COW::Hashmap::TCOWHashmap;
@@ -34,16 +36,10 @@ using testing::UnorderedElementsAre;
 
 using TStringMap = TCOWHashmap<std::string, int>;
 
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 TEqualityComparer<std::string> caseInsensitive() {
     return {
-        [](const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); },
-        [](const std::string& key) { return std::hash<std::string>{}(lowerAscii(key)); }};
+        [](const std::string& a, const std::string& b) { return equalsIgnoringAsciiCase(a, b); },
+        [](const std::string& key) { return std::hash<std::string>{}(lowerAsciiText(key)); }};
 }
 
 class IThing {

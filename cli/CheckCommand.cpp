@@ -18,6 +18,7 @@
 #include "framework/logging/LoggerContainer.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/Resources.h"
 #include "platform/SystemFolders.h"
 
@@ -32,11 +33,6 @@ using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 constexpr const char* EMBEDDED_FILTER_RESOURCE = "KOLFILTER_JSON_FILE";
 constexpr const char* MSG_NO_QUENDO_DIR =
     "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
-
-std::string withTrailingDelimiter(std::string path) {
-    if (path.empty() || path.back() != Platform::PATH_DELIMITER) path += Platform::PATH_DELIMITER;
-    return path;
-}
 
 // The filter document below the installation's base folder, or empty.
 std::string baseFolderFilterFile() {
@@ -108,10 +104,11 @@ TLoggerRef programLogger(const TCommandLine& commandLine, const TConsole& consol
     using Quendo::System::Logging::Common::TLogItem;
     TLoggerRef logger = Quendo::System::Logging::NullLogger::orNullLogger(console.logger);
     if (!commandLine.diagnostics) return logger;
-    auto joined = std::make_shared<Quendo::System::Logging::LoggerContainer::TLoggerContainer<TLogItem>>(
-        std::vector<TLoggerRef>{
-            logger, std::make_shared<DiagnosticsLogger::TDiagnosticsLogger>(
-                        console.err, Quendo::System::Logging::Common::LOG_LEVEL_DEBUG)});
+    auto joined =
+        std::make_shared<Quendo::System::Logging::LoggerContainer::TLoggerContainer<TLogItem>>(
+            std::vector<TLoggerRef>{
+                logger, std::make_shared<DiagnosticsLogger::TDiagnosticsLogger>(
+                            console.err, Quendo::System::Logging::Common::LOG_LEVEL_DEBUG)});
     joined->setLevel(Quendo::System::Logging::Common::LOG_LEVEL_ALL);
     return joined;
 }
@@ -155,7 +152,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     }
     // With its delimiter the folder is a whole-component prefix: "/srv/quendo/"
     // does not take in "/srv/quendo2".
-    const std::string quendoDir = withTrailingDelimiter(quendoPath);
+    const std::string quendoDir = Platform::withTrailingDelimiter(quendoPath);
 
     std::vector<std::string> dirs;
     for (const auto& source : commandLine.sources) {
@@ -165,7 +162,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
                 console.err << "Die Sicherungsquelle »" << source << "« wurde nicht gefunden.\n";
                 return EXIT_CODE_INVALID_INPUT;
             case Platform::ePathKind::FOLDER:
-                dirs.push_back(withTrailingDelimiter(path));
+                dirs.push_back(Platform::withTrailingDelimiter(path));
                 break;
             case Platform::ePathKind::FILE:
                 dirs.push_back(path);

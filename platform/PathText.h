@@ -3,6 +3,7 @@
 // two paths that differ only in letter case name different files; on systems with
 // case-insensitive names an implementation compares without case.
 
+#include <string>
 #include <string_view>
 
 #include "platform/FileSystem.h"
@@ -18,6 +19,12 @@ bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept
 inline std::string_view nameOfPath(std::string_view path) noexcept {
     const auto cut = path.rfind(PATH_DELIMITER);
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// The path with one delimiter at its end ("" gives the root).
+inline std::string withTrailingDelimiter(std::string path) {
+    if (path.empty() || path.back() != PATH_DELIMITER) path += PATH_DELIMITER;
+    return path;
 }
 
 // The file name without its extension (the part from the name's last ".").

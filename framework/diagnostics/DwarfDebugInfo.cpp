@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "framework/threading/StaticLoaderLock.h"
+#include "platform/PathText.h"
 
 namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo {
 
@@ -40,10 +41,7 @@ const Dwfl_Callbacks gCallbacks = {
 };
 
 std::string fileNameOf(const char* path) {
-    if (path == nullptr) return {};
-    const std::string text(path);
-    const auto slash = text.rfind('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
+    return path == nullptr ? std::string() : std::string(Quendo::Platform::nameOfPath(path));
 }
 
 std::string demangled(const char* symbol) {

@@ -7,6 +7,7 @@
 #include "framework/diagnostics/HandlePool.h"
 #include "framework/lang/AsciiText.h"
 #include "platform/ErrorCodes.h"
+#include "platform/PathText.h"
 #include "platform/Process.h"
 #include "platform/ProcessInfo.h"
 
@@ -43,8 +44,7 @@ auto identify(What&& what) {
 }
 
 std::string moduleNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string_view name = Quendo::Platform::nameOfPath(path);
     if (name.empty()) fail("Failed to extract module name: \r\nno file name in '" + path + "'");
     return AsciiText::lowerAsciiText(name);
 }

@@ -1,6 +1,9 @@
 #include "framework/environment/ADirectorys.h"
 
+#include <utility>
+
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/Process.h"
 
 namespace Quendo::System::Windows::ADirectorys {
@@ -19,8 +22,7 @@ std::string TADirectorys::AGetModulePath() {
 }
 
 std::string TADirectorys::includeTrailingPathDelimiter(std::string path) {
-    if (path.empty() || path.back() != PATH_DELIMITER) path += PATH_DELIMITER;
-    return path;
+    return Quendo::Platform::withTrailingDelimiter(std::move(path));
 }
 
 }  // namespace Quendo::System::Windows::ADirectorys

@@ -10,6 +10,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
+#include "platform/PathText.h"
 #include "platform/posix/MountInfo.h"
 
 namespace Quendo::Platform::Posix {
@@ -53,11 +54,6 @@ bool isDeviceNumber(std::string_view device) {
     const std::string_view minor = device.substr(colon + 1);
     return !major.empty() && !minor.empty() && std::all_of(major.begin(), major.end(), isDigit) &&
            std::all_of(minor.begin(), minor.end(), isDigit);
-}
-
-std::string withTrailingDelimiter(std::string path) {
-    if (path.empty() || path.back() != '/') path += '/';
-    return path;
 }
 
 }  // namespace

@@ -296,20 +296,27 @@ private:
         }
     }
 
-    // Delivery on a caller's thread while no worker loop holds the queue.
+    // Delivery on a caller's thread while no worker loop holds the queue. A caller
+    // that finds the queue taken leaves its item to the holder, so the holder looks
+    // again after letting go: an item put while it was finishing would otherwise
+    // wait for a later call that may never come.
     void deliverSynchronously() {
-        if (!FQueueCriticalSection.TryEnter()) return;
-        struct TReleaseOnExit {
-            CSAdapter::TSRWLockCSAdapter& FLock;
-            ~TReleaseOnExit() { FLock.Release(); }
-        } releaseOnExit{FQueueCriticalSection};
-        try {
-            while (FSynchronizedQueue->size() > 0) {
-                auto entry = FSynchronizedQueue->poll(0);
-                if (entry.isPresent()) handleEntry(*entry.get(), nullptr);
+        while (FQueueCriticalSection.TryEnter()) {
+            {
+                struct TReleaseOnExit {
+                    CSAdapter::TSRWLockCSAdapter& FLock;
+                    ~TReleaseOnExit() { FLock.Release(); }
+                } releaseOnExit{FQueueCriticalSection};
+                try {
+                    while (FSynchronizedQueue->size() > 0) {
+                        auto entry = FSynchronizedQueue->poll(0);
+                        if (entry.isPresent()) handleEntry(*entry.get(), nullptr);
+                    }
+                } catch (const Collections::EWaitInterruptedException&) {
+                    return;  // The queue was closed; nothing is left to deliver.
+                }
             }
-        } catch (const Collections::EWaitInterruptedException&) {
-            // The queue was closed; nothing is left to deliver.
+            if (FSynchronizedQueue->size() == 0) return;
         }
     }
 

@@ -123,8 +123,9 @@ public:
 
     void setLevel(eLOG_LEVEL level) override { FLevel.store(level, std::memory_order_relaxed); }
 
+    // Only the first call finalizes, also when several threads call at once.
     void finalize() override {
-        if (isFinalized()) return;
+        if (FFinalizing.exchange(true, std::memory_order_acq_rel)) return;
         this->flush();
         handleFinalize();
         FFinalized.store(true, std::memory_order_release);
@@ -165,6 +166,7 @@ private:
 
     std::shared_ptr<StackTraceTypes::IStackTraceProvider> FStackTraceProvider;
     std::shared_ptr<StackTraceTypes::IStackTraceFormatter> FStackTraceFormatter;
+    std::atomic<bool> FFinalizing{false};
     std::atomic<bool> FFinalized{false};
     std::atomic<eLOG_LEVEL> FLevel{Common::LOG_LEVEL_WARN};
 };

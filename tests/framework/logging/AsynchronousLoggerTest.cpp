@@ -218,4 +218,24 @@ TEST(AsynchronousLoggerStressTest, ManyProducersLoseNothingAndKeepQueueOrder) {
     EXPECT_EQ(next, std::vector<int>(PRODUCERS, PER_PRODUCER));
 }
 
+// Without a worker every caller delivers; one that finds another caller delivering
+// leaves its item to it. No item may be left in the queue once all callers are
+// done, with no later call to pick it up (the situation at the program's end).
+TEST(AsynchronousLoggerStressTest, CallersDeliveringThemselvesLeaveNothingQueued) {
+    constexpr int PRODUCERS = 8;
+    constexpr int PER_PRODUCER = 5000;
+    auto sink = std::make_shared<TSinkLogger>();
+    TAsynchronousLogger<TLogItem> logger(sink);
+    logger.start();
+    logger.terminate();
+    std::vector<std::thread> producers;
+    for (int p = 0; p < PRODUCERS; ++p) {
+        producers.emplace_back([&logger] {
+            for (int i = 0; i < PER_PRODUCER; ++i) logger.error("x");
+        });
+    }
+    for (auto& t : producers) t.join();
+    EXPECT_EQ(sink->delivered().size(), std::size_t{PRODUCERS} * PER_PRODUCER);
+}
+
 }  // namespace

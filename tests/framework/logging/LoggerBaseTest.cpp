@@ -2,15 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/LoggerBase.h"
 #include "platform/ProcessInfo.h"
+#include "tests/framework/logging/ItemRecorder.h"
 
 namespace {
 
@@ -226,6 +229,23 @@ TEST_F(LoggerBaseTest, FinalizeFlushesOnceThenIgnoresMessagesButPassesItems) {
 TEST_F(LoggerBaseTest, ExceptionFromHandleItemReachesTheCaller) {
     logger.onItem = [] { throw std::runtime_error("sink failed"); };
     EXPECT_THROW(logger.warn("x"), std::runtime_error);
+}
+
+// Threads ending at the same time may all finalize a shared logger.
+TEST(LoggerBaseFinalizeTest, ConcurrentCallsFinalizeOnce) {
+    for (int round = 0; round < 200; ++round) {
+        Quendo::Testing::TItemRecorder recorder;
+        std::latch start(4);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                recorder.finalize();
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        ASSERT_EQ(recorder.finalizations(), 1) << "round " << round;
+    }
 }
 
 }  // namespace

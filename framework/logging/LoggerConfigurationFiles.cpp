@@ -1,8 +1,5 @@
 #include "framework/logging/LoggerConfigurationFiles.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -10,6 +7,7 @@
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/ApplicationBase.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/RegularExpression.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/TemporaryFolder.h"
@@ -29,22 +27,6 @@ const char* const DEBUG_SUFFIX = ".logger.debug.cfg.json";
 const char* const SUFFIX = ".logger.cfg.json";
 const char* const APPLICATION_DEBUG_FILE = "application.logger.debug.cfg.json";
 const char* const APPLICATION_FILE = "application.logger.cfg.json";
-
-struct TCodeDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-
-// The version-suffix pattern, compiled once.
-const pcre2_code* versionSuffixCode() {
-    static const std::unique_ptr<pcre2_code, TCodeDeleter> code = [] {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        return std::unique_ptr<pcre2_code, TCodeDeleter>(
-            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(VERSION_SUFFIX_PATTERN.data()),
-                          VERSION_SUFFIX_PATTERN.size(), PCRE2_CASELESS, &error, &offset, nullptr));
-    }();
-    return code.get();
-}
 
 // The folder of path with a trailing delimiter; empty for a bare name.
 std::string folderOf(const std::string& path) {
@@ -90,23 +72,13 @@ IOptional<std::string> applicationBaseOrAbsent(
 }  // namespace
 
 std::string TLoggerConfigurationFiles::removeVersionSuffix(const std::string& name) {
-    const pcre2_code* code = versionSuffixCode();
-    if (code == nullptr) return {};
-    std::string result(name.size() + 1, '\0');
-    for (;;) {
-        PCRE2_SIZE length = result.size();
-        const int rc =
-            pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(name.data()), name.size(), 0,
-                             PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr,
-                             nullptr, reinterpret_cast<PCRE2_SPTR>(""), 0,
-                             reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
-        if (rc == PCRE2_ERROR_NOMEMORY && length > result.size()) {
-            result.assign(length, '\0');
-            continue;
-        }
-        if (rc < 0) return {};
-        result.resize(length);
-        return result;
+    using Quendo::System::RegularExpressions::ERegularExpressionError;
+    using Quendo::System::RegularExpressions::TRegularExpression;
+    static const TRegularExpression versionSuffix(VERSION_SUFFIX_PATTERN);
+    try {
+        return versionSuffix.replace(name, "");
+    } catch (const ERegularExpressionError&) {
+        return {};
     }
 }
 

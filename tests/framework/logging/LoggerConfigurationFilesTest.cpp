@@ -80,6 +80,7 @@ TEST(LoggerConfigurationFiles, VersionSuffixesAreRemoved) {
         {"Kuvo-123456_1_1_1", "Kuvo-123456_1_1_1"},  // six digits are too many
         {"Kuvo-a_b_c_d", "Kuvo-a_b_c_d"},
         {"kuvo-online-check", "kuvo-online-check"},
+        {"K\xFCvo-1_2_3_4", "K\xFCvo"},  // a program name need not be UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TFiles::removeVersionSuffix(c.name), c.expected) << c.name;

@@ -1,5 +1,6 @@
 #include "framework/serialization/INIDeserializer.h"
 
+#include "framework/lang/AsciiText.h"
 #include "framework/security/BinaryEncode.h"
 #include "framework/serialization/FormatSettings.h"
 
@@ -89,17 +90,23 @@ bool TINIDeserializer::deserializeObjectArray(const std::string& parentKey, cons
                                               const std::vector<std::string>& defaultKeys) {
     if (!deserializeStringArray(parentKey, key, keys, defaultKeys)) return false;
     for (const auto& elementKey : keys) {
-        if (!elementKey.empty() && !hasObject(elementKey, serialVersionUID)) return false;
+        if (elementKey.empty()) continue;
+        if (!hasObject(elementKey, serialVersionUID) ||
+            !FElementSections.insert(AsciiText::lowerAsciiText(elementKey)).second) {
+            return false;
+        }
     }
     return true;
 }
 
 bool TINIDeserializer::readFromStream(std::istream& stream) {
+    FElementSections.clear();
     return FINIFile.loadFromStream(stream);
 }
 
 void TINIDeserializer::reset() {
     FINIFile.clear();
+    FElementSections.clear();
 }
 
 bool TINIDeserializer::findText(const std::string& parentKey, const std::string& key,

@@ -5,8 +5,12 @@
 // A missing entry gives the default, and so does an entry that does not parse as the
 // requested kind (numbers, Booleans as a number other than 0, hexadecimal byte arrays)
 // and a text array entry without items. An object array answers false when a present
-// element's section is missing or carries another serial version number.
+// element's section is missing, carries another serial version number or was
+// already read as an element.
 // Not thread-safe: one thread at a time.
+
+#include <string>
+#include <unordered_set>
 
 #include "framework/serialization/INIObjectSerializerBase.h"
 #include "framework/serialization/ObjectDeserializer.h"
@@ -47,6 +51,12 @@ private:
     // The entry's raw text; false when it is missing.
     bool findText(const std::string& parentKey, const std::string& key, std::string& text) const;
     bool hasObject(const std::string& key, std::int64_t serialVersionUID) const;
+
+    // Sections already read as array elements (lower case). Elements name their
+    // sections, so a document naming one section many times in nested arrays would
+    // otherwise make the reader build exponentially many objects; the writer gives
+    // every element a section of its own.
+    std::unordered_set<std::string> FElementSections;
 };
 
 }  // namespace Quendo::System::Utils::Serialization::INIDeserializer

@@ -352,6 +352,23 @@ TEST(ObjectSerializationTest, ArrayElementsNamingTheirAncestorsFailTheRead) {
     EXPECT_FALSE(read.isPresent());
 }
 
+// Elements sharing a section would multiply at every level: a few lines naming one
+// section a thousand times in three nested arrays would mean a billion objects.
+TEST(ObjectSerializationTest, ArrayElementsSharingASectionFailTheRead) {
+    std::string many = "E";
+    for (int i = 1; i < 1000; ++i) many += ",E";
+    EXPECT_FALSE(TINISerialization<TNode>::deserialize("[TNode]\nChildren=" + many +
+                                                       "\n[E]\nChildren=" + many + "\n")
+                     .isPresent());
+    EXPECT_FALSE(
+        TINISerialization<TNode>::deserialize("[TNode]\nChildren=E,e\n[E]\nName=x\n").isPresent());
+    const auto distinct =
+        TINISerialization<TNode>::deserialize("[TNode]\nChildren=E,F\n[E]\nName=x\n[F]\nName=y\n");
+    ASSERT_TRUE(distinct.isPresent());
+    ASSERT_EQ(distinct.get()->FChildren.size(), 2u);
+    EXPECT_EQ(distinct.get()->FChildren[1]->FName, "y");
+}
+
 TEST(ObjectSerializationTest, DeeplyNestedSourceFailsTheRead) {
     std::string key = "TNode";
     std::string text;

@@ -29,7 +29,7 @@ constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
 constexpr char DELIMITER = Platform::PATH_DELIMITER;
 
 // Whether path lies below folder, comparing whole path components.
-bool liesInside(const std::string& path, const std::string& folder) {
+bool liesInside(std::string_view path, std::string_view folder) {
     if (path.size() <= folder.size() || !Platform::pathTextStartsWith(path, folder)) return false;
     return folder.back() == DELIMITER || path[folder.size()] == DELIMITER;
 }
@@ -177,7 +177,10 @@ void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
 }
 
 bool TAsyncFileSizeCalculator::isInsideQuendoDir(std::string_view path) const {
-    return Platform::pathTextStartsWith(path, FUserInfo->getQuendoDir());
+    // Whole path components, so /srv/quendo2/a is not inside /srv/quendo also when
+    // the folder is given without its trailing delimiter.
+    const std::string& folder = FUserInfo->getQuendoDir();
+    return folder.empty() || liesInside(path, folder);
 }
 
 TSizePair& TAsyncFileSizeCalculator::folderSizes(std::string_view folder) {
@@ -214,20 +217,17 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     const bool inside = isInsideQuendoDir(path);
     std::uint64_t compressed = 0;
     if (!FCalculationStrategy->getIsExcluded(data, true)) {
-        const auto estimate = FCalculationStrategy->getCompressedFileSize(data);
-        if (estimate.isPresent()) {
-            compressed = estimate.get();
-            ++FCurrentFilesProcessed;
-            if (inside) {
-                FQuendoFileSize += compressed;
-                const std::string_view name = Platform::nameOfPath(path);
-                const auto dot = name.rfind('.');
-                auto& ext = FExtSizesMap->getDictionary()[std::string(
-                    dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
-                ext = TSizePair(ext.getFirst() + size, ext.getSecond() + compressed);
-            } else {
-                FAdditionalFileSize += compressed;
-            }
+        compressed = FCalculationStrategy->estimateCompressedSize(data);
+        ++FCurrentFilesProcessed;
+        if (inside) {
+            FQuendoFileSize += compressed;
+            const std::string_view name = Platform::nameOfPath(path);
+            const auto dot = name.rfind('.');
+            auto& ext = FExtSizesMap->getDictionary()[std::string(
+                dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
+            ext = TSizePair(ext.getFirst() + size, ext.getSecond() + compressed);
+        } else {
+            FAdditionalFileSize += compressed;
         }
     }
     TSizePair& folder = folderSizes(Platform::folderOfPath(path));

@@ -129,6 +129,10 @@ IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
     if (data.isDirectory() || getIsExcluded(data, false)) {
         return TOptional<std::uint64_t>::empty();
     }
+    return TOptional<std::uint64_t>::from(estimateCompressedSize(data));
+}
+
+std::uint64_t TCalculationStrategy::estimateCompressedSize(const IWin32FindData& data) const {
     const std::string_view name = Platform::nameOfPath(data.getFilename());
     const auto dot = name.rfind('.');
     const std::string_view extension =
@@ -138,9 +142,8 @@ IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
                                            (rate * CalculationInfos::RATE_FACTOR));
     // 2^64 as a double; no real file comes near it, but the conversion must not overflow.
     constexpr double limit = 18446744073709551616.0;
-    return TOptional<std::uint64_t>::from(estimate >= limit
-                                              ? std::numeric_limits<std::uint64_t>::max()
-                                              : static_cast<std::uint64_t>(estimate));
+    return estimate >= limit ? std::numeric_limits<std::uint64_t>::max()
+                             : static_cast<std::uint64_t>(estimate);
 }
 
 eKuvoOnlineUnit TCalculationStrategy::calculateRecommendedUnit(double sizeInBytes) const {

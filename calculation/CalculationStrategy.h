@@ -38,6 +38,7 @@ public:
     IOptional<std::uint64_t> getCompressedFileSize(const IWin32FindData& data) const override;
     // Reparse points, entries in an excluded folder and files the rules exclude.
     bool getIsExcluded(const IWin32FindData& data, bool checkBaseDirs) const override;
+    std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
     // EIntOverflow when the compressed sums do not fit 64 bits.
     IOptional<TCalculationResultsRef> getFinalResult(
         const IAsyncFileWalkStatus& fileWalkStatus) const override;

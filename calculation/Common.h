@@ -97,6 +97,9 @@ public:
     virtual IOptional<std::uint64_t> getCompressedFileSize(const IWin32FindData& data) const = 0;
     // Whether the backup leaves the entry out.
     virtual bool getIsExcluded(const IWin32FindData& data, bool checkBaseDirs) const = 0;
+    // The estimated compressed size of a file that getIsExcluded leaves in: what
+    // getCompressedFileSize answers for it, without testing the rules a second time.
+    virtual std::uint64_t estimateCompressedSize(const IWin32FindData& data) const = 0;
     // The result of a finished, not aborted calculation; empty otherwise.
     virtual IOptional<TCalculationResultsRef> getFinalResult(
         const IAsyncFileWalkStatus& fileWalkStatus) const = 0;

@@ -150,8 +150,8 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         for (const auto& message : validation.messages) console.err << message << "\n";
         return EXIT_CODE_INVALID_INPUT;
     }
-    // With its delimiter the folder is a whole-component prefix: "/srv/quendo/"
-    // does not take in "/srv/quendo2".
+    // Folders are passed on with their trailing delimiter, as the filter rules
+    // write them.
     const std::string quendoDir = Platform::withTrailingDelimiter(quendoPath);
 
     std::vector<std::string> dirs;

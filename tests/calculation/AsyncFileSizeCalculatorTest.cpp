@@ -118,6 +118,21 @@ TEST_F(CalculatorTest, SumsQuendoAndOtherSourcesSeparately) {
     EXPECT_THAT(debugs, Contains(HasSubstr(tmp / "quendo/sub/deep")));
 }
 
+// A folder whose name only begins with the Quendo folder's name is another source,
+// also when the Quendo folder is given without its trailing delimiter.
+TEST_F(CalculatorTest, QuendoFolderIsComparedByWholePathComponents) {
+    tmp.writeFile("quendo2/f.txt", 1000);
+    user->setQuendoDir(tmp / "quendo");
+    user->setKuvoOnlineDirs({tmp / "quendo2/"});
+    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
+    TAsyncFileSizeCalculator calculator(user, strategy, logger);
+    const auto status = runToEnd(calculator);
+
+    ASSERT_TRUE(status->isFinished());
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1000u + 333 + 500 + 77 + 40 + 2000);
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 1000u);
+}
+
 TEST_F(CalculatorTest, RecommendationCalculatorTurnsTheFinalSnapshotIntoAResult) {
     auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
     RecommendationCalculator::TRecommendationCalculator calculator(user, strategy, nullptr);
@@ -156,6 +171,9 @@ public:
         throw std::runtime_error("rate table unreadable");
     }
     bool getIsExcluded(const Common::IWin32FindData&, bool) const override { return false; }
+    std::uint64_t estimateCompressedSize(const Common::IWin32FindData&) const override {
+        throw std::runtime_error("rate table unreadable");
+    }
     Common::IOptional<Common::TCalculationResultsRef> getFinalResult(
         const Common::IAsyncFileWalkStatus&) const override {
         return {};

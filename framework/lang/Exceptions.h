@@ -126,7 +126,7 @@ QUENDO_DECLARE_EXCEPTION(EIntOverflow, Exception);
 // An input/output operation failed; carries the Windows-numbered error code.
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, std::uint32_t errorCode)
+    QUENDO_EXCEPTION_CONSTRUCTOR EInOutError(std::string message, std::uint32_t errorCode)
         : Exception(std::move(message)), FErrorCode(errorCode) {}
     std::uint32_t getErrorCode() const noexcept { return FErrorCode; }
 

@@ -31,6 +31,11 @@ public:
     // The entry's value as a decimal integer (an optional sign, then digits), or 0 when it
     // is missing, is no such number or does not fit 32 bits.
     std::int32_t readInteger(const std::string& section, const std::string& ident) const;
+    // readInteger for counts and version numbers: a negative value counts as 0.
+    std::uint32_t readCardinal(const std::string& section, const std::string& ident) const {
+        const std::int32_t value = readInteger(section, ident);
+        return value < 0 ? 0 : static_cast<std::uint32_t>(value);
+    }
     // Every entry of the section as "name=value", in the file's order.
     std::vector<std::string> readSectionValues(const std::string& section) const;
 

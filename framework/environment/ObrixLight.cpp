@@ -33,10 +33,6 @@ constexpr TEntryKeys kEntries[] = {
     {eInstallationType::SERVERKOMPONENTEN, "SERVERKOMPONENTEN", "SERVERKOMPONENTEN", nullptr},
 };
 
-std::uint32_t versionOf(std::int32_t value) {
-    return value < 0 ? 0 : static_cast<std::uint32_t>(value);
-}
-
 }  // namespace
 
 TObrixInstallationInfo::TObrixInstallationInfo(eInstallationType installType,
@@ -108,8 +104,8 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
     return std::make_shared<TObrixLight>(
         std::move(entries), ini.readString("ALLGEMEIN", "INSTALLATIONSPFAD"),
         osVersion.isPresent() ? std::move(osVersion).get() : nullptr,
-        versionOf(ini.readInteger("INSTALLATION", "AP-Version")),
-        versionOf(ini.readInteger("INSTALLATION", "Help-Version")));
+        ini.readCardinal("INSTALLATION", "AP-Version"),
+        ini.readCardinal("INSTALLATION", "Help-Version"));
 }
 
 IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger) {

@@ -30,10 +30,6 @@ bool isYes(const std::string& value) {
     return equalsIgnoringAsciiCase(value, "yes");
 }
 
-std::uint32_t cardinalOf(std::int32_t value) {
-    return value < 0 ? 0 : static_cast<std::uint32_t>(value);
-}
-
 eLocalInstallationType installationTypeOf(const std::string& value) {
     if (equalsIgnoringAsciiCase(value, "RDS")) return eLocalInstallationType::RDS;
     if (equalsIgnoringAsciiCase(value, "SERVER")) return eLocalInstallationType::SERVER;
@@ -115,8 +111,8 @@ std::shared_ptr<ISettingsLight> readSettingsLight(const std::string& quendoDir,
 
     std::string serverName = ini.readString("SERVER", "Name");
     if (serverName.empty()) serverName = ini.readString("ADS", "SERVERNAME");
-    std::uint32_t serverVersion = cardinalOf(ini.readInteger("SERVER", "Version"));
-    if (serverVersion == 0) serverVersion = cardinalOf(ini.readInteger("ADS", "UPDATENR"));
+    std::uint32_t serverVersion = ini.readCardinal("SERVER", "Version");
+    if (serverVersion == 0) serverVersion = ini.readCardinal("ADS", "UPDATENR");
     auto osInfo = TOperatingSystemInfo::fromJSON(ini.readString("Quendo", "OS-Version"));
 
     return std::make_shared<TSettingsLight>(
@@ -126,7 +122,7 @@ std::shared_ptr<ISettingsLight> readSettingsLight(const std::string& quendoDir,
         isYes(ini.readString("QUENDO", "PFLEGESTAND")),
         isYes(ini.readString("PostgreSQL", "Installed")),
         isYes(ini.readString("PostgreSQL", "BundledInstallation")), serverVersion,
-        cardinalOf(ini.readInteger("PostgreSQL", "VersionNumber")), readClients(ini, *logger),
+        ini.readCardinal("PostgreSQL", "VersionNumber"), readClients(ini, *logger),
         installationTypeOf(ini.readString("Quendo", "InstallationType")));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Files that loggers write: a move-only handle that closes its file when destroyed,
-// creating files (new ones only, or new-or-existing), writing at an offset, the
-// file's size, creating folders with their parents and deleting files.
+// creating files (new ones only, or new-or-existing for appending), writing at an
+// offset or at the end, the file's size, creating folders with their parents and
+// deleting files.
 //
-// Writes always go to an explicit offset (positional writes), so the same handle
-// works for the loggers' overlapped-style writing. Sharing modes have no counterpart
-// here: other processes may open the files as their permissions allow.
+// Sharing modes have no counterpart here: other processes may open the files as
+// their permissions allow. A file several processes write to is therefore opened
+// for appending, so that no writer overwrites another's bytes.
 //
 // Errors: operations answer false and set a Windows-numbered code (ErrorCodes.h);
 // nothing raises. Thread safety: the free functions are stateless; one handle is
@@ -32,8 +33,12 @@ public:
     // Writes all size bytes of data starting at offset, continuing after partial
     // writes. False when any byte could not be written; the bytes before it may be
     // in the file then. ERROR_INVALID_HANDLE on the invalid handle.
+    // On a handle opened for appending the bytes go to the end all the same.
     bool writeAt(const void* data, std::size_t size, std::uint64_t offset,
                  std::uint32_t& error) const noexcept;
+    // Writes all size bytes of data at the current end of a file opened for
+    // appending, continuing after partial writes; errors as for writeAt.
+    bool append(const void* data, std::size_t size, std::uint32_t& error) const noexcept;
     // The file's size in bytes (0 for devices).
     bool getSize(std::uint64_t& size, std::uint32_t& error) const noexcept;
     // Closes the file; the handle becomes invalid. Nothing for the invalid handle.
@@ -44,6 +49,9 @@ private:
     friend bool openOrCreateFile(const std::string&, TFileHandle&, bool&, std::uint32_t&) noexcept;
     explicit TFileHandle(int descriptor) noexcept : FDescriptor(descriptor) {}
     int release() noexcept;
+    // offset: where to write, advanced as bytes are written; null: at the end.
+    bool writeAll(const void* data, std::size_t size, std::uint64_t* offset,
+                  std::uint32_t& error) const noexcept;
 
     int FDescriptor = -1;
 };
@@ -55,8 +63,8 @@ inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 // ERROR_ALREADY_EXISTS when anything exists under that name (never overwrites).
 bool createNewFile(const std::string& path, TFileHandle& handle, std::uint32_t& error) noexcept;
 
-// Opens path for writing, creating it when it does not exist. created tells whether
-// this call created the file.
+// Opens path for appending, creating it when it does not exist. created tells
+// whether this call created the file.
 bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& created,
                       std::uint32_t& error) noexcept;
 

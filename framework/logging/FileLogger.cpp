@@ -27,12 +27,13 @@ TLogFileWriter::TLogFileWriter(const std::string& path) {
         return;
     }
     if (!Quendo::Platform::openOrCreateFile(path, FHandle, FCreated, error)) return;
-    if (!FHandle.getSize(FOffset, error)) {
+    std::uint64_t size = 0;
+    if (!FHandle.getSize(size, error)) {
         FHandle.close();
         return;
     }
     FBuffer.reserve(BUFFER_SIZE);
-    if (FOffset == 0) FBuffer = UTF8_BOM;
+    FMarkPending = size == 0;
 }
 
 TLogFileWriter::~TLogFileWriter() {
@@ -43,10 +44,7 @@ void TLogFileWriter::write(const std::string& bytes) {
     if (FBuffer.size() + bytes.size() > BUFFER_SIZE) flush();
     if (bytes.size() >= BUFFER_SIZE) {
         // Larger than the buffer: straight to the file, in order after what was waiting.
-        std::uint32_t error = 0;
-        if (FHandle.writeAt(bytes.data(), bytes.size(), FOffset, error)) {
-            FOffset += bytes.size();
-        }
+        appendToFile(bytes);
         return;
     }
     FBuffer += bytes;
@@ -54,11 +52,28 @@ void TLogFileWriter::write(const std::string& bytes) {
 
 void TLogFileWriter::flush() noexcept {
     if (FBuffer.empty()) return;
-    std::uint32_t error = 0;
-    if (FHandle.writeAt(FBuffer.data(), FBuffer.size(), FOffset, error)) {
-        FOffset += FBuffer.size();
-    }
+    appendToFile(FBuffer);
     FBuffer.clear();
+}
+
+void TLogFileWriter::appendToFile(std::string_view bytes) noexcept {
+    std::uint32_t error = 0;
+    if (FMarkPending) {
+        FMarkPending = false;
+        // Only at the very start: another writer of the file may have begun it.
+        std::uint64_t size = 0;
+        if (FHandle.getSize(size, error) && size == 0) {
+            FHandle.append(UTF8_BOM.data(), UTF8_BOM.size(), error);
+        }
+    }
+    FHandle.append(bytes.data(), bytes.size(), error);
+}
+
+bool TLogFileWriter::holdsNoEntry() noexcept {
+    flush();
+    std::uint64_t size = 0;
+    std::uint32_t error = 0;
+    return FHandle.getSize(size, error) && size <= UTF8_BOM.size();
 }
 
 std::string fileLoggerPath(const std::string& logFile) {

@@ -6,7 +6,9 @@
 // missing parents. A file that starts empty gets the UTF-8 byte-order mark first, so
 // appending to a file never adds a second one. Entries are collected in a
 // 32768-byte buffer that reaches the file when full, on flush and at destruction.
-// A file this logger created and never wrote an entry to is deleted at destruction.
+// A file this logger created and never wrote an entry to is deleted at destruction,
+// unless it holds entries of another writer by then. Every write goes to the file's
+// end, so several loggers or processes sharing the file keep each other's entries.
 //
 // Errors: none reach the caller. A file that cannot be opened or created gives a
 // logger that writes nothing; failed writes are dropped.
@@ -18,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/logging/Common.h"
 #include "framework/logging/LogEntryFormat.h"
@@ -45,11 +48,16 @@ public:
     // Writes the buffer at the end of the file. Failed bytes are dropped, so a broken
     // file cannot make the buffer grow.
     void flush() noexcept;
+    // Flushes; true when the file holds at most the byte-order mark.
+    bool holdsNoEntry() noexcept;
 
 private:
     Quendo::Platform::TFileHandle FHandle;
+    void appendToFile(std::string_view bytes) noexcept;
+
     bool FCreated = false;
-    std::uint64_t FOffset = 0;
+    // The file was empty when opened: the first bytes written get the mark first.
+    bool FMarkPending = false;
     std::string FBuffer;
 };
 
@@ -81,8 +89,9 @@ public:
 
     ~TFileLogger() override {
         if (!FWriter) return;
+        const bool remove = FRemoveLogFile && FWriter->holdsNoEntry();
         FWriter.reset();
-        if (FRemoveLogFile) deleteLogFile(FLogFile);
+        if (remove) deleteLogFile(FLogFile);
     }
 
     const std::string& getFilePath() const noexcept { return FLogFile; }

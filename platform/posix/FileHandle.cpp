@@ -1,4 +1,5 @@
-// File handles over descriptors: open with O_CLOEXEC, pwrite at the tracked offset.
+// File handles over descriptors: open with O_CLOEXEC; pwrite at an offset, or write
+// on a descriptor opened with O_APPEND.
 
 #include "platform/FileHandle.h"
 
@@ -54,13 +55,24 @@ void TFileHandle::close() noexcept {
 
 bool TFileHandle::writeAt(const void* data, std::size_t size, std::uint64_t offset,
                           std::uint32_t& error) const noexcept {
+    return writeAll(data, size, &offset, error);
+}
+
+bool TFileHandle::append(const void* data, std::size_t size, std::uint32_t& error) const noexcept {
+    return writeAll(data, size, nullptr, error);
+}
+
+bool TFileHandle::writeAll(const void* data, std::size_t size, std::uint64_t* offset,
+                           std::uint32_t& error) const noexcept {
     if (!isValid()) {
         error = ERROR_INVALID_HANDLE;
         return false;
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        const ssize_t written = ::pwrite(FDescriptor, bytes, size, static_cast<off_t>(offset));
+        const ssize_t written =
+            offset != nullptr ? ::pwrite(FDescriptor, bytes, size, static_cast<off_t>(*offset))
+                              : ::write(FDescriptor, bytes, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             return failWithErrno(error);
@@ -71,7 +83,7 @@ bool TFileHandle::writeAt(const void* data, std::size_t size, std::uint64_t offs
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
-        offset += static_cast<std::uint64_t>(written);
+        if (offset != nullptr) *offset += static_cast<std::uint64_t>(written);
     }
     return true;
 }
@@ -98,9 +110,9 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
                       std::uint32_t& error) noexcept {
     // Creating first tells reliably whether this call made the file, even when
     // another process creates it at the same moment.
-    int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+    int fd = openRetrying(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = openRetrying(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) fd = openRetrying(path, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return failWithErrno(error);
     handle = TFileHandle(fd);
     return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -100,6 +101,28 @@ TEST(FileLoggerTest, AFileItCreatedAndNeverWroteToIsRemoved) {
     writeBytes(dir / "kept.log", "");
     { TLogger logger(dir / "kept.log"); }
     EXPECT_EQ(getPathKind(dir / "kept.log"), ePathKind::FILE);  // not its own file
+}
+
+// Two programs logging into one file: each entry lands at the end, whoever wrote
+// last, and a file one of them created is kept once the other wrote to it.
+TEST(FileLoggerTest, WritersSharingAFileKeepEachOthersEntries) {
+    const TTempDir dir;
+    const std::string path = dir / "shared.log";
+    {
+        auto first = std::make_unique<TLogger>(path, messageOnly);
+        TLogger second(path, messageOnly);
+        second.log(item("b1"));
+        second.flush();
+        first.reset();  // created the file, wrote nothing of its own
+        EXPECT_EQ(getPathKind(path), ePathKind::FILE);
+        TLogger third(path, messageOnly);
+        third.log(item("c1"));
+        third.flush();
+        second.log(item("b2"));
+        second.flush();
+        third.log(item("c2"));
+    }
+    EXPECT_EQ(readAll(path), BOM + "b1\nc1\nb2\nc2\n");
 }
 
 TEST(FileLoggerTest, GetLogAnswersTheTextWrittenSoFar) {

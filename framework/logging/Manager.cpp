@@ -74,7 +74,8 @@ void TLogPipeline::shutdown() {
     std::lock_guard control(FControlLock);
     if (FShutdown) return;
     for (const auto& logger : FNamedLoggers.valuesToArray()) logger->finalize();
-    if (getAsyncLogger()) FAsyncLogger->terminate();
+    getAsyncLogger();  // created if need be, so getLogger keeps working afterwards
+    FAsyncLogger->terminate();
     FNamedLoggers.clear();
     {
         std::lock_guard files(FFileLoggersLock);
@@ -86,7 +87,7 @@ void TLogPipeline::shutdown() {
 TLoggerReference TLogPipeline::getAsyncLogger() {
     if (FPublishedAsyncLogger.load(std::memory_order_acquire) != nullptr) return FAsyncLogger;
     std::lock_guard control(FControlLock);
-    if (FAsyncLogger || FShutdown) return FAsyncLogger;
+    if (FAsyncLogger) return FAsyncLogger;
     // The asynchronous logger may outlive the pipeline (components hold named
     // loggers); once the pipeline is gone, new contexts get no output.
     auto contextLogger = std::make_shared<ContextLogger::TContextLogger<TLogItem>>(
@@ -112,9 +113,9 @@ void TLogPipeline::readConfigLocked() {
     FConfigurationRead = true;
     TFoundLoggerConfiguration found;
     if (FConfigurationReader) found = FConfigurationReader();
-    FConfigurationState.configuration =
-        found.configuration ? std::move(found.configuration)
-                            : std::make_shared<TLoggerConfiguration>();
+    FConfigurationState.configuration = found.configuration
+                                            ? std::move(found.configuration)
+                                            : std::make_shared<TLoggerConfiguration>();
     FConfigurationState.filePath = std::move(found.configurationFilePath);
 }
 
@@ -124,7 +125,9 @@ TLogPipeline::TConfigurationState TLogPipeline::getConfigurationState() {
     return FConfigurationState;
 }
 
-std::string TLogPipeline::getConfigurationFilePath() { return getConfigurationState().filePath; }
+std::string TLogPipeline::getConfigurationFilePath() {
+    return getConfigurationState().filePath;
+}
 
 std::shared_ptr<const ILoggerContextConfiguration> TLogPipeline::getContextConfiguration(
     const ILoggerConfiguration& configuration, const std::string& context) {
@@ -160,8 +163,8 @@ TLoggerReference TLogPipeline::createAppenderLogger(const std::string& appender,
         case Interfaces::LOGGER_APPENDER_TYPE_FILE: {
             const auto file = configuration.getFileAppenderConfiguration();
             if (!file.isPresent()) return FNullLogger;
-            return getFileLogger(
-                TLoggerConfigurationFiles::resolveFilePath(file.get()->getFilePath(), state.filePath));
+            return getFileLogger(TLoggerConfigurationFiles::resolveFilePath(
+                file.get()->getFilePath(), state.filePath));
         }
         case Interfaces::LOGGER_APPENDER_TYPE_PATH: {
             const auto path = configuration.getPathAppenderConfiguration();
@@ -170,8 +173,10 @@ TLoggerReference TLogPipeline::createAppenderLogger(const std::string& appender,
             return makeOutput<RotatingFileLogger::TRotatingFileLogger<TLogItem>>(
                 RotatingFileLogger::TDateLogRotationRequiredStrategy<TLogItem>::Create(
                     pathConfiguration.getLogRotation()),
-                makeNextLogFileStrategy(context, pathConfiguration, FModuleFileName, state.filePath),
-                LogEntryFormat::TDefaultLogEntryFormatStrategy<TLogItem>::getDefaultFormatStrategy(),
+                makeNextLogFileStrategy(context, pathConfiguration, FModuleFileName,
+                                        state.filePath),
+                LogEntryFormat::TDefaultLogEntryFormatStrategy<
+                    TLogItem>::getDefaultFormatStrategy(),
                 RotatingFileLogger::DEFAULT_BUFFER_SIZE,
                 std::make_shared<RotatingFileLogger::TUTF8Encoding>());
         }

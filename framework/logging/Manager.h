@@ -19,11 +19,10 @@
 // The configuration is read once, when the first named logger is requested
 // (TLoggerConfigurationFiles); without a configuration file nothing is written.
 //
-// Errors: configuration problems never fail getLogger. getLogger after shutdown in
-// a pipeline whose asynchronous logger was never created raises
-// EArgumentNilException "logger is nil". An exception while building a context's
-// output reaches the deliverer (the worker ends its loop, the pipeline delivers on
-// the callers' threads from then on) and the context tries again with its next item.
+// Errors: configuration problems never fail getLogger, also not after shutdown. An
+// exception while building a context's output reaches the deliverer (the worker
+// ends its loop, the pipeline delivers on the callers' threads from then on) and the
+// context tries again with its next item.
 //
 // Thread safety: every operation may be called from any thread. Lookups of existing
 // named loggers take no lock; creation is serialised by the creation lock, start,
@@ -82,8 +81,7 @@ public:
     // Delivers and flushes everything queued, finalises the outputs and stops the
     // worker. A second call does nothing.
     void shutdown();
-    // The shared asynchronous logger, created on first call; null when shutdown came
-    // before any creation.
+    // The shared asynchronous logger, created on first call (shutdown creates it too).
     TLoggerReference getAsyncLogger();
     // Reads the configuration unless it was read already.
     void readConfig();

@@ -1,12 +1,12 @@
 #include "framework/diagnostics/DwarfDebugInfo.h"
 
-#include <cxxabi.h>
 #include <dwarf.h>
 #include <elfutils/libdwfl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "framework/lang/TypeNames.h"
 #include "framework/threading/StaticLoaderLock.h"
 #include "platform/PathText.h"
 
@@ -42,15 +42,6 @@ const Dwfl_Callbacks gCallbacks = {
 
 std::string fileNameOf(const char* path) {
     return path == nullptr ? std::string() : std::string(Quendo::Platform::nameOfPath(path));
-}
-
-std::string demangled(const char* symbol) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-    if (readable == nullptr) return symbol;
-    std::string result(readable);
-    std::free(readable);
-    return result;
 }
 
 // The source position of pc inside the function that holds it physically. When pc
@@ -180,7 +171,7 @@ TAddressInfo TDwarfDebugInfo::resolveOne(std::uintptr_t address, bool withSymbol
     GElf_Sym symbol;
     if (const char* name =
             dwfl_module_addrinfo(module, pc, &offset, &symbol, nullptr, nullptr, nullptr)) {
-        info.routineName = demangled(name);
+        info.routineName = TypeNames::demangle(name);
     }
     sourcePosition(module, pc, info);
     return info;

@@ -254,13 +254,6 @@ std::string fullTextOf(const std::exception& ex) {
     return text;
 }
 
-std::type_index classOf(const std::exception& ex) {
-    if (const auto* carrier = dynamic_cast<const TStackInfoCarrier*>(&ex)) {
-        return carrier->getExceptClass();
-    }
-    return typeid(ex);
-}
-
 std::shared_ptr<IStackTraceExceptionData> exceptionDataOf(const std::exception& ex) {
     IOptional<std::shared_ptr<IStackTraceExceptionData>> nested;
     const std::exception_ptr inner = innerOf(ex);
@@ -269,7 +262,7 @@ std::shared_ptr<IStackTraceExceptionData> exceptionDataOf(const std::exception& 
             TOptional<std::shared_ptr<IStackTraceExceptionData>>::from(exceptionDataOf(*wrapped));
     }
     return std::make_shared<TStackTraceExceptionData>(
-        classOf(ex), fullTextOf(ex), TStackTrace::getStackTraceInfo(&ex), std::move(nested));
+        exceptClassOf(ex), fullTextOf(ex), TStackTrace::getStackTraceInfo(&ex), std::move(nested));
 }
 
 }  // namespace

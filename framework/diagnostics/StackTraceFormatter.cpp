@@ -1,14 +1,12 @@
 #include "framework/diagnostics/StackTraceFormatter.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 #include <utility>
 
 #include "framework/diagnostics/ExceptionStackTraceInformation.h"
 #include "framework/diagnostics/StackFrameInfo.h"
 #include "framework/diagnostics/StackTraceExceptionData.h"
+#include "framework/lang/TypeNames.h"
 
 namespace Quendo::System::Lang::StackTrace::StackTraceFormatter {
 
@@ -16,22 +14,11 @@ using Common::eSTACK_TRACE;
 using ExceptionStackTraceInformation::TExceptionStackTraceInformation;
 using StackFrameInfo::formatStackFrame;
 using StackTraceExceptionData::TStackTraceExceptionData;
+using TypeNames::dottedTypeName;
 
 namespace {
 
 const char* const LINE_BREAK = "\r\n";
-
-// "Quendo.System.EArgumentNilException" for Quendo::System::EArgumentNilException.
-std::string qualifiedName(std::type_index type) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = readable != nullptr ? readable : type.name();
-    std::free(readable);
-    for (auto at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
-        name.replace(at, 2, ".");
-    }
-    return name;
-}
 
 std::string header(const std::string& prefix, const IStackTraceExceptionData& data) {
     const auto info = data.getStackTraceInfo();
@@ -40,7 +27,7 @@ std::string header(const std::string& prefix, const IStackTraceExceptionData& da
     return prefix + "[ID=" + std::to_string(info->getIdentifier()) +
            ";TID=" + std::to_string(info->getThreadID()) + "(" +
            std::to_string(info->getModuleThreadID()) + ")" + tag + "] " +
-           qualifiedName(data.getExceptClass()) + ": " + data.getMessage();
+           dottedTypeName(data.getExceptClass()) + ": " + data.getMessage();
 }
 
 void appendSection(std::string& text, const char* title, const TStackFrames& frames) {
@@ -83,11 +70,8 @@ std::string TDefaultStackTraceFormatter::formatException(const std::exception* e
     if (ex == nullptr) throw EArgumentNilException("exception is not assigned");
     auto data = FStackTraceProvider->getStackTraceExceptionData(ex);
     if (!data) {
-        const auto* carrier = dynamic_cast<const TStackInfoCarrier*>(ex);
         data = std::make_shared<TStackTraceExceptionData>(
-            carrier != nullptr ? std::type_index(carrier->getExceptClass())
-                               : std::type_index(typeid(*ex)),
-            ex->what(), TExceptionStackTraceInformation::getEmptyInfo(),
+            exceptClassOf(*ex), ex->what(), TExceptionStackTraceInformation::getEmptyInfo(),
             Functional::Monads::IOptional<std::shared_ptr<IStackTraceExceptionData>>());
     }
     return formatExceptionData(data, stackTraceTypes);

@@ -83,6 +83,14 @@ private:
     std::shared_ptr<void> FStackInfo;
 };
 
+// The class ex is reported as: the carrier's getExceptClass, else its dynamic type.
+inline const std::type_info& exceptClassOf(const std::exception& ex) noexcept {
+    if (const auto* carrier = dynamic_cast<const TStackInfoCarrier*>(&ex)) {
+        return carrier->getExceptClass();
+    }
+    return typeid(ex);
+}
+
 class Exception : public std::exception, public TStackInfoCarrier {
 public:
     QUENDO_EXCEPTION_CONSTRUCTOR explicit Exception(std::string message)

@@ -1,11 +1,9 @@
 #include "framework/logging/LoggerBase.h"
 
-#include <cxxabi.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <typeinfo>
 
+#include "framework/lang/TypeNames.h"
 #include "platform/LocalTime.h"
 
 namespace Quendo::System::Logging::Logging {
@@ -18,22 +16,7 @@ Common::TDateTime currentLocalTimestamp() noexcept {
 }
 
 std::string exceptionTypeName(const std::exception& e) {
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    const std::string demangled = status == 0 && readable != nullptr ? readable : mangled;
-    std::free(readable);
-    std::string name;
-    name.reserve(demangled.size());
-    for (std::size_t i = 0; i < demangled.size(); ++i) {
-        if (demangled.compare(i, 2, "::") == 0) {
-            name.push_back('.');
-            ++i;
-        } else {
-            name.push_back(demangled[i]);
-        }
-    }
-    return name;
+    return TypeNames::dottedTypeName(typeid(e));
 }
 
 }  // namespace Quendo::System::Logging::Logging

@@ -1,11 +1,9 @@
 #include "framework/serialization/SerializableClass.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/TypeNames.h"
 
 namespace Quendo::System::Utils::Serialization::SerializableClass::detail {
 
@@ -44,22 +42,9 @@ std::string lastSegment(const std::string& name) {
 // Classes of an anonymous namespace or local to a function show parentheses there
 // ("(anonymous namespace)::TClass", "f()::TClass").
 std::string qualifiedTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const std::string name = TypeNames::demangle(type.name());
     if (name.find('(') != std::string::npos) return lastSegment(name);
-    std::string qualified;
-    qualified.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            qualified += '.';
-            ++i;
-        } else {
-            qualified += name[i];
-        }
-    }
-    return qualified;
+    return TypeNames::dottedName(name);
 }
 
 std::optional<std::size_t> findEnumerationName(std::span<const std::string_view> names,

@@ -1,5 +1,7 @@
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 
+#include <cerrno>
+
 #include "calculation/filter/KuvoOnlineFilter.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
@@ -77,7 +79,13 @@ std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilterFactory::createFilterFromFil
     const std::string& jsonFile, const std::string& topDirBase) const {
     std::string bytes;
     std::uint32_t error = 0;
-    if (!Quendo::Platform::readFileContent(jsonFile, bytes, error)) {
+    if (!Quendo::Platform::readFileContent(jsonFile, MAX_FILE_SIZE, bytes, error)) {
+        if (error == Quendo::Platform::windowsErrorFromErrno(EFBIG)) {
+            throw EInOutError("Cannot read file \"" + jsonFile + "\". It is larger than the " +
+                                  std::to_string(MAX_FILE_SIZE / (1024 * 1024)) +
+                                  " MiB a filter document may have.",
+                              error);
+        }
         throw EInOutError(
             "Cannot open file \"" + jsonFile + "\". " + Quendo::Platform::systemErrorMessage(error),
             error);

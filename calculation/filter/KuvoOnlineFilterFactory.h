@@ -4,13 +4,14 @@
 // Files and streams are read to their end as text: a byte-order mark for UTF-8,
 // UTF-16 LE or UTF-16 BE is honoured, text without one is taken as UTF-8.
 // Errors: Quendo::System::EInOutError with the system's code for a file that cannot be
-// read, and with ERROR_IO_DEVICE for a stream that has failed already or fails while it
-// is read; besides those the errors of TKuvoOnlineFilter::CreateFromJson
-// (KuvoOnlineFilter.h). No filter is made then.
+// read or is larger than MAX_FILE_SIZE (the code of EFBIG), and with ERROR_IO_DEVICE
+// for a stream that has failed already or fails while it is read; besides those the
+// errors of TKuvoOnlineFilter::CreateFromJson (KuvoOnlineFilter.h). No filter is made then.
 // A null logger is replaced by a null logger; the filters are given the same logger.
 //
 // Stateless apart from the logger; may be used from any thread.
 
+#include <cstddef>
 #include <istream>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ using Interfaces::IKuvoOnlineFilterFactory;
 
 class TKuvoOnlineFilterFactory final : public IKuvoOnlineFilterFactory {
 public:
+    // A user-given file may be a device or an endless pipe; real documents are far
+    // smaller.
+    static constexpr std::size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
+
     explicit TKuvoOnlineFilterFactory(TLoggerRef logger);
 
     std::shared_ptr<IKuvoOnlineFilter> createFilterFromFile(

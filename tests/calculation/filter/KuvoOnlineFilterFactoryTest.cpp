@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -100,6 +101,8 @@ TEST(KuvoOnlineFilterFactoryTest, FilesThatCannotBeReadRaiseTheFileError) {
     } cases[] = {
         {dir / "missing.json", Quendo::Platform::ERROR_PATH_NOT_FOUND},
         {dir / "folder", Quendo::Platform::ERROR_ACCESS_DENIED},
+        // Endless: refused at the size limit instead of filling the memory.
+        {"/dev/zero", Quendo::Platform::windowsErrorFromErrno(EFBIG)},
     };
     for (const auto& c : cases) {
         try {

@@ -108,12 +108,14 @@ bool installHandler() {
 }
 
 bool waitFinished(sem_t& finished, std::chrono::milliseconds slice) {
+    // On the monotonic clock, so that a change of the wall clock neither stretches nor
+    // cuts the slice.
     timespec until{};
-    ::clock_gettime(CLOCK_REALTIME, &until);
+    ::clock_gettime(CLOCK_MONOTONIC, &until);
     const auto nanos = until.tv_nsec + std::chrono::nanoseconds(slice).count();
     until.tv_sec += static_cast<time_t>(nanos / 1000000000);
     until.tv_nsec = static_cast<long>(nanos % 1000000000);
-    return ::sem_timedwait(&finished, &until) == 0;
+    return ::sem_clockwait(&finished, CLOCK_MONOTONIC, &until) == 0;
 }
 
 }  // namespace

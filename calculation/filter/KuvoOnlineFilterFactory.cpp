@@ -4,6 +4,7 @@
 
 #include "calculation/filter/KuvoOnlineFilter.h"
 #include "framework/lang/Exceptions.h"
+#include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
@@ -13,6 +14,7 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
 using KuvoOnlineFilter::TKuvoOnlineFilter;
 using Quendo::System::EInOutError;
 using Quendo::System::Logging::NullLogger::orNullLogger;
+using Quendo::System::Utf8::UTF8_BOM;
 
 namespace {
 
@@ -64,7 +66,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 // The text of a file or stream as UTF-8, its byte-order mark honoured and removed.
 std::string decodeText(const std::string& bytes) {
     const std::string_view view = bytes;
-    if (view.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+    if (view.starts_with(UTF8_BOM)) return bytes.substr(UTF8_BOM.size());
     if (view.starts_with("\xFF\xFE")) return utf16ToUtf8(view.substr(2), false);
     if (view.starts_with("\xFE\xFF")) return utf16ToUtf8(view.substr(2), true);
     return bytes;

@@ -6,6 +6,9 @@
 
 namespace Quendo::System::Utf8 {
 
+// The byte-order mark that may open UTF-8 text (U+FEFF).
+inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
 // The offset of the first byte that does not belong to well-formed UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF), or npos.
 std::size_t findInvalidUtf8(std::string_view text) noexcept;

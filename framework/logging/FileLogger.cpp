@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/lang/Utf8.h"
 #include "platform/FileContent.h"
 #include "platform/FileSystem.h"
 #include "platform/TemporaryFolder.h"
@@ -9,7 +10,7 @@
 namespace Quendo::System::Logging::Logging {
 namespace {
 
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+using Quendo::System::Utf8::UTF8_BOM;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind(Quendo::Platform::PATH_DELIMITER);

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lang/Utf8.h"
 #include "framework/logging/Common.h"
 #include "framework/logging/LogEntryFormat.h"
 #include "framework/logging/LoggerBase.h"
@@ -64,7 +65,7 @@ public:
 // odd files) are written as they are.
 class TUTF8Encoding final : public ITextEncoding {
 public:
-    std::string getPreamble() const override { return "\xEF\xBB\xBF"; }
+    std::string getPreamble() const override { return std::string(Quendo::System::Utf8::UTF8_BOM); }
     std::string encode(const std::string& text) const override { return text; }
 };
 

@@ -9,10 +9,9 @@
 namespace Quendo::System::Utils::Serialization::MemIniFileEx {
 
 using Quendo::System::AsciiText::lowerAsciiText;
+using Quendo::System::Utf8::UTF8_BOM;
 
 namespace {
-
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // Windows-1252 0x80 to 0x9F; the five unassigned bytes keep their C1 code points, as
 // Windows converts them.

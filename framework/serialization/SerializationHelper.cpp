@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "framework/lang/Utf8.h"
 #include "platform/FileContent.h"
 
 namespace Quendo::System::Utils::Serialization::SerializationHelper::detail {
@@ -17,7 +18,7 @@ bool writeFileText(const std::string& path, const std::string& text) {
 }
 
 bool readFileText(const std::string& path, std::string& text) {
-    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    using Quendo::System::Utf8::UTF8_BOM;
     std::uint32_t error = 0;
     if (!Quendo::Platform::readFileContent(path, text, error)) return false;
     if (text.size() < UTF8_BOM.size()) return false;

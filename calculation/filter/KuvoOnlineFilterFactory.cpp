@@ -14,27 +14,10 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
 using KuvoOnlineFilter::TKuvoOnlineFilter;
 using Quendo::System::EInOutError;
 using Quendo::System::Logging::NullLogger::orNullLogger;
+using Quendo::System::Utf8::appendUtf8;
 using Quendo::System::Utf8::UTF8_BOM;
 
 namespace {
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // UTF-16 text as UTF-8; unpaired surrogates and a dangling odd byte become U+FFFD.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {

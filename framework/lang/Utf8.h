@@ -1,7 +1,8 @@
 #pragma once
-// Checks of UTF-8 text.
+// Checks and encoding of UTF-8 text.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace Quendo::System::Utf8 {
@@ -16,5 +17,8 @@ std::size_t findInvalidUtf8(std::string_view text) noexcept;
 inline bool isValidUtf8(std::string_view text) noexcept {
     return findInvalidUtf8(text) == std::string_view::npos;
 }
+
+// Appends the UTF-8 bytes of codePoint (at most U+10FFFF).
+void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace Quendo::System::Utf8

@@ -9,6 +9,7 @@
 namespace Quendo::System::Utils::Serialization::MemIniFileEx {
 
 using Quendo::System::AsciiText::lowerAsciiText;
+using Quendo::System::Utf8::appendUtf8;
 using Quendo::System::Utf8::UTF8_BOM;
 
 namespace {
@@ -37,19 +38,6 @@ bool hasBlankEdge(std::string_view text) {
 
 bool hasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-void appendUtf8(std::string& out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6U));
-        out += static_cast<char>(0x80 | (codePoint & 0x3FU));
-    } else {
-        out += static_cast<char>(0xE0 | (codePoint >> 12U));
-        out += static_cast<char>(0x80 | ((codePoint >> 6U) & 0x3FU));
-        out += static_cast<char>(0x80 | (codePoint & 0x3FU));
-    }
 }
 
 std::string decodeWindows1252(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "calculation/filter/Common.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/Utf8.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::WildcardMask {
 
@@ -28,37 +29,13 @@ bool inRange(unsigned char c, unsigned char lo, unsigned char hi) {
 // The code point at pos and its length in bytes; a byte that does not start a valid
 // UTF-8 sequence is one character of its own (INVALID_BYTE).
 char32_t decode(std::string_view text, std::size_t pos, std::size_t& length) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    const unsigned char b0 = at(0);
-    length = 1;
-    if (b0 < 0x80) return b0;
-    std::size_t need = 0;
-    char32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // overlong
-        if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;  // overlong
-        if (b0 == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-    } else {
+    const auto decoded = Quendo::System::Utf8::decodeUtf8(text, pos);
+    if (decoded.length == 0) {
+        length = 1;
         return INVALID_BYTE;
     }
-    if (pos + need >= text.size()) return INVALID_BYTE;
-    for (std::size_t i = 1; i <= need; ++i) {
-        const unsigned char b = at(i);
-        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return INVALID_BYTE;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    length = need + 1;
-    return cp;
+    length = decoded.length;
+    return decoded.codePoint;
 }
 
 std::size_t charLength(std::string_view text, std::size_t pos) {

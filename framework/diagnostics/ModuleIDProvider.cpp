@@ -6,6 +6,7 @@
 #include "framework/diagnostics/ConstructOnFirstUse.h"
 #include "framework/diagnostics/HandlePool.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/Utf8.h"
 #include "platform/ErrorCodes.h"
 #include "platform/PathText.h"
 #include "platform/Process.h"
@@ -60,44 +61,15 @@ std::string hostExecutablePath() {
 // Calls unit for each UTF-16 code unit of the UTF-8 text.
 template <typename Unit>
 void forEachUTF16Unit(std::string_view text, Unit&& unit) {
-    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t i = 0;
     while (i < text.size()) {
-        const unsigned char lead = byteAt(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0FU;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07U;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char b = byteAt(i + k);
-            const unsigned char min = k == 1 ? low : 0x80;
-            const unsigned char max = k == 1 ? high : 0xBF;
-            valid = b >= min && b <= max;
-            code = code << 6 | (b & 0x3FU);
-        }
-        if (!valid) {
-            unit(static_cast<std::uint16_t>(0xDC00 | lead));
+        const auto decoded = Quendo::System::Utf8::decodeUtf8(text, i);
+        if (decoded.length == 0) {
+            unit(static_cast<std::uint16_t>(0xDC00 | static_cast<unsigned char>(text[i])));
             ++i;
             continue;
         }
+        std::uint32_t code = decoded.codePoint;
         if (code >= 0x10000) {
             code -= 0x10000;
             unit(static_cast<std::uint16_t>(0xD800 | code >> 10));
@@ -105,7 +77,7 @@ void forEachUTF16Unit(std::string_view text, Unit&& unit) {
         } else {
             unit(static_cast<std::uint16_t>(code));
         }
-        i += length;
+        i += decoded.length;
     }
 }
 

@@ -5,7 +5,7 @@
 // the list of element keys plus one section per present element.
 // Answers false for a value whose object was never announced, an object key or entry
 // that is already taken (keys compared without regard to ASCII case) and text that INI
-// lines cannot carry (line breaks, NUL; see MemIniFileEx.h).
+// lines cannot carry (line breaks, NUL, text that is not UTF-8; see MemIniFileEx.h).
 // Not thread-safe: one thread at a time.
 
 #include "framework/serialization/INIObjectSerializerBase.h"

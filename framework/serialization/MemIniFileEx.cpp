@@ -36,8 +36,11 @@ bool hasBlankEdge(std::string_view text) {
     return !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
 }
 
-bool hasLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+// Line breaks and NUL end a line early; text that is not UTF-8 would make the
+// whole document read back as Windows-1252, changing every other text in it.
+bool cannotBeCarried(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
+           !Quendo::System::Utf8::isValidUtf8(text);
 }
 
 std::string decodeWindows1252(std::string_view text) {
@@ -92,12 +95,12 @@ std::vector<std::string> TMemIniFileEx::readSectionValues(const std::string& sec
 
 bool TMemIniFileEx::writeString(const std::string& section, const std::string& ident,
                                 const std::string& value) {
-    if (section.empty() || hasLineBreakOrNul(section) || hasBlankEdge(section)) return false;
-    if (ident.empty() || hasLineBreakOrNul(ident) || hasBlankEdge(ident) ||
+    if (section.empty() || cannotBeCarried(section) || hasBlankEdge(section)) return false;
+    if (ident.empty() || cannotBeCarried(ident) || hasBlankEdge(ident) ||
         ident.find('=') != std::string::npos || ident.front() == ';' || ident.front() == '[') {
         return false;
     }
-    if (hasLineBreakOrNul(value) || hasBlankEdge(value)) return false;
+    if (cannotBeCarried(value) || hasBlankEdge(value)) return false;
     TSection& target = addSection(section);
     const auto [position, added] =
         target.index.try_emplace(lowerAsciiText(ident), target.entries.size());

@@ -13,8 +13,9 @@
 //   the first one counts.
 // Writing produces UTF-8 without byte-order mark, CR LF line ends and an empty line
 // between sections. writeString refuses (false) what those lines cannot carry: line
-// breaks or NUL anywhere, "=" in an entry name or ";" / "[" at its start, empty
-// names, and spaces or tabs at the edges of names and values.
+// breaks or NUL anywhere, text that is not valid UTF-8, "=" in an entry name or
+// ";" / "[" at its start, empty names, and spaces or tabs at the edges of names and
+// values.
 // Not thread-safe: one thread at a time.
 
 #include <cstddef>

@@ -132,6 +132,10 @@ TEST(INISerializationTest, WriterRefusesTextThatLinesCannotCarry) {
         {"", "Name", "v", false},
         {"S\n", "Name", "v", false},
         {" S", "Name", "v", false},
+        {"S", "Name", "M\xC3\xBCller", true},
+        {"S", "Name", "M\xFCller", false},  // not UTF-8: the file would read back as 1252
+        {"S", "N\xE4me", "v", false},
+        {"S\xFF", "Name", "v", false},
     };
     for (const auto& c : cases) {
         TMemIniFileEx ini;

@@ -33,6 +33,13 @@ inline std::string_view nameWithoutExtension(std::string_view path) noexcept {
     return name.substr(0, name.rfind('.'));
 }
 
+// The folder part with its delimiter: the text up to and including the last
+// delimiter; empty when there is no delimiter.
+inline std::string_view folderWithDelimiter(std::string_view path) noexcept {
+    const auto cut = path.rfind(PATH_DELIMITER);
+    return cut == std::string_view::npos ? std::string_view{} : path.substr(0, cut + 1);
+}
+
 // The folder part: the text before the last delimiter (the root keeps its
 // delimiter); empty when there is no delimiter.
 inline std::string_view folderOfPath(std::string_view path) noexcept {

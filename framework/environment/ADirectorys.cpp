@@ -8,17 +8,13 @@
 
 namespace Quendo::System::Windows::ADirectorys {
 
-using Quendo::Platform::PATH_DELIMITER;
 
 std::string TADirectorys::AGetModulePathWithFile() {
     return Quendo::Platform::executablePath();
 }
 
 std::string TADirectorys::AGetModulePath() {
-    std::string path = AGetModulePathWithFile();
-    const auto last = path.rfind(PATH_DELIMITER);
-    path.erase(last == std::string::npos ? 0 : last + 1);
-    return path;
+    return std::string(Quendo::Platform::folderWithDelimiter(AGetModulePathWithFile()));
 }
 
 std::string TADirectorys::includeTrailingPathDelimiter(std::string path) {

@@ -5,23 +5,16 @@
 #include "framework/lang/Utf8.h"
 #include "platform/FileContent.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/TemporaryFolder.h"
 
 namespace Quendo::System::Logging::Logging {
-namespace {
 
 using Quendo::System::Utf8::UTF8_BOM;
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind(Quendo::Platform::PATH_DELIMITER);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 TLogFileWriter::TLogFileWriter(const std::string& path) {
     std::uint32_t error = 0;
-    const std::string folder = folderOf(path);
+    const std::string folder(Quendo::Platform::folderWithDelimiter(path));
     if (!folder.empty() &&
         Quendo::Platform::getPathKind(folder) == Quendo::Platform::ePathKind::MISSING &&
         !Quendo::Platform::createFolders(folder, error)) {

@@ -8,6 +8,7 @@
 #include "framework/logging/LogEntryFormat.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace Quendo::Common::Logging::Utility {
 namespace {
@@ -52,9 +53,7 @@ IOptional<TUniqueLogFile> TLogUtility::getUniqueLogFile(const std::string& folde
                                                         const std::string& contextPart) {
     std::uint32_t error = 0;
     if (folder.empty() || !Quendo::Platform::createFolders(folder, error)) return {};
-    std::string prefix = folder;
-    if (prefix.back() != Quendo::Platform::PATH_DELIMITER)
-        prefix += Quendo::Platform::PATH_DELIMITER;
+    const std::string prefix = Quendo::Platform::withTrailingDelimiter(folder);
     for (std::uint32_t attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
         TUniqueLogFile file;
         file.path =

@@ -28,12 +28,6 @@ const char* const SUFFIX = ".logger.cfg.json";
 const char* const APPLICATION_DEBUG_FILE = "application.logger.debug.cfg.json";
 const char* const APPLICATION_FILE = "application.logger.cfg.json";
 
-// The folder of path with a trailing delimiter; empty for a bare name.
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind(PATH_DELIMITER);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string replaceTempMarker(const std::string& value) {
     std::string result;
     std::string temporaryFolder;
@@ -54,7 +48,7 @@ std::string replaceTempMarker(const std::string& value) {
 std::string resolvePath(const std::string& value, const std::string& configurationFilePath) {
     std::string path = replaceTempMarker(value);
     if (!path.empty() && path.front() == PATH_DELIMITER) return path;
-    path = folderOf(configurationFilePath) + path;
+    path = std::string(Quendo::Platform::folderWithDelimiter(configurationFilePath)) + path;
     return std::filesystem::path(path).lexically_normal().string();
 }
 
@@ -86,7 +80,7 @@ std::vector<std::string> TLoggerConfigurationFiles::getCandidateFiles(
     const std::string& modulePath, const TApplicationBaseProvider& applicationBase) {
     std::vector<std::string> candidates;
     if (!modulePath.empty()) {
-        const std::string folder = folderOf(modulePath);
+        const std::string folder(Quendo::Platform::folderWithDelimiter(modulePath));
         const std::string name = std::string(Quendo::Platform::nameWithoutExtension(modulePath));
         const std::string shortName = removeVersionSuffix(name);
         for (const char* suffix : {DEBUG_SUFFIX, SUFFIX}) {

@@ -2,12 +2,10 @@
 
 #include <utility>
 
-#include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/Process.h"
 
 namespace Quendo::System::Windows::ADirectorys {
-
 
 std::string TADirectorys::AGetModulePathWithFile() {
     return Quendo::Platform::executablePath();

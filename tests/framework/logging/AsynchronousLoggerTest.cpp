@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -187,6 +188,14 @@ TEST(AsynchronousLoggerLifetimeTest, MissingWrappedLoggerDiscardsQuietly) {
     logger.terminate();
 }
 
+// Runs count producer threads, each calling produce with its number, and waits
+// for them.
+void runProducers(int count, const std::function<void(int)>& produce) {
+    std::vector<std::thread> producers;
+    for (int p = 0; p < count; ++p) producers.emplace_back(produce, p);
+    for (auto& t : producers) t.join();
+}
+
 // Several producers, each flushing once half-way: every item reaches the sink, each
 // producer's items in the order it logged them.
 TEST(AsynchronousLoggerStressTest, ManyProducersLoseNothingAndKeepQueueOrder) {
@@ -195,16 +204,12 @@ TEST(AsynchronousLoggerStressTest, ManyProducersLoseNothingAndKeepQueueOrder) {
     auto sink = std::make_shared<TSinkLogger>();
     TAsynchronousLogger<TLogItem> logger(sink);
     logger.start();
-    std::vector<std::thread> producers;
-    for (int p = 0; p < PRODUCERS; ++p) {
-        producers.emplace_back([&logger, p] {
-            for (int i = 0; i < PER_PRODUCER; ++i) {
-                logger.error(std::to_string(p) + ":" + std::to_string(i));
-                if (i == PER_PRODUCER / 2) logger.flush();
-            }
-        });
-    }
-    for (auto& t : producers) t.join();
+    runProducers(PRODUCERS, [&logger](int p) {
+        for (int i = 0; i < PER_PRODUCER; ++i) {
+            logger.error(std::to_string(p) + ":" + std::to_string(i));
+            if (i == PER_PRODUCER / 2) logger.flush();
+        }
+    });
     logger.terminate();
 
     std::vector<int> next(PRODUCERS, 0);
@@ -228,13 +233,9 @@ TEST(AsynchronousLoggerStressTest, CallersDeliveringThemselvesLeaveNothingQueued
     TAsynchronousLogger<TLogItem> logger(sink);
     logger.start();
     logger.terminate();
-    std::vector<std::thread> producers;
-    for (int p = 0; p < PRODUCERS; ++p) {
-        producers.emplace_back([&logger] {
-            for (int i = 0; i < PER_PRODUCER; ++i) logger.error("x");
-        });
-    }
-    for (auto& t : producers) t.join();
+    runProducers(PRODUCERS, [&logger](int) {
+        for (int i = 0; i < PER_PRODUCER; ++i) logger.error("x");
+    });
     EXPECT_EQ(sink->delivered().size(), std::size_t{PRODUCERS} * PER_PRODUCER);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/diagnostics/StackFrameInfo.h"
 #include "framework/diagnostics/StackTraceExceptionData.h"
 #include "framework/diagnostics/ThreadDebugInfo.h"
+#include "framework/lang/ExceptionText.h"
 #include "framework/threading/InterfaceReference.h"
 #include "platform/CodeMap.h"
 #include "platform/ThreadInspection.h"
@@ -21,6 +22,9 @@ namespace Quendo::System::Lang::StackTrace::Tracing {
 
 using Common::EStackTraceException;
 using DebugSymbolsSemaphore::TDebugSymbolsSemaphore;
+using ExceptionText::fullTextOf;
+using ExceptionText::innerOf;
+using ExceptionText::objectOf;
 using ExceptionStackTraceInformation::TExceptionStackTraceInformation;
 using Functional::Monads::IOptional;
 using Functional::Monads::TOptional;
@@ -210,48 +214,6 @@ std::shared_ptr<IExceptionStackTraceInformation> informationOf(const std::except
         data->FStackTraceIdentifier, data->FModuleThreadID, data->FThreadID,
         resolveList(data->FRawTraceInfo), resolveList(data->FFrameWalkInfo), data->FMainThread,
         data->FLanguageException, data->FInternalException, true);
-}
-
-// The exception ex wraps: a framework exception's inner exception, or the nested
-// exception of std::throw_with_nested.
-std::exception_ptr innerOf(const std::exception& ex) {
-    if (const auto* framework = dynamic_cast<const Quendo::System::Exception*>(&ex)) {
-        return framework->getInnerException();
-    }
-    if (const auto* nested = dynamic_cast<const std::nested_exception*>(&ex)) {
-        return nested->nested_ptr();
-    }
-    return nullptr;
-}
-
-// The object held by wrapped; it lives as long as wrapped does. Null for none or for
-// an object that is no std::exception.
-const std::exception* objectOf(const std::exception_ptr& wrapped) {
-    if (!wrapped) return nullptr;
-    try {
-        std::rethrow_exception(wrapped);
-    } catch (const std::exception& e) {
-        return &e;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-std::string messageOf(const std::exception& ex) {
-    if (const auto* framework = dynamic_cast<const Quendo::System::Exception*>(&ex)) {
-        return framework->getMessage();
-    }
-    return ex.what();
-}
-
-std::string fullTextOf(const std::exception& ex) {
-    std::string text = messageOf(ex);
-    // Every wrapped exception is kept alive by the one that wraps it.
-    for (const std::exception* wrapped = objectOf(innerOf(ex)); wrapped != nullptr;
-         wrapped = objectOf(innerOf(*wrapped))) {
-        text += "\r\n" + messageOf(*wrapped);
-    }
-    return text;
 }
 
 std::shared_ptr<IStackTraceExceptionData> exceptionDataOf(const std::exception& ex) {

@@ -1,0 +1,30 @@
+#include "app/FrameBase.h"
+
+#include <algorithm>
+
+#include "framework/logging/NullLogger.h"
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::Base {
+
+namespace {
+constexpr int DESIGN_SHIFT = 20;
+}
+
+TFrameBase::TFrameBase(std::shared_ptr<IModel> model,
+                       std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger)
+    : QWidget(nullptr),
+      FLogger(Quendo::System::Logging::NullLogger::orNullLogger(std::move(logger))),
+      FModel(std::move(model)),
+      FInfoContainer(std::move(infoContainer)) {}
+
+void TFrameBase::updateFrame() {
+    if (FOnChange) FOnChange(this);
+}
+
+void TFrameBase::shiftDesignedControls() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->x(), std::max(0, child->y() - DESIGN_SHIFT));
+    }
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::Base

@@ -1,0 +1,67 @@
+#pragma once
+// Drives the real wizard window for tests and screenshots: a generated Quendo
+// installation, the window shown as the program shows it, and the user's steps
+// (buttons, typing) with waits for the pages they lead to.
+//
+// GUI thread only; needs a QApplication.
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/FormMain.h"
+#include "tests/framework/logging/ItemRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace Quendo::Testing::Wizard {
+
+using Quendo::KuvoOnlineCheck::GUI::Form::Main::TAFMain;
+
+// Writes a Quendo installation below folder/relative: the two marker files, office
+// documents, pictures, a database, and files the built-in rules leave out. Answers
+// its path (without trailing delimiter).
+std::string makeInstallation(const TTempDir& folder, const std::string& relative = "Quendo");
+
+// Application-wide set-up the program makes before its window: the font stand-ins
+// and the image module. Call once after the QApplication exists.
+void setUpApplication();
+
+// Records every entry of the logger "KuvoOnlineCheck" from now on. Needs the logger
+// configuration beside the test program that routes it to the custom logger, and
+// must come before the program's first use of the logging pipeline.
+std::shared_ptr<TItemRecorder> recordLog();
+
+class TWizardDriver {
+public:
+    // A new window, shown; waits for the start page.
+    TWizardDriver();
+    ~TWizardDriver();
+
+    TAFMain& window() { return *FWindow; }
+    // The object name of the current page ("FrameStart", ...); empty without one.
+    QString currentPage() const;
+    // The page names in the window, first to last.
+    QStringList pages() const;
+    // Waits until the current page is name; false after the time limit.
+    bool waitForPage(const QString& name, int timeoutMs = 10000);
+
+    // A child of the window by object name; null when there is none.
+    template <typename T>
+    T* find(const QString& name) const {
+        return FWindow->findChild<T*>(name);
+    }
+    // Clicks one of the three buttons (btnZurueck, btnWeiter, btnAbbrechen).
+    void click(const QString& button);
+    // The start page's calculation button.
+    void startWizard();
+    // Replaces the folder page's text as typing would.
+    void typeFolder(const QString& text);
+    // The window as it is drawn now.
+    QImage grab() const;
+
+private:
+    std::unique_ptr<TAFMain> FWindow;
+};
+
+}  // namespace Quendo::Testing::Wizard

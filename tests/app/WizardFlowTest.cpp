@@ -1,0 +1,325 @@
+// The wizard as a user goes through it: the page sequence, the buttons and the
+// close box on every page, the folder page's messages, and a whole run whose
+// result equals the headless tool's for the same folder.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <QtTest/qtestspontaneevent.h>
+#include <nlohmann/json.hpp>
+
+#include "app/pages/FrameStart.h"
+#include "calculation/SizeDisplayHelper.h"
+#include "framework/environment/HardwareInfo.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "platform/Volumes.h"
+#include "tests/app/WizardDriver.h"
+
+using namespace Quendo::Testing::Wizard;
+using Quendo::Testing::TTempDir;
+
+class TWizardFlowTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<Quendo::Testing::TItemRecorder> FLog;
+
+    static QString text(TWizardDriver& driver, const char* name) {
+        return driver.find<QWidget>(QString::fromLatin1(name))->property("text").toString();
+    }
+    static bool visible(TWizardDriver& driver, const char* name) {
+        return driver.find<QWidget>(QString::fromLatin1(name))->isVisible();
+    }
+    static bool enabled(TWizardDriver& driver, const char* name) {
+        return driver.find<QWidget>(QString::fromLatin1(name))->isEnabled();
+    }
+    // A close request as the window manager sends it; answers whether it was taken.
+    static bool closeBox(TWizardDriver& driver) {
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        // notify, not sendEvent, which would take the spontaneous mark away.
+        qApp->notify(&driver.window(), &event);
+        return event.isAccepted();
+    }
+    // From the start page to the question page, with installation as the folder.
+    static void goToQuestion(TWizardDriver& driver, const std::string& installation) {
+        driver.startWizard();
+        QVERIFY(driver.waitForPage("FrameWillkommen"));
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameOrdnerAuswahl"));
+        driver.typeFolder(QString::fromStdString(installation));
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameWeitereOrdner"));
+    }
+
+private slots:
+    void initTestCase() {
+        FLog = recordLog();
+        setUpApplication();
+    }
+
+    void startPageComesFirstAndBackReturnsToIt() {
+        TWizardDriver driver;
+        QCOMPARE(driver.pages(), QStringList{"FrameStart"});
+        QVERIFY(!visible(driver, "panButtons"));
+        QVERIFY(driver.window().isCloseCommandEnabled());
+        // Centred in the page area with a 15-pixel gap.
+        QCOMPARE(driver.find<QWidget>("btnHelpAndSupport")->pos(), QPoint(45, 144));
+        QCOMPARE(driver.find<QWidget>("btnBerechnungStarten")->pos(), QPoint(430, 144));
+        // Activating the window again adds no page.
+        QApplication::sendEvent(&driver.window(), new QEvent(QEvent::WindowActivate));
+        QCOMPARE(driver.pages().size(), 1);
+
+        driver.startWizard();
+        QVERIFY(driver.waitForPage("FrameWillkommen"));
+        QVERIFY(!driver.window().isCloseCommandEnabled());
+        QVERIFY(!closeBox(driver));
+        QCOMPARE(text(driver, "btnZurueck"), QString("Zurück"));
+        QCOMPARE(text(driver, "btnWeiter"), QString("Weiter"));
+        QCOMPARE(text(driver, "btnAbbrechen"), QString("Abbrechen"));
+        driver.click("btnZurueck");
+        QVERIFY(driver.waitForPage("FrameStart"));
+        QCOMPARE(driver.pages().size(), 1);
+        QVERIFY(!visible(driver, "panButtons"));
+        // The hidden row keeps its captions.
+        QCOMPARE(text(driver, "btnAbbrechen"), QString("Abbrechen"));
+        QVERIFY(closeBox(driver));
+    }
+
+    void folderPageMessages_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message2");
+        QTest::addColumn<bool>("weiter");
+        const QString noInstallation = "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.";
+        QTest::newRow("drive root") << "/"
+                                    << "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation."
+                                    << "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus." << false;
+        QTest::newRow("no installation") << "<temp>" << noInstallation << QString() << false;
+        QTest::newRow("emptied") << "" << noInstallation << QString() << false;
+        QTest::newRow("valid") << "<installation>" << QString() << QString() << true;
+        QTest::newRow("valid with delimiter") << "<installation>/" << QString() << QString() << true;
+    }
+
+    void folderPageMessages() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, message2);
+        QFETCH(bool, weiter);
+        const TTempDir temp;
+        const std::string installation = makeInstallation(temp);
+        typed.replace("<installation>", QString::fromStdString(installation));
+        typed.replace("<temp>", QString::fromStdString(temp.path()));
+
+        TWizardDriver driver;
+        driver.startWizard();
+        QVERIFY(driver.waitForPage("FrameWillkommen"));
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameOrdnerAuswahl"));
+        // Nothing typed yet: no message, and nothing to go on with.
+        QVERIFY(!visible(driver, "labMeldung"));
+        QVERIFY(!visible(driver, "labMeldung2"));
+        QVERIFY(!enabled(driver, "btnWeiter"));
+
+        driver.typeFolder("x");
+        driver.typeFolder(typed);
+        QCOMPARE(visible(driver, "labMeldung"), !message.isEmpty());
+        if (!message.isEmpty()) QCOMPARE(text(driver, "labMeldung"), message);
+        QCOMPARE(visible(driver, "labMeldung2"), !message2.isEmpty());
+        if (!message2.isEmpty()) QCOMPARE(text(driver, "labMeldung2"), message2);
+        QCOMPARE(enabled(driver, "btnWeiter"), weiter);
+        QCOMPARE(QString::fromStdString(
+                     driver.window().getInfoContainer()->getUserInfo()->getQuendoDir()),
+                 typed);
+    }
+
+    void enterGoesOnAndTheQuestionSetsTheCaption() {
+        const TTempDir temp;
+        const std::string installation = makeInstallation(temp);
+        TWizardDriver driver;
+        driver.startWizard();
+        QVERIFY(driver.waitForPage("FrameWillkommen"));
+        QTest::keyClick(&driver.window(), Qt::Key_Return);
+        QVERIFY(driver.waitForPage("FrameOrdnerAuswahl"));
+        driver.typeFolder(QString::fromStdString(installation));
+        QTest::keyClick(driver.find<QLineEdit>("edtQuendoInstallDir"), Qt::Key_Enter);
+        QVERIFY(driver.waitForPage("FrameWeitereOrdner"));
+        QVERIFY(driver.window().getInfoContainer()->getUserInfo()->getKuvoOnlineFilter() != nullptr);
+
+        QCOMPARE(text(driver, "btnWeiter"), QString("Berechnung starten"));
+        QTest::mouseClick(driver.find<QRadioButton>("rbtJa"), Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(text(driver, "btnWeiter"), QString("Weiter"));
+        QTest::mouseClick(driver.find<QRadioButton>("rbtNein"), Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(text(driver, "btnWeiter"), QString("Berechnung starten"));
+
+        // Back and forth keeps the pages' state.
+        driver.click("btnZurueck");
+        QVERIFY(driver.waitForPage("FrameOrdnerAuswahl"));
+        QCOMPARE(driver.find<QLineEdit>("edtQuendoInstallDir")->text(),
+                 QString::fromStdString(installation));
+        QVERIFY(enabled(driver, "btnWeiter"));
+    }
+
+    void wholeRunShowsTheHeadlessToolsResult() {
+        const TTempDir temp;
+        const std::string installation = makeInstallation(temp);
+        QProcess cli;
+        cli.start(KUVO_CLI_PATH, {"--json", "--quiet", QString::fromStdString(installation)});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
+
+        TWizardDriver driver;
+        goToQuestion(driver, installation);
+        const auto logged = FLog->entries().size();
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameErgebnis"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        using Quendo::KuvoOnlineCheck::Common::TSizeDisplayHelper;
+        const auto size = [&json](const char* group, const char* field) {
+            return QString::fromStdString(TSizeDisplayHelper::getBeautifiedSizeString(
+                json[group][field].get<std::uint64_t>(), 0, "  "));
+        };
+        QCOMPARE(text(driver, "lbQuendoOrgSize"), size("quendo", "originalBytes"));
+        QCOMPARE(text(driver, "lbQuendoTotalSize"), size("quendo", "compressedBytes"));
+        QCOMPARE(text(driver, "lbKuvoOnlinePackage"),
+                 QString::fromStdString(json["recommendedPackage"].get<std::string>()));
+        QVERIFY(!visible(driver, "lbOtherSource"));
+        QVERIFY(!visible(driver, "lbOtherSourceOrgSize"));
+
+        // The calculation page is gone; every other page stays.
+        QCOMPARE(driver.pages(), (QStringList{"FrameStart", "FrameWillkommen", "FrameOrdnerAuswahl",
+                                              "FrameWeitereOrdner", "FrameErgebnis"}));
+        QVERIFY(driver.window().isCloseCommandEnabled());
+        QVERIFY(!visible(driver, "btnZurueck"));
+        QCOMPARE(text(driver, "btnWeiter"), QString("Kundenbereich öffnen"));
+        QCOMPARE(driver.find<QWidget>("btnWeiter")->width(), 150);
+        QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));
+
+        QStringList messages;
+        const auto entries = FLog->entries();
+        for (auto i = logged; i < entries.size(); ++i) {
+            messages << QString::fromStdString(entries[i].msg);
+        }
+        const auto at = [&messages](const QString& prefix) {
+            for (int i = 0; i < messages.size(); ++i) {
+                if (messages[i].startsWith(prefix)) return i;
+            }
+            return -1;
+        };
+        QVERIFY(at("Starting calculation ...") >= 0);
+        const int finished = at("Calculation finished ...");
+        QVERIFY(finished > at("Starting calculation ..."));
+        const QStringList summary{"Calculation summary:\r\n" + QString(119, '='),
+                                  "Files checked for cloud-backup : ",
+                                  "Quendo org. size               : ",
+                                  "Quendo compr. size             : ",
+                                  "Additional dirs org. size      : ",
+                                  "Additional dirs compr. size    : ",
+                                  "Recommended package            : "};
+        for (int i = 0; i < summary.size(); ++i) {
+            QVERIFY2(messages.value(finished + 1 + i).startsWith(summary[i]), qPrintable(summary[i]));
+        }
+        QCOMPARE(messages.value(finished + 2),
+                 QString("Files checked for cloud-backup : %1")
+                     .arg(json["filesProcessed"].get<unsigned>(), 15));
+    }
+
+    void cancelLeadsToTheAbortPage_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("welcome") << "FrameWillkommen";
+        QTest::newRow("folder") << "FrameOrdnerAuswahl";
+        QTest::newRow("question") << "FrameWeitereOrdner";
+        QTest::newRow("calculation") << "FrameBerechnung";
+    }
+
+    void cancelLeadsToTheAbortPage() {
+        QFETCH(QString, page);
+        const TTempDir temp;
+        const std::string installation = makeInstallation(temp);
+        TWizardDriver driver;
+        const QStringList way{"FrameWillkommen", "FrameOrdnerAuswahl", "FrameWeitereOrdner",
+                              "FrameBerechnung"};
+        driver.startWizard();
+        for (const QString& next : way) {
+            QVERIFY(driver.waitForPage(next));
+            if (next == page) break;
+            if (next == "FrameOrdnerAuswahl") driver.typeFolder(QString::fromStdString(installation));
+            driver.click("btnWeiter");
+        }
+        driver.click("btnAbbrechen");
+        QVERIFY(driver.waitForPage("FrameAbbruch"));
+        QVERIFY(driver.pages().contains(page));
+        QVERIFY(!driver.window().isCloseCommandEnabled());
+        QVERIFY(!visible(driver, "btnZurueck"));
+        QVERIFY(!visible(driver, "btnWeiter"));
+        QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));
+        // A cancelled calculation never shows its result.
+        QTest::qWait(700);
+        QCOMPARE(driver.currentPage(), QString("FrameAbbruch"));
+
+        // "Beenden" ends the program.
+        QTimer::singleShot(0, [&driver] { driver.click("btnAbbrechen"); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void networkStartExplainsWhereToStart() {
+        using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
+        using Quendo::KuvoOnlineCheck::GUI::Frame::Start::TFrameStart;
+        const TTempDir temp;
+        const std::string installation = makeInstallation(temp);
+        temp.makeFolder("common/Quendo");
+        {
+            std::ofstream(temp / "common/Quendo/OBRIX96.ini")
+                << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
+            std::ofstream(installation + "/settings.ini")
+                << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
+        }
+        const auto drives = [](const std::string& exe) {
+            return [exe](const auto&) {
+                auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
+                                                  TManagedDictionary<std::string, std::shared_ptr<
+                    Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo>>>();
+                table->add("/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "",
+                                                                "ext4", true));
+                table->add("/mnt/q/", std::make_shared<TResourceInfo>(
+                                          Quendo::Platform::DRIVE_REMOTE, "//qsrv01/quendo",
+                                          "//qsrv01/quendo", "cifs", false));
+                return std::static_pointer_cast<
+                    Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable>(table);
+            };
+        };
+        const std::string common = temp / "common";
+        for (const auto& [exe, network] : std::vector<std::pair<std::string, bool>>{
+                 {"/mnt/q/KuvoOnlineCheck", true}, {"/mnt/quendo/KuvoOnlineCheck", false}}) {
+            TFrameStart::setEnvironment({[common] { return common; }, [exe] { return exe; },
+                                         drives(exe)});
+            TWizardDriver driver;
+            QCOMPARE(QString::fromStdString(
+                         driver.window().getInfoContainer()->getUserInfo()->getQuendoDir()),
+                     QString::fromStdString(installation));
+            driver.startWizard();
+            if (!network) {
+                QVERIFY(driver.waitForPage("FrameWillkommen"));
+                continue;
+            }
+            QVERIFY(driver.waitForPage("FrameStartViaNetwork"));
+            const QString shown = text(driver, "ALabel2");
+            QVERIFY2(shown.contains("Melden Sie sich am Server »QSRV01« als Windows Administrator an"),
+                     qPrintable(shown));
+            QVERIFY(shown.endsWith("\r\n    /srv/daten/quendo"));
+            QVERIFY(!visible(driver, "btnWeiter"));
+            QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));
+        }
+        TFrameStart::setEnvironment({});
+    }
+};
+
+QTEST_MAIN(TWizardFlowTest)
+#include "WizardFlowTest.moc"

@@ -1,6 +1,8 @@
 #include "app/FormMain.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <cxxabi.h>
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/MessageBox.h"
+#include "app/Pictures.h"
 #include "app/Model.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
@@ -118,6 +121,7 @@ int TAFMain::run(int& argc, char** argv) {
 
         Application::TKuvoApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("KuvoOnlineCheck"));
+        QGuiApplication::setWindowIcon(QIcon(Pictures::render(Pictures::APP_ICON, QSize(256, 256))));
         Quendo::Controls::Look::applyApplicationLook();
         dmimg::DMIMG1 = new dmimg::TDMIMG1(&application);
         auto handlerComponent = TSmartPtr<TAnonymousExceptionEventHandler>::Create(

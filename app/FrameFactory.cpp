@@ -7,6 +7,7 @@
 #include "app/pages/FrameStart.h"
 #include "app/pages/FrameStartViaNetwork.h"
 #include "app/pages/FrameWeitereOrdner.h"
+#include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "app/pages/FrameWillkommen.h"
 #include "framework/logging/NullLogger.h"
 
@@ -31,7 +32,8 @@ TFrameBase* TFrameFactory::createFrame() const {
         case eNextFrame::WeitereOrdner:
             return new WeitereOrdner::TFrameWeitereOrdner(FModel, FInfoContainer, FLogger);
         case eNextFrame::WeitereOrdnerAuswahl:
-            return nullptr;  // TEMPORARY
+            return new WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl(FModel, FInfoContainer,
+                                                                          FLogger);
         case eNextFrame::Berechnung:
             return new Berechnung::TFrameBerechnung(FModel, FInfoContainer, FLogger);
         case eNextFrame::Ergebnis:

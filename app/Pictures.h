@@ -10,6 +10,7 @@
 
 namespace Quendo::KuvoOnlineCheck::GUI::Pictures {
 
+inline const QString APP_ICON = QStringLiteral("app-icon.svg");
 inline const QString LOGO = QStringLiteral("logo.svg");
 inline const QString START_HELP = QStringLiteral("start-help.svg");
 inline const QString START_HELP_HOVER = QStringLiteral("start-help-hover.svg");

@@ -47,11 +47,26 @@ void TFrameErgebnis::init() {
         FUi.lbOtherSourceOrgSize->setVisible(others);
         FUi.lbOtherSourceTotalSize->setText(sizeText(results.getAdditionalDirsSize(), "KB"));
         FUi.lbOtherSourceOrgSize->setText(sizeText(results.getAdditionalOrgDirsSize(), "KB"));
+        showOtherSources(others);
         FUi.lbKuvoOnlinePackage->setText(QString::fromStdString(
             Quendo::KuvoOnlineCheck::Common::getUnitDisplayText(results.getRecommendedUnit())));
     }
     TextFlow::placeAfter(*FUi.ALabel4, *FUi.faqLink, *FUi.ALabel5);
     updateFrame();
+}
+
+void TFrameErgebnis::showOtherSources(bool others) {
+    const auto userInfo = FInfoContainer->getUserInfo();
+    QStringList sources;
+    for (const std::string& dir : userInfo->getKuvoOnlineDirs()) {
+        if (dir != userInfo->getQuendoDir()) sources << QString::fromStdString(dir);
+    }
+    sources.sort(Qt::CaseInsensitive);
+    const QString all = sources.join(QStringLiteral(", "));
+    auto* label = FUi.lbOtherSourceList;
+    label->setText(label->fontMetrics().elidedText(all, Qt::ElideMiddle, label->width()));
+    label->setToolTip(sources.join(QLatin1Char('\n')));
+    label->setVisible(others && !sources.isEmpty());
 }
 
 void TFrameErgebnis::faqLinkClick() {

@@ -2,6 +2,7 @@
 // The result page: original and compressed sizes of the Quendo folder and of the
 // other sources, and the package we recommend. The last page: "Kundenbereich
 // öffnen" opens the customer area, "Beenden" and the close box end the wizard.
+// Below the other sources' sizes it names the folders they came from.
 
 #include "app/FrameBase.h"
 #include "ui_FrameErgebnis.h"
@@ -21,6 +22,8 @@ public:
     void init() override;
 
 private:
+    // Names the further sources measured, below their sizes.
+    void showOtherSources(bool others);
     void faqLinkClick();
 };
 

@@ -4,9 +4,18 @@ namespace Quendo::KuvoOnlineCheck::GUI::Frame::TextFlow {
 
 namespace {
 
-// The x just after the first width pixels of text drawn by label.
+// The x just after text drawn by label from its left edge.
 int xAfter(const QLabel& label, const QString& text) {
     return label.x() + label.fontMetrics().horizontalAdvance(text);
+}
+
+// Puts follower's text on the same baseline as label's: both drawn from their top.
+void alignBaseline(const QLabel& label, QLabel& follower) {
+    follower.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int labelTop =
+        label.alignment() & Qt::AlignTop ? 0 : (label.height() - label.fontMetrics().height()) / 2;
+    follower.move(follower.x(), label.y() + labelTop + label.fontMetrics().ascent() -
+                                    follower.fontMetrics().ascent());
 }
 
 }  // namespace
@@ -17,6 +26,7 @@ void placeInGap(const QLabel& label, QLabel& link) {
     if (gap < 0) return;
     link.adjustSize();
     link.move(xAfter(label, text.left(gap + 1)), link.y());
+    alignBaseline(label, link);
 }
 
 void placeAfter(const QLabel& previous, QLabel& link, QLabel& follower) {
@@ -24,6 +34,8 @@ void placeAfter(const QLabel& previous, QLabel& link, QLabel& follower) {
     follower.adjustSize();
     link.move(xAfter(previous, previous.text() + QLatin1Char(' ')), link.y());
     follower.move(link.x() + link.width(), follower.y());
+    alignBaseline(previous, link);
+    alignBaseline(previous, follower);
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::TextFlow

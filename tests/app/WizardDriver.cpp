@@ -9,9 +9,15 @@
 #include "app/FrameBase.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
+#include "app/pages/FrameWeitereOrdnerAuswahl.h"
+#include "framework/environment/HardwareInfo.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "platform/Volumes.h"
 #include "framework/logging/Manager.h"
 
 namespace Quendo::Testing::Wizard {
+
+using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
 
 std::string makeInstallation(const TTempDir& folder, const std::string& relative) {
     const auto file = [&](const std::string& path, unsigned long long size) {
@@ -31,6 +37,39 @@ std::string makeInstallation(const TTempDir& folder, const std::string& relative
     file("Sicherung/FIBU_2024-06-30.DSI", 655'360);
     return folder / relative;
 }
+
+TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
+    using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
+    installation = makeInstallation(temp, "disk/Quendo");
+    disk = temp / "disk/";
+    share = temp / "share/";
+    temp.writeFile("disk/Archiv/2023/Rechnungen.pdf", 400'000);
+    temp.writeFile("disk/Archiv/.versteckt/alt.txt", 5'000);
+    temp.writeFile("disk/Fotos/Urlaub.jpg", 2'000'000);
+    temp.writeFile("share/Vorlagen/Brief.docx", 70'000);
+    temp.makeFolder("ram/Cache");
+    temp.makeFolder("home/Pictures");
+    temp.makeFolder("home/Documents");
+    qputenv("HOME", QByteArray::fromStdString(temp / "home"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp / "home/.config"));
+    auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
+                                      TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+    const auto drive = [](std::uint32_t type, const std::string& network, const char* fileSystem) {
+        return std::make_shared<TResourceInfo>(type, network, network, fileSystem, true);
+    };
+    table->add(disk, drive(Quendo::Platform::DRIVE_FIXED, "", "ext4"));
+    table->add(share, drive(Quendo::Platform::DRIVE_REMOTE, "//qsrv01/daten", "cifs"));
+    table->add(temp / "ram/", drive(Quendo::Platform::DRIVE_RAMDISK, "", "tmpfs"));
+    for (const std::string& extra : extraDrives) {
+        table->add(extra, drive(Quendo::Platform::DRIVE_FIXED, "", "ext4"));
+    }
+    TFrameWeitereOrdnerAuswahl::setDriveSource(
+        [table](const auto&) { return std::static_pointer_cast<TResourceTable>(table); });
+}
+
+TDemoMachine::~TDemoMachine() { TFrameWeitereOrdnerAuswahl::setDriveSource({}); }
 
 void setUpApplication() {
     Quendo::Controls::Look::applyApplicationLook();
@@ -78,6 +117,24 @@ void TWizardDriver::click(const QString& button) {
 void TWizardDriver::startWizard() {
     QTest::mouseClick(find<QAbstractButton>(QStringLiteral("btnBerechnungStarten")),
                       Qt::LeftButton);
+}
+
+bool TWizardDriver::goToQuestion(const std::string& installation) {
+    startWizard();
+    if (!waitForPage(QStringLiteral("FrameWillkommen"))) return false;
+    click(QStringLiteral("btnWeiter"));
+    if (!waitForPage(QStringLiteral("FrameOrdnerAuswahl"))) return false;
+    typeFolder(QString::fromStdString(installation));
+    click(QStringLiteral("btnWeiter"));
+    return waitForPage(QStringLiteral("FrameWeitereOrdner"));
+}
+
+bool TWizardDriver::goToFolderTree(const std::string& installation) {
+    if (!goToQuestion(installation)) return false;
+    QTest::mouseClick(find<QAbstractButton>(QStringLiteral("rbtJa")), Qt::LeftButton, {},
+                      QPoint(8, 10));
+    click(QStringLiteral("btnWeiter"));
+    return waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl"));
 }
 
 void TWizardDriver::typeFolder(const QString& text) {

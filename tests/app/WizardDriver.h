@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FormMain.h"
 #include "tests/framework/logging/ItemRecorder.h"
@@ -31,6 +32,21 @@ void setUpApplication();
 // configuration beside the test program that routes it to the custom logger, and
 // must come before the program's first use of the logging pipeline.
 std::shared_ptr<TItemRecorder> recordLog();
+
+// A machine for the folder tree, in a temporary folder: a disk with a Quendo
+// installation beside the folders "Archiv" (with "2023" and ".versteckt" in it) and
+// "Fotos", a network share holding "Vorlagen", a RAM disk, and a home folder with
+// pictures and documents. The tree offers exactly these drives (and extraDrives,
+// taken as further local disks) while the object lives.
+struct TDemoMachine {
+    explicit TDemoMachine(std::vector<std::string> extraDrives = {});
+    ~TDemoMachine();
+
+    TTempDir temp;
+    std::string installation;
+    std::string disk;   // with trailing delimiter
+    std::string share;  // with trailing delimiter
+};
 
 class TWizardDriver {
 public:
@@ -55,6 +71,10 @@ public:
     void click(const QString& button);
     // The start page's calculation button.
     void startWizard();
+    // From the start page to the question page, with installation as the folder.
+    bool goToQuestion(const std::string& installation);
+    // On to the folder tree ("Ja").
+    bool goToFolderTree(const std::string& installation);
     // Replaces the folder page's text as typing would.
     void typeFolder(const QString& text);
     // The window as it is drawn now.

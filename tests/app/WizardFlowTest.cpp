@@ -45,16 +45,6 @@ class TWizardFlowTest : public QObject {
         qApp->notify(&driver.window(), &event);
         return event.isAccepted();
     }
-    // From the start page to the question page, with installation as the folder.
-    static void goToQuestion(TWizardDriver& driver, const std::string& installation) {
-        driver.startWizard();
-        QVERIFY(driver.waitForPage("FrameWillkommen"));
-        driver.click("btnWeiter");
-        QVERIFY(driver.waitForPage("FrameOrdnerAuswahl"));
-        driver.typeFolder(QString::fromStdString(installation));
-        driver.click("btnWeiter");
-        QVERIFY(driver.waitForPage("FrameWeitereOrdner"));
-    }
 
 private slots:
     void initTestCase() {
@@ -174,7 +164,7 @@ private slots:
         const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
 
         TWizardDriver driver;
-        goToQuestion(driver, installation);
+        QVERIFY(driver.goToQuestion(installation));
         const auto logged = FLog->entries().size();
         driver.click("btnWeiter");
         QVERIFY(driver.waitForPage("FrameErgebnis"));

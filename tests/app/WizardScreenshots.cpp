@@ -1,69 +1,145 @@
-// Writes one PNG per page of a whole wizard run into the folder given as argument,
+// Writes one PNG per page of whole wizard runs into the folder given as argument,
 // grabbed from the real window: start, welcome, the folder page with each message,
-// the question page, the calculation in progress, the result, the abort page and
-// the network page.
+// the question, the folder tree with ticks, the calculation in progress, the
+// result, the abort page and the network page. The machine is a generated one (see
+// TDemoMachine); /usr is offered as a further disk so that the calculation runs
+// long enough to be seen.
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
+#include <fstream>
 
 #include "app/pages/FrameStart.h"
+#include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "framework/environment/HardwareInfo.h"
 #include "framework/lang/ManagedDictionary.h"
+#include "platform/Volumes.h"
 #include "tests/app/WizardDriver.h"
 
 namespace {
 
 using namespace Quendo::Testing::Wizard;
+using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
 
-bool save(const TWizardDriver& driver, const QDir& folder, const QString& name) {
-    const QString file = folder.filePath(name + QStringLiteral(".png"));
-    if (!driver.grab().save(file)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-        return false;
+class TShots {
+public:
+    explicit TShots(const QDir& folder) : FFolder(folder) {}
+    void save(const TWizardDriver& driver, const QString& name) {
+        const QString file = FFolder.filePath(name + QStringLiteral(".png"));
+        if (driver.grab().save(file)) {
+            std::printf("%s\n", qPrintable(file));
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            FOk = false;
+        }
     }
-    std::printf("%s\n", qPrintable(file));
-    return true;
+    void fail(const char* what) {
+        std::fprintf(stderr, "the wizard did not reach %s\n", what);
+        FOk = false;
+    }
+    bool ok() const { return FOk; }
+
+private:
+    const QDir FFolder;
+    bool FOk = true;
+};
+
+QTreeWidgetItem* nodeOf(TWizardDriver& driver, const std::string& folder) {
+    QTreeWidgetItemIterator it(driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView")));
+    for (; *it != nullptr; ++it) {
+        if (TFrameWeitereOrdnerAuswahl::folderOf(**it) == folder) return *it;
+    }
+    return nullptr;
 }
 
-int run(const QDir& folder) {
+void wholeRun(TShots& shots) {
+    const TDemoMachine machine({"/usr/"});
+    TWizardDriver driver;
+    shots.save(driver, QStringLiteral("01-start"));
+    driver.startWizard();
+    if (!driver.waitForPage(QStringLiteral("FrameWillkommen"))) return shots.fail("the welcome page");
+    shots.save(driver, QStringLiteral("02-welcome"));
+    driver.click(QStringLiteral("btnWeiter"));
+    if (!driver.waitForPage(QStringLiteral("FrameOrdnerAuswahl"))) return shots.fail("the folder page");
+    shots.save(driver, QStringLiteral("03-folder-empty"));
+    driver.typeFolder(QString::fromStdString(machine.disk));
+    shots.save(driver, QStringLiteral("04-folder-no-installation"));
+    driver.typeFolder(QStringLiteral("/"));
+    shots.save(driver, QStringLiteral("05-folder-drive-root"));
+    driver.typeFolder(QString::fromStdString(machine.installation));
+    shots.save(driver, QStringLiteral("06-folder-valid"));
+    driver.click(QStringLiteral("btnWeiter"));
+    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdner"))) return shots.fail("the question");
+    shots.save(driver, QStringLiteral("07-more-folders"));
+    QTest::mouseClick(driver.find<QAbstractButton>(QStringLiteral("rbtJa")), Qt::LeftButton, {},
+                      QPoint(8, 10));
+    shots.save(driver, QStringLiteral("08-more-folders-yes"));
+    driver.click(QStringLiteral("btnWeiter"));
+    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl"))) return shots.fail("the tree");
+    QTreeWidgetItem* disk = nodeOf(driver, machine.disk);
+    disk->setExpanded(true);
+    QTest::qWaitFor([disk] { return disk->childCount() > 1; }, 5000);
+    nodeOf(driver, machine.disk + "Archiv")->setCheckState(0, Qt::Checked);
+    nodeOf(driver, machine.share)->setCheckState(0, Qt::Checked);
+    nodeOf(driver, "/usr/")->setCheckState(0, Qt::Checked);
+    QTest::qWait(300);
+    shots.save(driver, QStringLiteral("09-folder-tree"));
+    driver.click(QStringLiteral("btnWeiter"));
+    if (!driver.waitForPage(QStringLiteral("FrameBerechnung"))) return shots.fail("the calculation");
+    QTest::qWait(700);
+    if (driver.currentPage() == QStringLiteral("FrameBerechnung")) {
+        shots.save(driver, QStringLiteral("10-calculation"));
+    }
+    if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000)) return shots.fail("the result");
+    shots.save(driver, QStringLiteral("11-result"));
+}
+
+void abortRun(TShots& shots) {
+    TWizardDriver driver;
+    driver.startWizard();
+    driver.waitForPage(QStringLiteral("FrameWillkommen"));
+    driver.click(QStringLiteral("btnAbbrechen"));
+    if (!driver.waitForPage(QStringLiteral("FrameAbbruch"))) return shots.fail("the abort page");
+    shots.save(driver, QStringLiteral("12-abort"));
+}
+
+// Started from a share: the network page, with the server from the settings.
+void networkRun(TShots& shots) {
+    using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
+    using Quendo::KuvoOnlineCheck::GUI::Frame::Start::TFrameStart;
     const Quendo::Testing::TTempDir temp;
     const std::string installation = makeInstallation(temp);
-    bool ok = true;
-    {
-        TWizardDriver driver;
-        ok &= save(driver, folder, QStringLiteral("01-start"));
-        driver.startWizard();
-        driver.waitForPage(QStringLiteral("FrameWillkommen"));
-        ok &= save(driver, folder, QStringLiteral("02-welcome"));
-        driver.click(QStringLiteral("btnWeiter"));
-        driver.waitForPage(QStringLiteral("FrameOrdnerAuswahl"));
-        ok &= save(driver, folder, QStringLiteral("03-folder-empty"));
-        driver.typeFolder(QString::fromStdString(temp.path()));
-        ok &= save(driver, folder, QStringLiteral("04-folder-no-installation"));
-        driver.typeFolder(QStringLiteral("/"));
-        ok &= save(driver, folder, QStringLiteral("05-folder-drive-root"));
-        driver.typeFolder(QString::fromStdString(installation));
-        ok &= save(driver, folder, QStringLiteral("06-folder-valid"));
-        driver.click(QStringLiteral("btnWeiter"));
-        driver.waitForPage(QStringLiteral("FrameWeitereOrdner"));
-        ok &= save(driver, folder, QStringLiteral("07-more-folders"));
-        driver.click(QStringLiteral("btnWeiter"));
-        driver.waitForPage(QStringLiteral("FrameBerechnung"));
-        ok &= save(driver, folder, QStringLiteral("08-calculation"));
-        driver.waitForPage(QStringLiteral("FrameErgebnis"));
-        ok &= save(driver, folder, QStringLiteral("09-result"));
-    }
+    temp.makeFolder("common/Quendo");
+    std::ofstream(temp / "common/Quendo/OBRIX96.ini")
+        << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
+    std::ofstream(installation + "/settings.ini")
+        << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
+    const std::string common = temp / "common";
+    TFrameStart::setEnvironment(
+        {[common] { return common; }, [] { return std::string("/mnt/q/KuvoOnlineCheck"); },
+         [](const auto&) {
+             auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
+                                               TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+             table->add("/mnt/q/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE,
+                                                                   "//qsrv01/quendo", "//qsrv01/quendo",
+                                                                   "cifs", false));
+             return std::static_pointer_cast<TResourceTable>(table);
+         }});
     {
         TWizardDriver driver;
         driver.startWizard();
-        driver.waitForPage(QStringLiteral("FrameWillkommen"));
-        driver.click(QStringLiteral("btnAbbrechen"));
-        driver.waitForPage(QStringLiteral("FrameAbbruch"));
-        ok &= save(driver, folder, QStringLiteral("10-abort"));
+        if (driver.waitForPage(QStringLiteral("FrameStartViaNetwork"))) {
+            shots.save(driver, QStringLiteral("13-network-start"));
+        } else {
+            shots.fail("the network page");
+        }
     }
-    return ok ? 0 : 1;
+    TFrameStart::setEnvironment({});
 }
 
 }  // namespace
@@ -80,5 +156,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     setUpApplication();
-    return run(folder);
+    TShots shots(folder);
+    wholeRun(shots);
+    abortRun(shots);
+    networkRun(shots);
+    return shots.ok() ? 0 : 1;
 }

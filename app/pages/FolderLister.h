@@ -1,0 +1,54 @@
+#pragma once
+// Lists folders for the folder tree off the GUI thread, so that a slow or hanging
+// network share never freezes the window.
+//
+// Each request runs on a thread of its own. Its answer comes back on the GUI thread:
+// the sub-folders, or FAILED when the listing raised. When no answer has come within
+// the time limit, TIMED_OUT is delivered first; the real answer may still follow
+// later. A request whose lister is gone delivers nothing; a thread stuck in the
+// system is left to it and ends with the program.
+//
+// The lister is used on the GUI thread; the file system it lists may be replaced for
+// tests (it must outlive every request).
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
+
+enum class eListing { LISTED, FAILED, TIMED_OUT };
+
+// folders: the full paths found (for LISTED).
+using TAnswer = std::function<void(eListing outcome, const std::vector<std::string>& folders)>;
+
+class TFolderLister final : public QObject {
+    Q_OBJECT
+public:
+    // The time a listing may take before TIMED_OUT, in milliseconds.
+    static constexpr int DEFAULT_TIME_LIMIT = 3000;
+
+    TFolderLister(QObject* parent, int timeLimitMs = DEFAULT_TIME_LIMIT);
+    ~TFolderLister() override;
+
+    // The sub-folders of folder (depth 0, links not followed).
+    void listFolders(const std::string& folder, TAnswer answer);
+    // Whether the files of folder can be listed (a drive's probe); folders stays empty.
+    void probeFiles(const std::string& folder, TAnswer answer);
+
+    // The file system listed; the system's by default, null restores it.
+    static void setFileSystem(const Quendo::Platform::IFileSystem* fileSystem);
+
+private:
+    struct TChannel;
+    void start(const std::string& folder, bool folders, TAnswer answer);
+
+    const int FTimeLimitMs;
+    const std::shared_ptr<TChannel> FChannel;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister

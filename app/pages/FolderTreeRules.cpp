@@ -1,0 +1,97 @@
+#include "app/pages/FolderTreeRules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "framework/lang/AsciiText.h"
+#include "platform/PathText.h"
+#include "platform/Volumes.h"
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderTreeRules {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> SYSTEM_TREES = {"/proc/", "/sys/", "/dev/", "/run/",
+                                                          "/snap/"};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::string normalisedPath(const std::string& path) {
+    return Quendo::Platform::withTrailingDelimiter(Quendo::System::AsciiText::lowerAsciiText(path));
+}
+
+bool isInsideQuendoFolder(const std::string& path, const std::string& quendoDir) {
+    return !quendoDir.empty() && startsWith(normalisedPath(path), normalisedPath(quendoDir));
+}
+
+bool isAboveQuendoFolder(const std::string& path, const std::string& quendoDir) {
+    return !quendoDir.empty() && startsWith(normalisedPath(quendoDir), normalisedPath(path));
+}
+
+bool isHiddenName(const std::string& path) {
+    std::string_view name = path;
+    while (name.size() > 1 && name.back() == Quendo::Platform::PATH_DELIMITER) name.remove_suffix(1);
+    name = Quendo::Platform::nameOfPath(name);
+    return name.size() > 1 && name.front() == '.' && name != "..";
+}
+
+bool isOfferedDrive(const std::string& root, const IResourceInfo& drive) {
+    switch (drive.getDriveType()) {
+        case Quendo::Platform::DRIVE_REMOVABLE:
+        case Quendo::Platform::DRIVE_FIXED:
+        case Quendo::Platform::DRIVE_REMOTE:
+        case Quendo::Platform::DRIVE_CDROM:
+            break;
+        default:
+            return false;
+    }
+    const std::string folder = Quendo::Platform::withTrailingDelimiter(root);
+    if (std::any_of(SYSTEM_TREES.begin(), SYSTEM_TREES.end(),
+                    [&folder](std::string_view tree) { return startsWith(folder, tree); })) {
+        return false;
+    }
+    const std::string fileSystem = drive.getFileSystemName();
+    if (fileSystem == "squashfs") return false;
+    return fileSystem != "overlay" || folder == "/";
+}
+
+std::string driveDisplayText(const std::string& root, const IResourceInfo& drive) {
+    std::string folder = root;
+    while (folder.size() > 1 && folder.back() == Quendo::Platform::PATH_DELIMITER) folder.pop_back();
+    return drive.getConnectionName() + " (" + folder + ")";
+}
+
+std::string driveOf(const std::string& folder, const std::vector<std::string>& roots) {
+    std::string found;
+    for (const std::string& root : roots) {
+        if (root.size() > found.size() && startsWith(normalisedPath(folder), normalisedPath(root))) {
+            found = root;
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> chainToQuendoFolder(const std::string& driveRoot,
+                                             const std::string& quendoDir) {
+    if (quendoDir.empty() || !isAboveQuendoFolder(driveRoot, quendoDir)) return {};
+    std::vector<std::string> chain;
+    std::string path = Quendo::Platform::withTrailingDelimiter(driveRoot);
+    std::string_view rest = std::string_view(quendoDir).substr(std::min(quendoDir.size(), path.size()));
+    while (!rest.empty()) {
+        const auto end = rest.find(Quendo::Platform::PATH_DELIMITER);
+        const std::string_view part = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (part.empty()) continue;
+        path += part;
+        chain.push_back(path);
+        path += Quendo::Platform::PATH_DELIMITER;
+    }
+    return chain;
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderTreeRules

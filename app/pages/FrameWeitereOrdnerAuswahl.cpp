@@ -1,0 +1,375 @@
+#include "app/pages/FrameWeitereOrdnerAuswahl.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <set>
+
+#include "app/ExceptionHandlerBase.h"
+#include "app/Pictures.h"
+#include "app/pages/FolderLister.h"
+#include "app/pages/FolderTreeRules.h"
+#include "framework/environment/HardwareInfo.h"
+#include "framework/environment/KnownFolders.h"
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/Volumes.h"
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl {
+
+namespace {
+
+using FolderLister::eListing;
+using Quendo::System::Application::ExceptionHandlerBase::guarded;
+using namespace FolderTreeRules;
+
+constexpr int COLUMN_TEXT = 0;
+constexpr int COLUMN_FOLDER = 1;
+// The folder as the system's bytes (a name need not be valid UTF-8).
+constexpr int ROLE_FOLDER = Qt::UserRole;
+constexpr int ROLE_IMAGE = Qt::UserRole + 1;
+// The check state the page last gave the node, to tell the user's clicks apart.
+constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
+
+const char* const IMAGE_FILES[] = {
+    "tree-0-this-pc.svg",     "tree-1-folder.svg",        "tree-2-local-drive.svg",
+    "tree-3-network-drive.svg", "tree-4-unreadable.svg",  "tree-5-quendo-folder.svg",
+    "tree-6-pictures.svg",    "tree-7-desktop.svg",       "tree-8-documents.svg",
+    "tree-9-downloads.svg",   "tree-10-music.svg",        "tree-11-videos.svg"};
+
+struct TKnownFolder {
+    Quendo::Platform::eKnownFolder folder;
+    const char* text;
+};
+const TKnownFolder KNOWN_FOLDERS[] = {{Quendo::Platform::eKnownFolder::PICTURES, "Bilder"},
+                                      {Quendo::Platform::eKnownFolder::DESKTOP, "Desktop"},
+                                      {Quendo::Platform::eKnownFolder::DOCUMENTS, "Dokumente"},
+                                      {Quendo::Platform::eKnownFolder::DOWNLOADS, "Downloads"},
+                                      {Quendo::Platform::eKnownFolder::MUSIC, "Musik"},
+                                      {Quendo::Platform::eKnownFolder::VIDEOS, "Videos"}};
+
+std::shared_ptr<TResourceTable> systemDrives(const TLoggerRef& logger) {
+    return Quendo::Common::Utils::SysInfo::HardwareInfo::THardwareInfo(logger).getAllResources();
+}
+
+TFrameWeitereOrdnerAuswahl::TDriveSource& driveSource() {
+    static TFrameWeitereOrdnerAuswahl::TDriveSource instance = systemDrives;
+    return instance;
+}
+
+int& listingTimeLimit() {
+    static int instance = FolderLister::TFolderLister::DEFAULT_TIME_LIMIT;
+    return instance;
+}
+
+QString nameOf(const std::string& folder) {
+    std::string_view path = folder;
+    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER) path.remove_suffix(1);
+    return QString::fromStdString(std::string(Quendo::Platform::nameOfPath(path)));
+}
+
+}  // namespace
+
+void TFrameWeitereOrdnerAuswahl::setDriveSource(TDriveSource source) {
+    driveSource() = source ? std::move(source) : TDriveSource(systemDrives);
+}
+
+void TFrameWeitereOrdnerAuswahl::setListingTimeLimit(int milliseconds) {
+    listingTimeLimit() = milliseconds;
+}
+
+std::string TFrameWeitereOrdnerAuswahl::folderOf(const QTreeWidgetItem& node) {
+    return node.data(COLUMN_FOLDER, ROLE_FOLDER).toByteArray().toStdString();
+}
+
+int TFrameWeitereOrdnerAuswahl::imageOf(const QTreeWidgetItem& node) {
+    return node.data(COLUMN_TEXT, ROLE_IMAGE).toInt();
+}
+
+TFrameWeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl(
+    std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer,
+    TLoggerRef logger)
+    : TDesignedFrame(std::move(model), std::move(infoContainer), std::move(logger)),
+      FLister(new FolderLister::TFolderLister(this, listingTimeLimit())) {
+    for (const char* file : IMAGE_FILES) {
+        DirFolderImages.emplace_back(Pictures::render(QString::fromLatin1(file), QSize(16, 16)));
+    }
+    auto* tree = FUi.DirBrowserTreeView;
+    tree->setColumnHidden(COLUMN_FOLDER, true);
+    tree->setIconSize(QSize(16, 16));
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        guarded(this, [this, node] { _OnExpanding(node); })();
+    });
+    connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node, int column) {
+        if (column == COLUMN_TEXT) guarded(this, [this, node] { _OnCheckedChanging(node); })();
+    });
+    connect(FUi.ckbVersteckteDateien, &QCheckBox::clicked, this,
+            guarded(this, [this] { ckbVersteckteDateienClick(); }));
+}
+
+TFrameWeitereOrdnerAuswahl::~TFrameWeitereOrdnerAuswahl() = default;
+
+void TFrameWeitereOrdnerAuswahl::init() {
+    FModel->resetDefault();
+    FModel->setButtonWeiterAction(Common::eButtonAction::Berechnen);
+    FModel->setButtonWeiterZulaessig(true);
+    FModel->setButtonZurueckAction(Common::eButtonAction::Zurueck);
+    FModel->setButtonZurueckZulaessig(true);
+    FModel->setNaechstesFrame(Common::eNextFrame::Berechnung);
+    FInfoContainer->getUserInfo()->setKuvoOnlineDirs({});
+
+    FDoCheckedChangingCheck = false;
+    {
+        const QSignalBlocker quiet(FUi.DirBrowserTreeView);
+        buildTree();
+    }
+    FDoCheckedChangingCheck = true;
+    if (FQuendoNode != nullptr) {
+        for (QTreeWidgetItem* node = FQuendoNode->parent(); node != nullptr; node = node->parent()) {
+            node->setExpanded(true);
+        }
+        FUi.DirBrowserTreeView->scrollToItem(FQuendoNode);
+    }
+}
+
+bool TFrameWeitereOrdnerAuswahl::isHidden(const std::string& folder) const {
+    return !folder.empty() && isHiddenName(folder) &&
+           !FMappedNetworkDrives->contains(Quendo::Platform::withTrailingDelimiter(folder));
+}
+
+bool TFrameWeitereOrdnerAuswahl::isLocked(const QTreeWidgetItem& node) const {
+    const std::string folder = folderOf(node);
+    return !folder.empty() &&
+           isInsideQuendoFolder(folder, FInfoContainer->getUserInfo()->getQuendoDir());
+}
+
+void TFrameWeitereOrdnerAuswahl::setImage(QTreeWidgetItem* node, int image) {
+    node->setData(COLUMN_TEXT, ROLE_IMAGE, image);
+    node->setIcon(COLUMN_TEXT, DirFolderImages[static_cast<std::size_t>(image)]);
+}
+
+void TFrameWeitereOrdnerAuswahl::setHasChildren(QTreeWidgetItem* node, bool hasChildren) {
+    node->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator
+                                              : QTreeWidgetItem::DontShowIndicator);
+}
+
+void TFrameWeitereOrdnerAuswahl::setCheckQuietly(QTreeWidgetItem* node, Qt::CheckState state) {
+    const QSignalBlocker quiet(FUi.DirBrowserTreeView);
+    node->setCheckState(COLUMN_TEXT, state);
+    node->setData(COLUMN_TEXT, ROLE_KNOWN_STATE, static_cast<int>(state));
+}
+
+QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::addNode(QTreeWidgetItem* parent, const QString& text,
+                                                     bool checked, int image,
+                                                     const std::string& folder) {
+    auto* node = parent != nullptr ? new QTreeWidgetItem(parent)
+                                   : new QTreeWidgetItem(FUi.DirBrowserTreeView);
+    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    node->setText(COLUMN_TEXT, text);
+    node->setText(COLUMN_FOLDER, QString::fromStdString(folder));
+    node->setData(COLUMN_FOLDER, ROLE_FOLDER, QByteArray::fromStdString(folder));
+    setImage(node, image);
+    const auto userInfo = FInfoContainer->getUserInfo();
+    if (!folder.empty() && isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
+        const auto filter = userInfo->getKuvoOnlineFilter();
+        checked = !filter ||
+                  !filter->isExcludedFolder(Quendo::Platform::withTrailingDelimiter(folder));
+    }
+    setCheckQuietly(node, checked ? Qt::Checked : Qt::Unchecked);
+    if (isHidden(folder)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
+    FAllNodes.push_back(node);
+    return node;
+}
+
+void TFrameWeitereOrdnerAuswahl::buildTree() {
+    FUi.DirBrowserTreeView->clear();
+    FQuendoNode = nullptr;
+    FAllNodes.clear();
+    QTreeWidgetItem* root = addNode(nullptr, QStringLiteral("Dieser PC"), false, IMAGE_THIS_PC, {});
+    setHasChildren(root, true);
+
+    FMappedNetworkDrives = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
+                                                TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+    if (const auto drives = driveSource()(FLogger)) {
+        for (const std::string& key : drives->keysToArray()) {
+            const auto& drive = drives->get(key);
+            if (drive && isOfferedDrive(key, *drive)) FMappedNetworkDrives->add(key, drive);
+        }
+    }
+
+    int image = IMAGE_PICTURES;
+    for (const auto& known : KNOWN_FOLDERS) {
+        // Raises when the system cannot tell; the program's exception display says so.
+        const std::string path = Quendo::System::IO::KnownFolders::getKnownFolderPath(known.folder);
+        // A server's administrator often has none of them; a missing one is not offered.
+        if (Quendo::Platform::getPathKind(path) == Quendo::Platform::ePathKind::FOLDER) {
+            addNode(root, QString::fromUtf8(known.text), false, image, path);
+        }
+        ++image;
+    }
+
+    std::vector<std::string> keys = FMappedNetworkDrives->keysToArray();
+    std::sort(keys.begin(), keys.end());
+    const std::string quendoDrive = driveOf(FInfoContainer->getUserInfo()->getQuendoDir(), keys);
+    for (const std::string& key : keys) {
+        addDrive(root, key, *FMappedNetworkDrives->get(key));
+        if (key == quendoDrive) addQuendoChain(FAllNodes.back(), key);
+    }
+    root->setExpanded(true);
+    for (QTreeWidgetItem* node : FAllNodes) {
+        if (node->childCount() == 0 && node->parent() != nullptr) updateAncestors(node);
+    }
+}
+
+int TFrameWeitereOrdnerAuswahl::readableImage(const std::string& folder) const {
+    if (FMappedNetworkDrives->contains(folder)) {
+        return FMappedNetworkDrives->get(folder)->getDriveType() == Quendo::Platform::DRIVE_REMOTE
+                   ? IMAGE_NETWORK_DRIVE
+                   : IMAGE_LOCAL_DRIVE;
+    }
+    return normalisedPath(folder) == normalisedPath(FInfoContainer->getUserInfo()->getQuendoDir())
+               ? IMAGE_QUENDO_FOLDER
+               : IMAGE_FOLDER;
+}
+
+void TFrameWeitereOrdnerAuswahl::addDrive(QTreeWidgetItem* root, const std::string& key,
+                                          const IResourceInfo& drive) {
+    QTreeWidgetItem* node = addNode(root, QString::fromStdString(driveDisplayText(key, drive)),
+                                    false, readableImage(key), key);
+    setHasChildren(node, true);
+    FLister->probeFiles(key, [this, node](eListing outcome, const std::vector<std::string>&) {
+        if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
+        const bool readable = outcome == eListing::LISTED;
+        setImage(node, readable ? readableImage(folderOf(*node)) : IMAGE_UNREADABLE);
+        setHasChildren(node, readable || node->childCount() > 0);
+    });
+}
+
+void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
+                                                const std::string& driveRoot) {
+    const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
+    QTreeWidgetItem* last = driveNode;
+    for (const std::string& folder : chainToQuendoFolder(driveRoot, quendoDir)) {
+        if (Quendo::Platform::getPathKind(folder) != Quendo::Platform::ePathKind::FOLDER) continue;
+        last = addNode(last, nameOf(folder), false, readableImage(folder), folder);
+        setHasChildren(last, true);
+    }
+    if (last != driveNode && normalisedPath(folderOf(*last)) == normalisedPath(quendoDir)) {
+        FQuendoNode = last;
+    }
+}
+
+void TFrameWeitereOrdnerAuswahl::_OnExpanding(QTreeWidgetItem* node) {
+    const std::string folder = folderOf(*node);
+    if (folder.empty()) return;
+    FLister->listFolders(folder, [this, node](eListing outcome,
+                                              const std::vector<std::string>& folders) {
+        if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
+        if (outcome == eListing::LISTED) {
+            // A late answer after the time limit: the folder is readable after all.
+            if (imageOf(*node) == IMAGE_UNREADABLE) setImage(node, readableImage(folderOf(*node)));
+            addSubFolders(node, folders);
+        } else {
+            setImage(node, IMAGE_UNREADABLE);
+        }
+        const bool hasChildren = node->childCount() > 0;
+        setHasChildren(node, hasChildren);
+        if (!hasChildren) node->setExpanded(false);
+    });
+}
+
+void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
+                                               const std::vector<std::string>& folders) {
+    std::set<std::string> present;
+    for (int i = 0; i < node->childCount(); ++i) {
+        present.insert(normalisedPath(folderOf(*node->child(i))));
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
+    // Sub-folders of a folder the user ticked come ticked; a folder above the Quendo
+    // folder owes its tick to the rules inside it, not to the user.
+    const bool checked = node->checkState(COLUMN_TEXT) == Qt::Checked &&
+                         !isLocked(*node) && !isAboveQuendoFolder(folderOf(*node), quendoDir);
+    const bool lockRule = FDoCheckedChangingCheck;
+    FDoCheckedChangingCheck = false;
+    bool added = false;
+    for (const std::string& folder : folders) {
+        if (!present.insert(normalisedPath(folder)).second) continue;
+        const QString name = nameOf(folder);
+        QTreeWidgetItem* child = addNode(node, name, checked, readableImage(folder), folder);
+        setHasChildren(child, true);
+        // Keep the sub-folders in name order.
+        int position = 0;
+        while (position < node->childCount() - 1 &&
+               collator.compare(node->child(position)->text(COLUMN_TEXT), name) <= 0) {
+            ++position;
+        }
+        node->insertChild(position, node->takeChild(node->childCount() - 1));
+        added = true;
+    }
+    FDoCheckedChangingCheck = lockRule;
+    if (added) updateAncestors(node->child(0));
+}
+
+void TFrameWeitereOrdnerAuswahl::_OnCheckedChanging(QTreeWidgetItem* node) {
+    const auto known = static_cast<Qt::CheckState>(node->data(COLUMN_TEXT, ROLE_KNOWN_STATE).toInt());
+    const Qt::CheckState wanted = node->checkState(COLUMN_TEXT);
+    if (wanted == known) return;
+    if (FDoCheckedChangingCheck && isLocked(*node)) {
+        setCheckQuietly(node, known);
+        return;
+    }
+    propagateCheck(node, wanted == Qt::Unchecked ? Qt::Unchecked : Qt::Checked);
+}
+
+void TFrameWeitereOrdnerAuswahl::propagateCheck(QTreeWidgetItem* node, Qt::CheckState state) {
+    std::vector<QTreeWidgetItem*> pending{node};
+    while (!pending.empty()) {
+        QTreeWidgetItem* current = pending.back();
+        pending.pop_back();
+        if (current != node && isLocked(*current)) continue;
+        setCheckQuietly(current, state);
+        for (int i = 0; i < current->childCount(); ++i) pending.push_back(current->child(i));
+    }
+    updateAncestors(node);
+}
+
+void TFrameWeitereOrdnerAuswahl::updateAncestors(QTreeWidgetItem* node) {
+    for (QTreeWidgetItem* parent = node->parent(); parent != nullptr; parent = parent->parent()) {
+        bool anyChecked = false;
+        bool anyUnchecked = false;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const Qt::CheckState state = parent->child(i)->checkState(COLUMN_TEXT);
+            anyChecked |= state != Qt::Unchecked;
+            anyUnchecked |= state != Qt::Checked;
+        }
+        setCheckQuietly(parent, !anyUnchecked ? Qt::Checked
+                                : !anyChecked ? Qt::Unchecked
+                                              : Qt::PartiallyChecked);
+    }
+}
+
+void TFrameWeitereOrdnerAuswahl::ckbVersteckteDateienClick() {
+    const bool show = FUi.ckbVersteckteDateien->isChecked();
+    for (QTreeWidgetItem* node : FAllNodes) {
+        if (isHidden(folderOf(*node))) node->setHidden(!show);
+    }
+}
+
+void TFrameWeitereOrdnerAuswahl::beforeNext() {
+    if (FUi.DirBrowserTreeView->topLevelItemCount() == 0) return;
+    const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
+    std::vector<std::string> dirs;
+    for (const QTreeWidgetItem* node : FAllNodes) {
+        const std::string folder = folderOf(*node);
+        if (folder.empty() || node->checkState(COLUMN_TEXT) != Qt::Checked) continue;
+        if (isInsideQuendoFolder(folder, quendoDir) || isAboveQuendoFolder(folder, quendoDir)) {
+            continue;
+        }
+        // The folder keeps its letter case: on this system it names another folder.
+        dirs.push_back(Quendo::Platform::withTrailingDelimiter(folder));
+    }
+    if (!dirs.empty()) FInfoContainer->getUserInfo()->setKuvoOnlineDirs(dirs);
+}
+
+}  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl

@@ -1,0 +1,109 @@
+#pragma once
+// The folder tree: the user ticks further folders and drives to back up. Under
+// "Dieser PC" it shows the user's six known folders, the drives, and the chain of
+// folders down to the Quendo folder, whose ticks (and those below it) show the
+// filter rules' decision and cannot be changed. Sub-folders are read one level at a
+// time when a node opens, off the GUI thread; a drive or folder that cannot be read
+// in time shows the "unreadable" picture. Hidden (dot) folders show only with
+// "Versteckte Dateien anzeigen". "Berechnung starten" takes the ticked folders that
+// lie neither inside nor above the Quendo folder as the further sources.
+//
+// Ticking a folder ticks its loaded sub-folders (those inside the Quendo folder
+// keep their state); a folder whose sub-folders differ shows the partly ticked
+// state.
+//
+// GUI thread only.
+
+#include <QIcon>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/FrameBase.h"
+#include "framework/environment/SysInfoInterfaces.h"
+#include "framework/lang/ManagedDictionary.h"
+#include "ui_FrameWeitereOrdnerAuswahl.h"
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
+class TFolderLister;
+}
+
+namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl {
+
+using Base::IInfoContainer;
+using Base::IModel;
+using Base::TLoggerRef;
+using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
+using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
+
+// Node pictures.
+enum eFolderImage {
+    IMAGE_THIS_PC = 0,
+    IMAGE_FOLDER = 1,
+    IMAGE_LOCAL_DRIVE = 2,
+    IMAGE_NETWORK_DRIVE = 3,
+    IMAGE_UNREADABLE = 4,
+    IMAGE_QUENDO_FOLDER = 5,
+    IMAGE_PICTURES = 6,  // then desktop, documents, downloads, music, videos
+};
+
+class TFrameWeitereOrdnerAuswahl final
+    : public Base::TDesignedFrame<Ui::FrameWeitereOrdnerAuswahl> {
+    Q_OBJECT
+public:
+    TFrameWeitereOrdnerAuswahl(std::shared_ptr<IModel> model,
+                               std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger);
+    ~TFrameWeitereOrdnerAuswahl() override;
+
+    // Builds the tree.
+    void init() override;
+    // Stores the ticked further sources.
+    void beforeNext() override;
+
+    // The drive table the tree offers; the system's by default, an empty function
+    // restores it. Tests also set the time a listing may take (milliseconds).
+    using TDriveSource = std::function<std::shared_ptr<TResourceTable>(const TLoggerRef&)>;
+    static void setDriveSource(TDriveSource source);
+    static void setListingTimeLimit(int milliseconds);
+
+    // The node's folder (the hidden column); empty for "Dieser PC".
+    static std::string folderOf(const QTreeWidgetItem& node);
+    // The node's picture index.
+    static int imageOf(const QTreeWidgetItem& node);
+
+private:
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked,
+                             int image, const std::string& folder);
+    void buildTree();
+    void addDrive(QTreeWidgetItem* root, const std::string& key, const IResourceInfo& drive);
+    void addQuendoChain(QTreeWidgetItem* driveNode, const std::string& driveRoot);
+    void setImage(QTreeWidgetItem* node, int image);
+    // The picture of a folder that can be read: its drive's, the Quendo folder's, or
+    // a plain folder's.
+    int readableImage(const std::string& folder) const;
+    void setHasChildren(QTreeWidgetItem* node, bool hasChildren);
+    bool isHidden(const std::string& folder) const;
+    bool isLocked(const QTreeWidgetItem& node) const;
+
+    void _OnExpanding(QTreeWidgetItem* node);
+    void addSubFolders(QTreeWidgetItem* node, const std::vector<std::string>& folders);
+    void _OnCheckedChanging(QTreeWidgetItem* node);
+    void ckbVersteckteDateienClick();
+    // Puts state on node and its loaded descendants (locked ones keep theirs), then
+    // brings the ancestors' states in line.
+    void propagateCheck(QTreeWidgetItem* node, Qt::CheckState state);
+    void updateAncestors(QTreeWidgetItem* node);
+    void setCheckQuietly(QTreeWidgetItem* node, Qt::CheckState state);
+
+    std::shared_ptr<Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<
+        std::string, std::shared_ptr<IResourceInfo>>>
+        FMappedNetworkDrives;
+    QTreeWidgetItem* FQuendoNode = nullptr;
+    std::vector<QTreeWidgetItem*> FAllNodes;
+    bool FDoCheckedChangingCheck = false;
+    std::vector<QIcon> DirFolderImages;
+    FolderLister::TFolderLister* const FLister;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl

@@ -1,0 +1,271 @@
+// The folder tree of further sources: what it offers, ticking with the Quendo
+// folder locked, lazy loading, hidden folders, a listing that does not answer,
+// the folders it hands to the calculation, and a whole run with two of them.
+
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "app/pages/FolderLister.h"
+#include "app/pages/FrameWeitereOrdnerAuswahl.h"
+#include "calculation/SizeDisplayHelper.h"
+#include "tests/app/WizardDriver.h"
+
+using namespace Quendo::Testing::Wizard;
+using Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister::TFolderLister;
+using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
+using Quendo::Testing::TTempDir;
+
+namespace {
+
+using TPage = TFrameWeitereOrdnerAuswahl;
+
+// Lists like the system, but a listing of one folder waits until it is released.
+class TStuckFileSystem final : public Quendo::Platform::IFileSystem {
+public:
+    explicit TStuckFileSystem(std::string folder) : FFolder(std::move(folder)) {}
+    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(const std::string& folder,
+                                                                     std::uint32_t& error) const override {
+        if (folder == FFolder) {
+            std::unique_lock lock(FLock);
+            FReleased.wait(lock, [this] { return FRelease; });
+        }
+        return Quendo::Platform::systemFileSystem().openListing(folder, error);
+    }
+    void release() {
+        {
+            const std::lock_guard lock(FLock);
+            FRelease = true;
+        }
+        FReleased.notify_all();
+    }
+
+private:
+    const std::string FFolder;
+    mutable std::mutex FLock;
+    mutable std::condition_variable FReleased;
+    bool FRelease = false;
+};
+
+QTreeWidget* treeOf(TWizardDriver& driver) {
+    return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
+}
+
+// The node whose folder is folder (with or without trailing delimiter).
+QTreeWidgetItem* nodeOf(TWizardDriver& driver, std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    QTreeWidgetItemIterator it(treeOf(driver));
+    for (; *it != nullptr; ++it) {
+        std::string own = TPage::folderOf(**it);
+        while (own.size() > 1 && own.back() == '/') own.pop_back();
+        if (own == folder) return *it;
+    }
+    return nullptr;
+}
+
+QStringList childTexts(const QTreeWidgetItem* node) {
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i) texts << node->child(i)->text(0);
+    return texts;
+}
+
+// Opens node and waits for its sub-folders.
+bool expand(QTreeWidgetItem* node) {
+    const int before = node->childCount();
+    node->setExpanded(true);
+    return QTest::qWaitFor([&] { return node->childCount() > before; }, 5000);
+}
+
+// Clicks the node's check box as the user does.
+void click(QTreeWidgetItem* node) {
+    node->setCheckState(0, node->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool goToTree(TWizardDriver& driver, const std::string& installation) {
+    return driver.goToFolderTree(installation);
+}
+
+}  // namespace
+
+class TFolderTreeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        recordLog();
+        setUpApplication();
+    }
+
+    void theTreeOffersKnownFoldersDrivesAndTheQuendoFolder() {
+        TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        QCOMPARE(driver.find<QWidget>("btnWeiter")->property("text").toString(), QString("Berechnung starten"));
+        auto* root = treeOf(driver)->topLevelItem(0);
+        QCOMPARE(root->text(0), QString("Dieser PC"));
+        QCOMPARE(TPage::imageOf(*root), 0);
+        const QString disk = QString::fromStdString(machine.disk).chopped(1);
+        const QString share = QString::fromStdString(machine.share).chopped(1);
+        QCOMPARE(childTexts(root), (QStringList{"Bilder", "Dokumente", " (" + disk + ")",
+                                                "//qsrv01/daten (" + share + ")"}));
+        QCOMPARE(TPage::imageOf(*root->child(0)), 6);
+        QCOMPARE(TPage::imageOf(*root->child(1)), 8);
+        QCOMPARE(TPage::imageOf(*root->child(2)), 2);
+        QCOMPARE(TPage::imageOf(*root->child(3)), 3);
+        QVERIFY(root->child(0)->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator);
+
+        auto* quendo = nodeOf(driver, machine.installation);
+        QVERIFY(quendo != nullptr);
+        QCOMPARE(quendo->parent(), root->child(2));
+        QCOMPARE(TPage::imageOf(*quendo), 5);
+        QCOMPARE(quendo->checkState(0), Qt::Checked);
+        QVERIFY(quendo->parent()->isExpanded());
+
+        // Inside the Quendo folder the rules decide, and the user cannot change it.
+        QVERIFY(expand(quendo));
+        auto* program = nodeOf(driver, machine.installation + "/Mavrek");
+        QVERIFY(program != nullptr);
+        QVERIFY(expand(program));
+        auto* excluded = nodeOf(driver, machine.installation + "/Mavrek/Prog");
+        QCOMPARE(excluded->checkState(0), Qt::Unchecked);
+        QCOMPARE(nodeOf(driver, machine.installation + "/Daten")->checkState(0), Qt::Checked);
+        click(quendo);
+        QCOMPARE(quendo->checkState(0), Qt::PartiallyChecked);
+        click(excluded);
+        QCOMPARE(excluded->checkState(0), Qt::Unchecked);
+    }
+
+    void tickingSpreadsToLoadedSubFoldersAndShowsMixedStates() {
+        TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        auto* diskNode = nodeOf(driver, machine.disk);
+        QVERIFY(expand(diskNode));
+        // Opening again adds nothing twice.
+        const QStringList first = childTexts(diskNode);
+        QCOMPARE(first, (QStringList{"Archiv", "Fotos", "Quendo"}));
+        diskNode->setExpanded(false);
+        diskNode->setExpanded(true);
+        QTest::qWait(300);
+        QCOMPARE(childTexts(diskNode), first);
+
+        auto* archiv = nodeOf(driver, machine.disk + "Archiv");
+        QVERIFY(expand(archiv));
+        click(diskNode);
+        QCOMPARE(archiv->checkState(0), Qt::Checked);
+        QCOMPARE(nodeOf(driver, machine.disk + "Archiv/2023")->checkState(0), Qt::Checked);
+        QCOMPARE(nodeOf(driver, machine.disk + "Fotos")->checkState(0), Qt::Checked);
+        // The Quendo folder keeps the rules' ticks, so the disk is ticked in part.
+        QCOMPARE(nodeOf(driver, machine.installation)->checkState(0), Qt::Checked);
+        click(nodeOf(driver, machine.disk + "Archiv/2023"));
+        QCOMPARE(archiv->checkState(0), Qt::PartiallyChecked);
+        QCOMPARE(diskNode->checkState(0), Qt::PartiallyChecked);
+
+        // A folder opened below a ticked one comes ticked.
+        auto* fotos = nodeOf(driver, machine.disk + "Fotos");
+        QCOMPARE(fotos->checkState(0), Qt::Checked);
+    }
+
+    void hiddenFoldersShowOnlyWhenAsked() {
+        TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        QVERIFY(expand(nodeOf(driver, machine.disk)));
+        QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
+        auto* hidden = nodeOf(driver, machine.disk + "Archiv/.versteckt");
+        QVERIFY(hidden != nullptr);
+        QVERIFY(hidden->isHidden());
+        auto* show = driver.find<QAbstractButton>("ckbVersteckteDateien");
+        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+        QVERIFY(!hidden->isHidden());
+        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+        QVERIFY(hidden->isHidden());
+    }
+
+    void aListingThatDoesNotAnswerShowsTheFolderAsUnreadable() {
+        TDemoMachine machine;
+        TStuckFileSystem stuck(machine.share);
+        TFolderLister::setFileSystem(&stuck);
+        TPage::setListingTimeLimit(200);
+        {
+            TWizardDriver driver;
+            QVERIFY(goToTree(driver, machine.installation));
+            auto* shareNode = nodeOf(driver, machine.share);
+            // The probe of the share does not answer in time.
+            QTRY_COMPARE_WITH_TIMEOUT(TPage::imageOf(*shareNode), 4, 3000);
+            QCOMPARE(shareNode->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+            click(shareNode);
+            QCOMPARE(shareNode->checkState(0), Qt::Checked);
+            // When it answers after all, the share is offered as it is.
+            stuck.release();
+            QTRY_COMPARE_WITH_TIMEOUT(TPage::imageOf(*shareNode), 3, 3000);
+            QVERIFY(expand(shareNode));
+            QCOMPARE(childTexts(shareNode), QStringList{"Vorlagen"});
+        }
+        TFolderLister::setFileSystem(nullptr);
+        TPage::setListingTimeLimit(TFolderLister::DEFAULT_TIME_LIMIT);
+    }
+
+    void theTickedFoldersBesideTheQuendoFolderBecomeSources() {
+        TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        auto* diskNode = nodeOf(driver, machine.disk);
+        QVERIFY(expand(diskNode));
+        QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
+        click(diskNode);                                      // above the Quendo folder
+        click(nodeOf(driver, machine.disk + "Fotos"));        // unticked again
+        click(nodeOf(driver, machine.share));
+        driver.window().getCurrentFrame()->beforeNext();
+        const auto userInfo = driver.window().getInfoContainer()->getUserInfo();
+        const auto dirs = userInfo->getKuvoOnlineDirs();
+        QCOMPARE(std::set<std::string>(dirs.begin(), dirs.end()),
+                 (std::set<std::string>{machine.share, machine.disk + "Archiv/",
+                                        machine.disk + "Archiv/2023/", machine.disk + "Archiv/.versteckt/",
+                                        machine.installation}));
+        QCOMPARE(dirs.size(), std::size_t{5});
+    }
+
+    void aWholeRunWithTwoFurtherSources() {
+        TDemoMachine machine;
+        const std::string archiv = machine.disk + "Archiv/";
+        QProcess cli;
+        cli.start(KUVO_CLI_PATH, {"--json", "--quiet", QString::fromStdString(machine.installation),
+                                  QString::fromStdString(archiv), QString::fromStdString(machine.share)});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
+
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        QVERIFY(expand(nodeOf(driver, machine.disk)));
+        click(nodeOf(driver, archiv));
+        click(nodeOf(driver, machine.share));
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameErgebnis"));
+
+        using Quendo::KuvoOnlineCheck::Common::TSizeDisplayHelper;
+        const auto size = [&json](const char* group, const char* field, const char* unit) {
+            return QString::fromStdString(TSizeDisplayHelper::getBeautifiedSizeString(
+                json[group][field].get<std::uint64_t>(), 0, unit));
+        };
+        const auto text = [&driver](const char* name) {
+            return driver.find<QLabel>(QString::fromLatin1(name))->text();
+        };
+        QVERIFY(driver.find<QLabel>("lbOtherSource")->isVisible());
+        QCOMPARE(text("lbOtherSourceOrgSize"), size("additional", "originalBytes", "KB"));
+        QCOMPARE(text("lbOtherSourceTotalSize"), size("additional", "compressedBytes", "KB"));
+        QCOMPARE(text("lbQuendoOrgSize"), size("quendo", "originalBytes", "  "));
+        QCOMPARE(text("lbKuvoOnlinePackage"), QString::fromStdString(json["recommendedPackage"].get<std::string>()));
+        QCOMPARE(driver.find<QLabel>("lbOtherSourceList")->toolTip(),
+                 QString::fromStdString(archiv + "\n" + machine.share));
+    }
+};
+
+QTEST_MAIN(TFolderTreeTest)
+#include "FolderTreeTest.moc"

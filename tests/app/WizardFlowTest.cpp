@@ -80,6 +80,34 @@ private slots:
         QVERIFY(closeBox(driver));
     }
 
+    void everyPageGoesBackAndKeepsTheCloseBoxShut_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("previous");
+        QTest::newRow("welcome") << "FrameWillkommen" << "FrameStart";
+        QTest::newRow("folder") << "FrameOrdnerAuswahl" << "FrameWillkommen";
+        QTest::newRow("question") << "FrameWeitereOrdner" << "FrameOrdnerAuswahl";
+        QTest::newRow("folder tree") << "FrameWeitereOrdnerAuswahl" << "FrameWeitereOrdner";
+    }
+
+    void everyPageGoesBackAndKeepsTheCloseBoxShut() {
+        QFETCH(QString, page);
+        QFETCH(QString, previous);
+        const TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(driver.goToFolderTree(machine.installation));
+        while (driver.currentPage() != page) {
+            QVERIFY(!driver.window().isCloseCommandEnabled());
+            driver.click("btnZurueck");
+        }
+        QVERIFY(!driver.window().isCloseCommandEnabled());
+        QVERIFY(!closeBox(driver));
+        QCOMPARE(text(driver, "btnZurueck"), QString("Zurück"));
+        driver.click("btnZurueck");
+        QVERIFY(driver.waitForPage(previous));
+        // Pages behind are freed when left backwards.
+        QCOMPARE(driver.pages().last(), previous);
+    }
+
     void folderPageMessages_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <fstream>
 
 #include "app/FrameBase.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
+#include "app/pages/FrameStart.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "framework/environment/HardwareInfo.h"
 #include "framework/lang/ManagedDictionary.h"
@@ -17,6 +19,7 @@
 
 namespace Quendo::Testing::Wizard {
 
+using Quendo::KuvoOnlineCheck::GUI::Frame::Start::TFrameStart;
 using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
 
 std::string makeInstallation(const TTempDir& folder, const std::string& relative) {
@@ -70,6 +73,31 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
 }
 
 TDemoMachine::~TDemoMachine() { TFrameWeitereOrdnerAuswahl::setDriveSource({}); }
+
+TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& installation,
+                                   const std::string& executable) {
+    using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
+    using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
+    temp.makeFolder("common/Quendo");
+    std::ofstream(temp / "common/Quendo/OBRIX96.ini")
+        << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
+    std::ofstream(installation + "/settings.ini")
+        << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
+    auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
+                                      TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+    table->add("/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "", "ext4", true));
+    table->add("/mnt/q/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE,
+                                                          "//qsrv01/quendo", "//qsrv01/quendo", "cifs",
+                                                          false));
+    const std::string common = temp / "common";
+    TFrameStart::setEnvironment({[common] { return common; }, [executable] { return executable; },
+                                 [table](const auto&) {
+                                     return std::static_pointer_cast<TResourceTable>(table);
+                                 }});
+}
+
+TFileServerStart::~TFileServerStart() { TFrameStart::setEnvironment({}); }
 
 void setUpApplication() {
     Quendo::Controls::Look::applyApplicationLook();

@@ -48,6 +48,18 @@ struct TDemoMachine {
     std::string share;  // with trailing delimiter
 };
 
+// A file server as the start page sees it: the installation file below a folder of
+// temp names the installation (server components), whose settings name the server
+// "QSRV01" and the physical path "/srv/daten/quendo"; the drive "/mnt/q/" is the
+// share "//qsrv01/quendo", "/" a local disk; the program lies at executable. The
+// start page sees the real machine again when the object goes.
+class TFileServerStart {
+public:
+    TFileServerStart(const TTempDir& temp, const std::string& installation,
+                     const std::string& executable);
+    ~TFileServerStart();
+};
+
 class TWizardDriver {
 public:
     // A new window, shown; waits for the start page.

@@ -9,15 +9,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <QtTest/qtestspontaneevent.h>
 #include <nlohmann/json.hpp>
 
-#include "app/pages/FrameStart.h"
 #include "calculation/SizeDisplayHelper.h"
-#include "framework/environment/HardwareInfo.h"
-#include "framework/lang/ManagedDictionary.h"
-#include "platform/Volumes.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::Testing::Wizard;
@@ -288,36 +283,11 @@ private slots:
     }
 
     void networkStartExplainsWhereToStart() {
-        using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
-        using Quendo::KuvoOnlineCheck::GUI::Frame::Start::TFrameStart;
         const TTempDir temp;
         const std::string installation = makeInstallation(temp);
-        temp.makeFolder("common/Quendo");
-        {
-            std::ofstream(temp / "common/Quendo/OBRIX96.ini")
-                << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
-            std::ofstream(installation + "/settings.ini")
-                << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
-        }
-        const auto drives = [](const std::string& exe) {
-            return [exe](const auto&) {
-                auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
-                                                  TManagedDictionary<std::string, std::shared_ptr<
-                    Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo>>>();
-                table->add("/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "",
-                                                                "ext4", true));
-                table->add("/mnt/q/", std::make_shared<TResourceInfo>(
-                                          Quendo::Platform::DRIVE_REMOTE, "//qsrv01/quendo",
-                                          "//qsrv01/quendo", "cifs", false));
-                return std::static_pointer_cast<
-                    Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable>(table);
-            };
-        };
-        const std::string common = temp / "common";
         for (const auto& [exe, network] : std::vector<std::pair<std::string, bool>>{
                  {"/mnt/q/KuvoOnlineCheck", true}, {"/mnt/quendo/KuvoOnlineCheck", false}}) {
-            TFrameStart::setEnvironment({[common] { return common; }, [exe] { return exe; },
-                                         drives(exe)});
+            const TFileServerStart server(temp, installation, exe);
             TWizardDriver driver;
             QCOMPARE(QString::fromStdString(
                          driver.window().getInfoContainer()->getUserInfo()->getQuendoDir()),
@@ -335,7 +305,6 @@ private slots:
             QVERIFY(!visible(driver, "btnWeiter"));
             QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));
         }
-        TFrameStart::setEnvironment({});
     }
 };
 

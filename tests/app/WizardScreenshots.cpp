@@ -10,13 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
-#include <fstream>
 
-#include "app/pages/FrameStart.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
-#include "framework/environment/HardwareInfo.h"
-#include "framework/lang/ManagedDictionary.h"
-#include "platform/Volumes.h"
 #include "tests/app/WizardDriver.h"
 
 namespace {
@@ -108,38 +103,12 @@ void abortRun(TShots& shots) {
 
 // Started from a share: the network page, with the server from the settings.
 void networkRun(TShots& shots) {
-    using Quendo::Common::Utils::SysInfo::HardwareInfo::TResourceInfo;
-    using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
-    using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
-    using Quendo::KuvoOnlineCheck::GUI::Frame::Start::TFrameStart;
     const Quendo::Testing::TTempDir temp;
-    const std::string installation = makeInstallation(temp);
-    temp.makeFolder("common/Quendo");
-    std::ofstream(temp / "common/Quendo/OBRIX96.ini")
-        << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
-    std::ofstream(installation + "/settings.ini")
-        << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
-    const std::string common = temp / "common";
-    TFrameStart::setEnvironment(
-        {[common] { return common; }, [] { return std::string("/mnt/q/KuvoOnlineCheck"); },
-         [](const auto&) {
-             auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
-                                               TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
-             table->add("/mnt/q/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE,
-                                                                   "//qsrv01/quendo", "//qsrv01/quendo",
-                                                                   "cifs", false));
-             return std::static_pointer_cast<TResourceTable>(table);
-         }});
-    {
-        TWizardDriver driver;
-        driver.startWizard();
-        if (driver.waitForPage(QStringLiteral("FrameStartViaNetwork"))) {
-            shots.save(driver, QStringLiteral("13-network-start"));
-        } else {
-            shots.fail("the network page");
-        }
-    }
-    TFrameStart::setEnvironment({});
+    const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+    TWizardDriver driver;
+    driver.startWizard();
+    if (!driver.waitForPage(QStringLiteral("FrameStartViaNetwork"))) return shots.fail("the network page");
+    shots.save(driver, QStringLiteral("13-network-start"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ using Quendo::Communication::Common::URLProvider::Common::findKundenURL;
 using Quendo::Communication::Common::URLProvider::ResourceBundle::eURLTableSource;
 using Quendo::Communication::Common::URLProvider::ResourceBundle::TURLResourceBundle;
 using Quendo::Communication::Common::URLProvider::ResourceBundle::TURLTableSource;
+using Quendo::Communication::Common::URLProvider::ResourceBundle::URL_RESOURCE_BUNDLE_CLASS;
 using Quendo::Communication::Common::URLProvider::Service::TURLProvider;
 
 // text with its "\r\n" line breaks as "\n".
@@ -67,11 +68,11 @@ std::string sourceText(const TURLTableSource& source) {
 }
 
 int listTable(std::ostream& out, std::ostream& err) {
-    using namespace Quendo::Communication::Common::URLProvider::ResourceBundle;
     std::string listing;
     try {
         const auto bundle = std::dynamic_pointer_cast<TURLResourceBundle>(
-            Quendo::Common::ResourceBundle::Locator::locateResourceBundle(URL_RESOURCE_BUNDLE_CLASS));
+            Quendo::Common::ResourceBundle::Locator::locateResourceBundle(
+                URL_RESOURCE_BUNDLE_CLASS));
         if (!bundle) throw Quendo::System::Exception("the URL table is not a TURLResourceBundle");
         listing = "Adresstabelle: " + sourceText(bundle->getSource()) + "\n";
         for (const std::string& key : bundle->getKeys()) {

@@ -19,8 +19,8 @@
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,7 +72,8 @@ std::string compactTable(const std::string& source, const std::string& path) {
             throw TFailure(where + " must be an object with one member (key and address)");
         }
         if (element.begin().key().empty()) throw TFailure(where + " has an empty key");
-        if (!element.begin().value().is_string()) throw TFailure(where + ": the address must be a text");
+        if (!element.begin().value().is_string())
+            throw TFailure(where + ": the address must be a text");
     }
     return table.dump();
 }
@@ -97,11 +98,12 @@ void writeFile(const std::string& path, const std::string& content) {
 
 int sign(const std::string& out, const std::string& tablePath) {
     const std::string payload = compactTable(readFile(tablePath), tablePath);
-    std::string secret = deobfuscatePassword(KUVO_URL_CONFIG_OBFUSCATED_SECRET,
-                                             KUVO_URL_CONFIG_DERIVATION_TEXT_1,
-                                             KUVO_URL_CONFIG_DERIVATION_TEXT_2);
+    std::string secret =
+        deobfuscatePassword(KUVO_URL_CONFIG_OBFUSCATED_SECRET, KUVO_URL_CONFIG_DERIVATION_TEXT_1,
+                            KUVO_URL_CONFIG_DERIVATION_TEXT_2);
     const TWipeOnExit wipeSecret(secret);
-    writeFile(out, TJSONWebToken().buildJWTFromJSON(payload, eJWT_ALGORITHM::JWT_ALGORITHM_HS256, secret));
+    writeFile(out, TJSONWebToken().buildJWTFromJSON(payload, eJWT_ALGORITHM::JWT_ALGORITHM_HS256,
+                                                    secret));
     return 0;
 }
 

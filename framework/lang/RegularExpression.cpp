@@ -92,9 +92,9 @@ std::vector<std::string> TRegularExpression::split(std::string_view subject) con
     std::size_t pieceStart = 0;
     std::size_t offset = 0;
     while (offset <= subject.size()) {
-        const int rc = FCode->jit
-                           ? pcre2_jit_match(FCode->code, s, subject.size(), offset, 0, data, nullptr)
-                           : pcre2_match(FCode->code, s, subject.size(), offset, 0, data, nullptr);
+        const int rc =
+            FCode->jit ? pcre2_jit_match(FCode->code, s, subject.size(), offset, 0, data, nullptr)
+                       : pcre2_match(FCode->code, s, subject.size(), offset, 0, data, nullptr);
         if (rc == PCRE2_ERROR_NOMATCH) break;
         if (rc < 0) throw ERegularExpressionError("matching failed: " + errorText(rc));
         const PCRE2_SIZE* range = pcre2_get_ovector_pointer(data);

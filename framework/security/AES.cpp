@@ -17,11 +17,17 @@ const EVP_CIPHER* builtInCipher(eBLOCK_CIPHER_CHAINING_MODE mode, std::size_t ke
     const int bits = static_cast<int>(keyLength * 8);
     switch (mode) {
         case eBLOCK_CIPHER_CHAINING_MODE::ECB:
-            return bits == 128 ? EVP_aes_128_ecb() : bits == 192 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+            return bits == 128   ? EVP_aes_128_ecb()
+                   : bits == 192 ? EVP_aes_192_ecb()
+                                 : EVP_aes_256_ecb();
         case eBLOCK_CIPHER_CHAINING_MODE::CBC:
-            return bits == 128 ? EVP_aes_128_cbc() : bits == 192 ? EVP_aes_192_cbc() : EVP_aes_256_cbc();
+            return bits == 128   ? EVP_aes_128_cbc()
+                   : bits == 192 ? EVP_aes_192_cbc()
+                                 : EVP_aes_256_cbc();
         case eBLOCK_CIPHER_CHAINING_MODE::CFB8:
-            return bits == 128 ? EVP_aes_128_cfb8() : bits == 192 ? EVP_aes_192_cfb8() : EVP_aes_256_cfb8();
+            return bits == 128   ? EVP_aes_128_cfb8()
+                   : bits == 192 ? EVP_aes_192_cfb8()
+                                 : EVP_aes_256_cfb8();
     }
     throw ELegacyCipherException("Unknown encryption mode");
 }

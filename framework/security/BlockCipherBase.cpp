@@ -57,7 +57,8 @@ TBytes padPKCS7(const TBytes& data, std::uint32_t blockSize) {
 }
 
 TBytes unpadPKCS7(const TBytes& data, std::uint32_t blockSize) {
-    if (blockSize == 0) throw EBlockCipherEncryptionException("Failed to pad data: invalid blocksize");
+    if (blockSize == 0)
+        throw EBlockCipherEncryptionException("Failed to pad data: invalid blocksize");
     if (data.empty() || data.size() % blockSize != 0) {
         throw EBlockCipherEncryptionException(
             "Failed to pad data: missing data or invalid data length");
@@ -76,7 +77,8 @@ struct TBlockCipherEncryptionBase::TCipherHandle {
     ~TCipherHandle() { EVP_CIPHER_free(cipher); }
 };
 
-TBlockCipherEncryptionBase::TBlockCipherEncryptionBase(TBytes key, eBLOCK_CIPHER_CHAINING_MODE chainingMode)
+TBlockCipherEncryptionBase::TBlockCipherEncryptionBase(TBytes key,
+                                                       eBLOCK_CIPHER_CHAINING_MODE chainingMode)
     : FKey(std::move(key)), FChainingMode(chainingMode) {}
 
 TBlockCipherEncryptionBase::~TBlockCipherEncryptionBase() {
@@ -102,7 +104,8 @@ void TBlockCipherEncryptionBase::initialize() {
     // The IV length of the chained modes; ECB has no IV and takes one of the block
     // length, which it ignores.
     const int ivLength = EVP_CIPHER_get_iv_length(FCNGAlgorithm->cipher);
-    const int blockLength = ivLength > 0 ? ivLength : EVP_CIPHER_get_block_size(FCNGAlgorithm->cipher);
+    const int blockLength =
+        ivLength > 0 ? ivLength : EVP_CIPHER_get_block_size(FCNGAlgorithm->cipher);
     if (blockLength <= 0) fail("Failed to calculate the block length for the IV: ");
     FBlockLength = static_cast<std::uint32_t>(blockLength);
     afterInitialize();
@@ -116,10 +119,12 @@ void TBlockCipherEncryptionBase::legacyInitializeOnce() {
     FLegacyInitialized = true;
 }
 
-TBytes TBlockCipherEncryptionBase::ivForEncryption(const TBytes& iv, std::uint32_t blockLength) const {
+TBytes TBlockCipherEncryptionBase::ivForEncryption(const TBytes& iv,
+                                                   std::uint32_t blockLength) const {
     if (!iv.empty()) {
         if (iv.size() != blockLength) {
-            throw EBlockCipherEncryptionException("Invalid length of IV: " + std::to_string(iv.size()));
+            throw EBlockCipherEncryptionException("Invalid length of IV: " +
+                                                  std::to_string(iv.size()));
         }
         return iv;
     }
@@ -137,7 +142,8 @@ TBytes TBlockCipherEncryptionBase::platformCrypt(const TBytes& data, const TByte
     const bool usesIV = EVP_CIPHER_get_iv_length(FCNGAlgorithm->cipher) > 0;
     auto output = EvpCipher::runCipher(FCNGAlgorithm->cipher, FKey, usesIV ? iv.data() : nullptr,
                                        blockPadding, encrypting, data);
-    if (!output) fail(encrypting ? "Failed to encrypt plaintext: " : "Failed to decrypt ciphertext: ");
+    if (!output)
+        fail(encrypting ? "Failed to encrypt plaintext: " : "Failed to decrypt ciphertext: ");
     return std::move(*output);
 }
 
@@ -170,7 +176,8 @@ TEncryptionResult TBlockCipherEncryptionBase::legacyEncrypt(const TBytes& data, 
 TBytes TBlockCipherEncryptionBase::legacyDecrypt(const TBytes& data, const TBytes& iv,
                                                  bool blockPadding) {
     const std::uint32_t blockSize = getLegacyBlockSize();
-    if (padsBlocks(FChainingMode) && (data.empty() || blockSize == 0 || data.size() % blockSize != 0)) {
+    if (padsBlocks(FChainingMode) &&
+        (data.empty() || blockSize == 0 || data.size() % blockSize != 0)) {
         throw EBlockCipherEncryptionException("Input data is missing or has invalid size");
     }
     legacyInitializeOnce();
@@ -203,7 +210,8 @@ TEncryptionResult TBlockCipherEncryptionBase::encrypt(const TBytes& data, bool b
 }
 
 TEncryptionResult TBlockCipherEncryptionBase::encrypt(const TBytes& data, bool blockPadding,
-                                                      const TBytes& iv, eBLOCK_CIPHER_ENCRYPTION_MODE mode) {
+                                                      const TBytes& iv,
+                                                      eBLOCK_CIPHER_ENCRYPTION_MODE mode) {
     switch (mode) {
         case eMode::NEXT_GEN: {
             if (data.empty()) throw EBlockCipherEncryptionException(INPUT_MISSING);
@@ -222,7 +230,8 @@ TBytes TBlockCipherEncryptionBase::decrypt(const TBytes& data, const TBytes& iv)
     return decrypt(data, iv, true);
 }
 
-TBytes TBlockCipherEncryptionBase::decrypt(const TBytes& data, const TBytes& iv, bool blockPadding) {
+TBytes TBlockCipherEncryptionBase::decrypt(const TBytes& data, const TBytes& iv,
+                                           bool blockPadding) {
     return decrypt(data, iv, blockPadding, getDefaultMode());
 }
 

@@ -22,7 +22,8 @@ std::optional<TBytes> runCipher(const EVP_CIPHER* cipher, const TBytes& key, con
                                 bool padding, bool encrypting, const TBytes& data) {
     const std::unique_ptr<EVP_CIPHER_CTX, TCipherContextFree> context(EVP_CIPHER_CTX_new());
     if (context == nullptr ||
-        EVP_CipherInit_ex2(context.get(), cipher, key.data(), iv, encrypting ? 1 : 0, nullptr) != 1 ||
+        EVP_CipherInit_ex2(context.get(), cipher, key.data(), iv, encrypting ? 1 : 0, nullptr) !=
+            1 ||
         EVP_CIPHER_CTX_set_padding(context.get(), padding ? 1 : 0) != 1) {
         return std::nullopt;
     }

@@ -26,7 +26,8 @@ TBytes bytesOf(const std::string& text) {
 void requireUtf8(std::string_view text) {
     const std::size_t invalid = Utf8::findInvalidUtf8(text);
     if (invalid != std::string::npos) {
-        throw EJWTEncodingException("invalid UTF-8 sequence at byte offset " + std::to_string(invalid));
+        throw EJWTEncodingException("invalid UTF-8 sequence at byte offset " +
+                                    std::to_string(invalid));
     }
 }
 
@@ -128,12 +129,14 @@ std::string TJSONWebToken::getClaimsAsJSON(const std::string& token) const {
 
 std::string TJSONWebToken::buildJWTFromJSON(const std::string& json, eJWT_ALGORITHM algorithm,
                                             const std::string& key) const {
-    if (algorithm != eJWT_ALGORITHM::JWT_ALGORITHM_HS256) throw EJSONWebTokenException(NOT_SUPPORTED);
+    if (algorithm != eJWT_ALGORITHM::JWT_ALGORITHM_HS256)
+        throw EJSONWebTokenException(NOT_SUPPORTED);
     if (json.empty() || key.empty()) throw EJSONWebTokenException("Given json and/or key is empty");
     requireUtf8(json);
     try {
-        const std::string signingInput = FBase64UrlEncoding.base64UrlEncode(bytesOf(JWT_HS256_HEADER)) +
-                                         "." + FBase64UrlEncoding.base64UrlEncode(bytesOf(json));
+        const std::string signingInput =
+            FBase64UrlEncoding.base64UrlEncode(bytesOf(JWT_HS256_HEADER)) + "." +
+            FBase64UrlEncoding.base64UrlEncode(bytesOf(json));
         return signingInput + "." + sign(signingInput, key);
     } catch (const EBinaryEncodeException& e) {
         throw EJSONWebTokenException(e.getMessage(), std::current_exception());

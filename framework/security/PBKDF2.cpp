@@ -57,7 +57,8 @@ struct TKdfContextFree {
 // a XOR= b, with the checks of the software derivation.
 void xorInto(TBytes& a, const TBytes& b) {
     if (a.empty() || b.empty()) throw EKeyDerivationException("given array(s) are empty");
-    if (a.size() != b.size()) throw EKeyDerivationException("can not xor arrays of different lengths");
+    if (a.size() != b.size())
+        throw EKeyDerivationException("can not xor arrays of different lengths");
     for (std::size_t i = 0; i < a.size(); ++i) a[i] ^= b[i];
 }
 
@@ -76,15 +77,16 @@ TBytes TPBKDF2::deriveKey(const TBytes& password, const TBytes& salt, std::uint3
     int pkcs5 = 1;
     const OSSL_PARAM parameters[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD,
-                                          const_cast<std::uint8_t*>(password.data()), password.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(salt.data()),
-                                          salt.size()),
+        OSSL_PARAM_construct_octet_string(
+            OSSL_KDF_PARAM_PASSWORD, const_cast<std::uint8_t*>(password.data()), password.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT,
+                                          const_cast<std::uint8_t*>(salt.data()), salt.size()),
         OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &iterations),
         OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5),
         OSSL_PARAM_construct_end()};
     TBytes key(bytesToDerive);
-    if (context == nullptr || EVP_KDF_derive(context.get(), key.data(), key.size(), parameters) != 1) {
+    if (context == nullptr ||
+        EVP_KDF_derive(context.get(), key.data(), key.size(), parameters) != 1) {
         Wipe::wipeBytes(key);
         throw EKeyDerivationException("Failed to derive key: " + getOpenSSLErrorText());
     }
@@ -141,7 +143,8 @@ TBytes TPBKDF2Legacy::deriveKey(const TBytes& password, const TBytes& salt,
             Wipe::wipeBytes(u);
             u = std::move(next);
             if (u.size() != hLen) {
-                throw EKeyDerivationException("returned block size is not equal to defined output size");
+                throw EKeyDerivationException(
+                    "returned block size is not equal to defined output size");
             }
             xorInto(t, u);
         }

@@ -37,7 +37,8 @@ TBytes utf16leOf(std::string_view text) {
         const auto decoded = Quendo::System::Utf8::decodeUtf8(text, pos);
         if (decoded.length == 0) {
             wipeBytes(bytes);
-            throw EEncodingError("No mapping for the Unicode character exists in the target multi-byte code page");
+            throw EEncodingError(
+                "No mapping for the Unicode character exists in the target multi-byte code page");
         }
         if (decoded.codePoint >= 0x10000) {
             const char32_t v = decoded.codePoint - 0x10000;
@@ -57,7 +58,8 @@ std::string textOfUtf16le(const TBytes& bytes) {
     std::string text;
     const auto fail = [&text]() {
         Quendo::System::Utils::Encryption::Wipe::wipeText(text);
-        throw EEncodingError("No mapping for the Unicode character exists in the target multi-byte code page");
+        throw EEncodingError(
+            "No mapping for the Unicode character exists in the target multi-byte code page");
     };
     if (bytes.size() % 2 != 0) fail();
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
@@ -112,7 +114,8 @@ std::string deobfuscatePassword(const std::string& obfuscated, const std::string
         TBytes iv;
         TAESEncryption cipher = cipherFor(derivationText1, derivationText2, iv);
         const TWipeOnExit wipeIV(iv);
-        TBytes plain = cipher.decrypt(cipherText, iv, true, eBLOCK_CIPHER_ENCRYPTION_MODE::NEXT_GEN);
+        TBytes plain =
+            cipher.decrypt(cipherText, iv, true, eBLOCK_CIPHER_ENCRYPTION_MODE::NEXT_GEN);
         const TWipeOnExit wipePlain(plain);
         return textOfUtf16le(plain);
     });
@@ -126,7 +129,8 @@ std::string obfuscatePassword(const std::string& secret, const std::string& deri
         TBytes iv;
         TAESEncryption cipher = cipherFor(derivationText1, derivationText2, iv);
         const TWipeOnExit wipeIV(iv);
-        const auto result = cipher.encrypt(plain, true, iv, eBLOCK_CIPHER_ENCRYPTION_MODE::NEXT_GEN);
+        const auto result =
+            cipher.encrypt(plain, true, iv, eBLOCK_CIPHER_ENCRYPTION_MODE::NEXT_GEN);
         return Quendo::System::Utils::Hex::THexEncoding().encode(result.getFirst());
     });
 }

@@ -49,7 +49,8 @@ void TResourceBundle::ensureLoaded() {
     Finitialized.store(true, std::memory_order_release);
 }
 
-void TResourceBundle::addValue(const std::string& key, std::shared_ptr<const IResourceValue> value) {
+void TResourceBundle::addValue(const std::string& key,
+                               std::shared_ptr<const IResourceValue> value) {
     if (key.empty()) throw EResourceBundleException("key is empty");
     if (!value) throw EResourceBundleException("value is nil");
     std::string upper = Quendo::System::AsciiText::upperAsciiText(key);
@@ -84,7 +85,8 @@ T TResourceBundle::getValue(const std::string& key) {
     if (it != Fvalues.end()) {
         const auto* typed = dynamic_cast<const TResourceValue<T>*>(it->second.get());
         if (typed == nullptr) {
-            throw EResourceTypeMismatch(key + " is not from type " + TResourceValue<T>(T{}).getTypeName());
+            throw EResourceTypeMismatch(key + " is not from type " +
+                                        TResourceValue<T>(T{}).getTypeName());
         }
         return typed->getValue();
     }

@@ -43,7 +43,8 @@ class IResourceBundleLoadingStrategy {
 public:
     virtual ~IResourceBundleLoadingStrategy() = default;
     // A new bundle of the class named qualifiedName, or null.
-    virtual std::shared_ptr<IResourceBundle> getResourceBundle(const std::string& qualifiedName) = 0;
+    virtual std::shared_ptr<IResourceBundle> getResourceBundle(
+        const std::string& qualifiedName) = 0;
 };
 
 }  // namespace Quendo::Common::ResourceBundle::Common

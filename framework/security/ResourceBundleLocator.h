@@ -53,7 +53,9 @@ public:
         if constexpr (std::is_base_of_v<TResourceBundle, T>) {
             bundleClass.isResourceBundle = true;
             if constexpr (std::is_default_constructible_v<T>) {
-                bundleClass.create = [] { return std::shared_ptr<IResourceBundle>(std::make_shared<T>()); };
+                bundleClass.create = [] {
+                    return std::shared_ptr<IResourceBundle>(std::make_shared<T>());
+                };
             }
         }
         registerClass(qualifiedName, std::move(bundleClass));

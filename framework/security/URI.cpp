@@ -27,10 +27,12 @@ TURI::TURI(std::string text) : FText(std::move(text)) {
     const char* const end = begin + FText.size();
     if (uriParseSingleUriExA(&uri, begin, end, &errorPos) != URI_SUCCESS) {
         const std::ptrdiff_t at = errorPos != nullptr ? errorPos - begin + 1 : 0;
-        throw EURIException("Malformed URI: " + FText + " (at character " + std::to_string(at) + ")");
+        throw EURIException("Malformed URI: " + FText + " (at character " + std::to_string(at) +
+                            ")");
     }
     const std::unique_ptr<UriUriA, TUriFree> owner(&uri);
-    if (uri.scheme.first == nullptr) throw EURIException("Malformed URI: " + FText + " (no scheme)");
+    if (uri.scheme.first == nullptr)
+        throw EURIException("Malformed URI: " + FText + " (no scheme)");
 
     FScheme = textOf(uri.scheme);
     FUserInfo = textOf(uri.userInfo);
@@ -42,7 +44,8 @@ TURI::TURI(std::string text) : FText(std::move(text)) {
     // or fragment.
     const char* pathBegin = uri.scheme.afterLast + 1;
     if (uri.hostText.first != nullptr) {
-        const bool bracketed = uri.hostData.ip6 != nullptr || uri.hostData.ipFuture.first != nullptr;
+        const bool bracketed =
+            uri.hostData.ip6 != nullptr || uri.hostData.ipFuture.first != nullptr;
         pathBegin = uri.portText.first != nullptr ? uri.portText.afterLast
                                                   : uri.hostText.afterLast + (bracketed ? 1 : 0);
     }

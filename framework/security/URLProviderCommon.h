@@ -23,13 +23,38 @@ QUENDO_DECLARE_EXCEPTION(EURLProviderException, Quendo::System::Exception);
 
 // The pages of the customer area (group prefix "Kunden"). Keys are built from the
 // member names, so the order carries no meaning.
-#define QUENDO_KUNDEN_URL_MEMBERS(X)                                                         \
-    X(Startseite) X(Anmeldung) X(Abmeldung) X(PasswortVergessen) X(Registrierung)            \
-    X(Stammdaten) X(Ansprechpartner) X(Rechnungen) X(Vertraege) X(Lizenzen) X(Downloads)     \
-    X(Updates) X(Versionshinweise) X(Support) X(SupportAnfrage) X(Fernwartung) X(Schulungen) \
-    X(Webinare) X(Newsletter) X(FAQ) X(FAQQuendo) X(FAQKuvoOnline) X(FAQKuvoOnlineCheck)     \
-    X(KUVOOnline) X(KUVOOnlineBestellung) X(KUVOOnlineSpeicherpakete) X(Kontakt)             \
-    X(Datenschutz) X(Impressum)
+// clang-format off
+#define QUENDO_KUNDEN_URL_MEMBERS(X) \
+    X(Startseite) \
+    X(Anmeldung) \
+    X(Abmeldung) \
+    X(PasswortVergessen) \
+    X(Registrierung) \
+    X(Stammdaten) \
+    X(Ansprechpartner) \
+    X(Rechnungen) \
+    X(Vertraege) \
+    X(Lizenzen) \
+    X(Downloads) \
+    X(Updates) \
+    X(Versionshinweise) \
+    X(Support) \
+    X(SupportAnfrage) \
+    X(Fernwartung) \
+    X(Schulungen) \
+    X(Webinare) \
+    X(Newsletter) \
+    X(FAQ) \
+    X(FAQQuendo) \
+    X(FAQKuvoOnline) \
+    X(FAQKuvoOnlineCheck) \
+    X(KUVOOnline) \
+    X(KUVOOnlineBestellung) \
+    X(KUVOOnlineSpeicherpakete) \
+    X(Kontakt) \
+    X(Datenschutz) \
+    X(Impressum)
+// clang-format on
 
 #define QUENDO_URL_MEMBER(name) name,
 enum class eKundenURL { QUENDO_KUNDEN_URL_MEMBERS(QUENDO_URL_MEMBER) };

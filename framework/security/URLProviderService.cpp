@@ -28,8 +28,9 @@ TURI TURLProvider::getURI(eKundenURL identifier) {
     try {
         return TURI(url);
     } catch (const Quendo::System::Net::URLClient::EURIException& e) {
-        throw EURLProviderException("failed to get URI for " + std::string(Common::getMemberName(identifier)) +
-                                        "\r\n" + e.getMessage(),
+        throw EURLProviderException("failed to get URI for " +
+                                        std::string(Common::getMemberName(identifier)) + "\r\n" +
+                                        e.getMessage(),
                                     std::current_exception());
     }
 }

@@ -38,7 +38,8 @@ std::string fullText(const std::exception& e) {
 
 std::string TURLProviderServiceDefault::resolveURL(const std::string& identifier) {
     if (!FInitialized.load(std::memory_order_acquire)) {
-        const Quendo::System::Lang::Synchronization::SRWLock::CSAdapter::TSRWLockGuard hold(FInitCS);
+        const Quendo::System::Lang::Synchronization::SRWLock::CSAdapter::TSRWLockGuard hold(
+            FInitCS);
         if (!FInitialized.load(std::memory_order_relaxed)) {
             try {
                 FResBundle = Quendo::Common::ResourceBundle::Locator::locateResourceBundle(

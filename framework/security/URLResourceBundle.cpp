@@ -27,11 +27,12 @@ namespace {
 
 using Quendo::Common::ResourceBundle::Common::EMissingResourceException;
 using Quendo::Common::ResourceBundle::Common::EResourceBundleException;
-using Quendo::System::Utils::Encryption::JWT::eJWT_ALGORITHM;
 using Quendo::System::Utils::Encryption::JWT::EJSONWebTokenException;
+using Quendo::System::Utils::Encryption::JWT::eJWT_ALGORITHM;
 using Quendo::System::Utils::Encryption::JWT::EJWTEncodingException;
 using Quendo::System::Utils::Encryption::JWT::TJSONWebToken;
-using TStringValue = Quendo::Common::ResourceBundle::Bundle::TResourceBundle::TResourceValue<std::string>;
+using TStringValue =
+    Quendo::Common::ResourceBundle::Bundle::TResourceBundle::TResourceValue<std::string>;
 
 constexpr const char* INVALID_JSON = "invalid json data";
 constexpr const char* NO_UTF8 = "no utf-8 encoding";
@@ -55,9 +56,12 @@ std::string singleURLConfigFile(const std::string& folder) {
     Quendo::Platform::TFindEntry entry;
     for (;;) {
         const auto result = listing->next(entry, error);
-        if (result == Quendo::Platform::eListResult::END || result == Quendo::Platform::eListResult::FAILED) break;
+        if (result == Quendo::Platform::eListResult::END ||
+            result == Quendo::Platform::eListResult::FAILED)
+            break;
         if (result == Quendo::Platform::eListResult::ENTRY &&
-            (entry.attributes & Quendo::Platform::FILE_ATTRIBUTE_DIRECTORY) == 0 && isURLConfigName(entry.name)) {
+            (entry.attributes & Quendo::Platform::FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            isURLConfigName(entry.name)) {
             found.push_back(listed + entry.name);
         }
     }
@@ -82,9 +86,10 @@ void TURLResourceBundle::loadValues() {
         if (tryLoadFromDirectory(FProgramFolder, eURLTableSource::PROGRAM_FOLDER)) return;
         using Quendo::Common::Utils::Marker::ApplicationBase::APPLICATION_BASE_MARKER_FILE;
         const auto base = Quendo::Common::Utils::Marker::FileSearch::findMarkerFile(
-            FProgramFolder, APPLICATION_BASE_MARKER_FILE, std::numeric_limits<std::uint32_t>::max());
-        if (base.isPresent() &&
-            tryLoadFromDirectory(base.get() + "Basis/Config/", eURLTableSource::INSTALLATION_FOLDER)) {
+            FProgramFolder, APPLICATION_BASE_MARKER_FILE,
+            std::numeric_limits<std::uint32_t>::max());
+        if (base.isPresent() && tryLoadFromDirectory(base.get() + "Basis/Config/",
+                                                     eURLTableSource::INSTALLATION_FOLDER)) {
             return;
         }
     }
@@ -127,8 +132,9 @@ bool TURLResourceBundle::loadFromToken(const std::string& bytes) {
             KUVO_URL_CONFIG_OBFUSCATED_SECRET, KUVO_URL_CONFIG_DERIVATION_TEXT_1,
             KUVO_URL_CONFIG_DERIVATION_TEXT_2);
     } catch (const std::exception&) {
-        throw EResourceBundleException("failed to deobfuscate secret to verify url config signature",
-                                       std::current_exception());
+        throw EResourceBundleException(
+            "failed to deobfuscate secret to verify url config signature",
+            std::current_exception());
     }
     const std::size_t invalid = Quendo::System::Utf8::findInvalidUtf8(bytes);
     if (invalid != std::string::npos) {

@@ -47,7 +47,8 @@ TEST(UrlCommandTest, PrintsTheAddressOfAWizardLink) {
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(runUrlCommand(key, out, err), EXIT_CODE_URL_OK);
-        EXPECT_EQ(out.str(), BASE + "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n");
+        EXPECT_EQ(out.str(),
+                  BASE + "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n");
         EXPECT_EQ(err.str(), "");
     }
 }
@@ -56,11 +57,17 @@ TEST(UrlCommandTest, ListsTheTableInUse) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runUrlCommand("", out, err), EXIT_CODE_URL_OK);
-    EXPECT_EQ(out.str(), "Adresstabelle: eingebaute Tabelle\n"
-                         "URL.STAGE.NAME\n"
-                         "KUNDENFAQKUVOONLINE  " + BASE + "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n"
-                         "KUNDENFAQKUVOONLINECHECK  " + BASE + "/faq/it-loesungen/kuvo-online/kuvo-online-check.php\n"
-                         "KUNDENKUVOONLINE  " + BASE + "/kuvoonline\n");
+    EXPECT_EQ(out.str(),
+              "Adresstabelle: eingebaute Tabelle\n"
+              "URL.STAGE.NAME\n"
+              "KUNDENFAQKUVOONLINE  " +
+                  BASE +
+                  "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n"
+                  "KUNDENFAQKUVOONLINECHECK  " +
+                  BASE +
+                  "/faq/it-loesungen/kuvo-online/kuvo-online-check.php\n"
+                  "KUNDENKUVOONLINE  " +
+                  BASE + "/kuvoonline\n");
 }
 
 TEST(UrlCommandTest, AnErrorShowsItsCauses) {

@@ -36,9 +36,10 @@ protected:
     TProgramResult list() const { return runProgram(program(), {"--url"}, temp.path()); }
     // Signs a table of one FAQ address into target with kuvo-url-sign.
     void sign(const std::string& target, const std::string& address) const {
-        std::ofstream(temp / "table.json") << R"([{"URL.Stage.Name": "test"}, {"KundenFAQKuvoOnline": ")"
-                                           << address << R"("}])";
-        const auto signer = runProgram(kSigner, {"--out", target, temp / "table.json"}, temp.path());
+        std::ofstream(temp / "table.json")
+            << R"([{"URL.Stage.Name": "test"}, {"KundenFAQKuvoOnline": ")" << address << R"("}])";
+        const auto signer =
+            runProgram(kSigner, {"--out", target, temp / "table.json"}, temp.path());
         ASSERT_EQ(signer.exitCode, 0) << signer.err;
     }
 
@@ -48,7 +49,8 @@ protected:
 TEST_F(UrlEndToEndTest, BuiltInTableWithoutAnyFile) {
     const auto result = run("FAQKuvoOnline");
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, kBase + "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n");
+    EXPECT_EQ(result.out,
+              kBase + "/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php\n");
     EXPECT_EQ(list().out.rfind("Adresstabelle: eingebaute Tabelle\n", 0), 0u);
 }
 
@@ -83,13 +85,15 @@ TEST_F(UrlEndToEndTest, ABrokenTableIsReportedWithItsCauses) {
               "failed to verify url config\n");
     const auto listed = list();
     EXPECT_EQ(listed.exitCode, 1);
-    EXPECT_EQ(listed.err, "kuvo-online-check: Die Adresstabelle kann nicht gelesen werden:\n"
-                          "failed to verify url config\n");
+    EXPECT_EQ(listed.err,
+              "kuvo-online-check: Die Adresstabelle kann nicht gelesen werden:\n"
+              "failed to verify url config\n");
 }
 
 TEST_F(UrlEndToEndTest, TheSignerRefusesTablesTheProgramWouldNotRead) {
     std::ofstream(temp / "bad.json") << R"([{"KundenKuvoOnline": 5}])";
-    const auto result = runProgram(kSigner, {"--out", temp / "url.bad.config", temp / "bad.json"}, temp.path());
+    const auto result =
+        runProgram(kSigner, {"--out", temp / "url.bad.config", temp / "bad.json"}, temp.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("the address must be a text"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(temp / "url.bad.config"));

@@ -1,7 +1,7 @@
 // The URL table's verification secret is in no built file and no source: every
-// file below the build folder and the source folders is searched for the clear secret (as UTF-8 and as UTF-16 LE), which
-// this test recovers in memory from the stored obfuscated form. Only the paths of
-// files that hold it are reported, never the secret.
+// file below the build folder and the source folders is searched for the clear secret (as UTF-8 and
+// as UTF-16 LE), which this test recovers in memory from the stored obfuscated form. Only the paths
+// of files that hold it are reported, never the secret.
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ bool holdsAny(const fs::path& file, const std::vector<std::string>& patterns) {
         in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
         window.append(slice.data(), static_cast<std::size_t>(in.gcount()));
         for (const auto& p : patterns) {
-            if (std::search(window.begin(), window.end(), std::boyer_moore_horspool_searcher(p.begin(), p.end())) !=
+            if (std::search(window.begin(), window.end(),
+                            std::boyer_moore_horspool_searcher(p.begin(), p.end())) !=
                 window.end()) {
                 return true;
             }
@@ -59,13 +60,17 @@ bool holdsAny(const fs::path& file, const std::vector<std::string>& patterns) {
     return false;
 }
 
-std::vector<std::string> filesHolding(const fs::path& root, const std::vector<std::string>& patterns) {
+std::vector<std::string> filesHolding(const fs::path& root,
+                                      const std::vector<std::string>& patterns) {
     std::vector<std::string> found;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, error),
+         end;
          it != end; it.increment(error)) {
         if (error) break;
-        if (it->is_regular_file(error) && !it->is_symlink(error) && holdsAny(it->path(), patterns)) {
+        if (it->is_regular_file(error) && !it->is_symlink(error) &&
+            holdsAny(it->path(), patterns)) {
             found.push_back(it->path().string());
         }
     }
@@ -80,7 +85,8 @@ TEST(SecretScanTest, TheClearSecretIsInNoBuiltFile) {
 
     // The search finds the secret where it is.
     const Quendo::Testing::TTempDir temp;
-    std::ofstream(temp / "planted.bin", std::ios::binary) << "prefix" << utf16le(secret) << "suffix";
+    std::ofstream(temp / "planted.bin", std::ios::binary)
+        << "prefix" << utf16le(secret) << "suffix";
     EXPECT_EQ(filesHolding(temp.path(), patterns).size(), 1u);
     fs::remove(temp / "planted.bin");
 
@@ -92,8 +98,8 @@ TEST(SecretScanTest, TheClearSecretIsInNoSource) {
     const Quendo::System::Utils::Encryption::Wipe::TWipeOnExit wipeSecret(secret);
     const std::vector<std::string> patterns = {secret, utf16le(secret)};
     const fs::path sources = KUVO_SOURCE_FOLDER;
-    for (const char* folder : {"app", "bench", "calculation", "cli", "cmake", "framework", "platform",
-                               "resources", "scripts", "tests", "tools"}) {
+    for (const char* folder : {"app", "bench", "calculation", "cli", "cmake", "framework",
+                               "platform", "resources", "scripts", "tests", "tools"}) {
         EXPECT_EQ(filesHolding(sources / folder, patterns), std::vector<std::string>{}) << folder;
     }
     for (const char* file : {"CMakeLists.txt", "README.md"}) {

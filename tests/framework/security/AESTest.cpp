@@ -99,7 +99,8 @@ TEST(AESTest, PaddingAddsUpToAWholeBlockAndIsRemovedAgain) {
 TEST(AESTest, DataThatIsNotWholeBlocksNeedsPadding) {
     TAESEncryption aes(fromHex(KEY128));
     EXPECT_THAT([&] { aes.encrypt(repeated(1, 15), false, fromHex(IV), eMode::NEXT_GEN); },
-                ThrowsMessage<EBlockCipherEncryptionException>(StartsWith("Failed to encrypt plaintext: ")));
+                ThrowsMessage<EBlockCipherEncryptionException>(
+                    StartsWith("Failed to encrypt plaintext: ")));
     EXPECT_THAT([&] { aes.encrypt(repeated(1, 15), false, fromHex(IV), eMode::LEGACY); },
                 ThrowsMessage<EBlockCipherEncryptionException>(
                     StrEq("Data does not fit blocksize of algorithm: 16")));
@@ -121,10 +122,12 @@ TEST(AESTest, WithoutIVARandomOneIsMadeAndAnswered) {
 }
 
 TEST(AESTest, WrongKeyOrDamagedCipherTextFailsToDecrypt) {
-    const auto cipherText = TAESEncryption(fromHex(KEY128)).encrypt(repeated(3, 20), true, fromHex(IV));
+    const auto cipherText =
+        TAESEncryption(fromHex(KEY128)).encrypt(repeated(3, 20), true, fromHex(IV));
     TAESEncryption other(fromHex("000102030405060708090a0b0c0d0e0f"));
     EXPECT_THAT([&] { other.decrypt(cipherText.getFirst(), fromHex(IV)); },
-                ThrowsMessage<EBlockCipherEncryptionException>(StartsWith("Failed to decrypt ciphertext: ")));
+                ThrowsMessage<EBlockCipherEncryptionException>(
+                    StartsWith("Failed to decrypt ciphertext: ")));
 }
 
 TEST(AESTest, RefusedArguments) {
@@ -138,8 +141,9 @@ TEST(AESTest, RefusedArguments) {
     for (const eMode mode : MODES) {
         EXPECT_THAT([&] { aes.encrypt(TBytes{}, true, TBytes{}, mode); },
                     ThrowsMessage<EBlockCipherEncryptionException>(StrEq("Input data is missing")));
-        EXPECT_THAT([&] { aes.encrypt(repeated(1, 16), true, repeated(0, 15), mode); },
-                    ThrowsMessage<EBlockCipherEncryptionException>(StrEq("Invalid length of IV: 15")));
+        EXPECT_THAT(
+            [&] { aes.encrypt(repeated(1, 16), true, repeated(0, 15), mode); },
+            ThrowsMessage<EBlockCipherEncryptionException>(StrEq("Invalid length of IV: 15")));
         EXPECT_THAT([&] { aes.decrypt(repeated(1, 16), repeated(0, 15), true, mode); },
                     ThrowsMessage<EBlockCipherEncryptionException>(
                         StrEq("Supplied IV must match block size")));
@@ -171,8 +175,8 @@ TEST(AESTest, SoftwarePathPadding) {
     EXPECT_THAT([] { unpadPKCS7(repeated(1, 15), 16); },
                 ThrowsMessage<EBlockCipherEncryptionException>(
                     StrEq("Failed to pad data: missing data or invalid data length")));
-    EXPECT_THAT([] { padPKCS7(TBytes{}, 16); },
-                ThrowsMessage<EBlockCipherEncryptionException>(StrEq("Failed to pad data: missing data")));
+    EXPECT_THAT([] { padPKCS7(TBytes{}, 16); }, ThrowsMessage<EBlockCipherEncryptionException>(
+                                                    StrEq("Failed to pad data: missing data")));
     EXPECT_THAT([] { padPKCS7(repeated(1, 3), 0); },
                 ThrowsMessage<EBlockCipherEncryptionException>(
                     StrEq("Failed to pad data: invalid blocksize")));

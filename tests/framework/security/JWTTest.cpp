@@ -16,8 +16,8 @@ namespace {
 using Quendo::System::Utils::Base64UrlEncoding::TBase64UrlEncoding;
 using Quendo::System::Utils::Encryption::HMAC::eHASH_ALGORITHM;
 using Quendo::System::Utils::Encryption::HMAC::THMAC;
-using Quendo::System::Utils::Encryption::JWT::eJWT_ALGORITHM;
 using Quendo::System::Utils::Encryption::JWT::EJSONWebTokenException;
+using Quendo::System::Utils::Encryption::JWT::eJWT_ALGORITHM;
 using Quendo::System::Utils::Encryption::JWT::EJWTEncodingException;
 using Quendo::System::Utils::Encryption::JWT::TJSONWebToken;
 using SecurityTest::bytesOf;
@@ -28,17 +28,20 @@ using testing::ThrowsMessage;
 constexpr auto HS256 = eJWT_ALGORITHM::JWT_ALGORITHM_HS256;
 constexpr auto NONE = eJWT_ALGORITHM::JWT_ALGORITHM_NONE;
 const std::string KEY = "a key of this test";
-const std::string CLAIMS = R"([{"URL.Stage.Name": ""}, {"KundenKuvoOnline": "https://x.example/k"}])";
+const std::string CLAIMS =
+    R"([{"URL.Stage.Name": ""}, {"KundenKuvoOnline": "https://x.example/k"}])";
 
 std::string part(const std::string& text) {
     return TBase64UrlEncoding().base64UrlEncode(bytesOf(text));
 }
 
 // A token with a header of our choosing, signed with HS256 under key.
-std::string signedToken(const std::string& header, const std::string& claims, const std::string& key) {
+std::string signedToken(const std::string& header, const std::string& claims,
+                        const std::string& key) {
     const std::string input = part(header) + "." + part(claims);
     return input + "." +
-           TBase64UrlEncoding().base64UrlEncode(THMAC(eHASH_ALGORITHM::SHA256).sign(bytesOf(input), bytesOf(key)));
+           TBase64UrlEncoding().base64UrlEncode(
+               THMAC(eHASH_ALGORITHM::SHA256).sign(bytesOf(input), bytesOf(key)));
 }
 
 TEST(JWTTest, BuiltTokensVerifyAndGiveTheirClaimsBack) {
@@ -87,10 +90,14 @@ TEST(JWTTest, BadTokensRaiseTheirOwnErrors) {
         {part("[1]") + "." + payload + ".", HS256, "JWT token is malformed"},
         {"!!." + payload + ".", HS256, "Failed to parse JWT header: \r\n"},
         {part("{alg") + "." + payload + ".", HS256, "Failed to parse JWT header: \r\n"},
-        {part("{\"alg\":\"\xFF\"}") + "." + payload + ".", HS256, "Failed to parse JWT header: \r\n"},
-        {part(R"({"alg":"HS512"})") + "." + payload + ".", HS256, "JWT header is missing valid algorithm type"},
-        {part(R"({"typ":"JWT"})") + "." + payload + ".", HS256, "JWT header is missing valid algorithm type"},
-        {token, NONE, "Desired verification algorithm and algorithm specified in JWT header do not match"},
+        {part("{\"alg\":\"\xFF\"}") + "." + payload + ".", HS256,
+         "Failed to parse JWT header: \r\n"},
+        {part(R"({"alg":"HS512"})") + "." + payload + ".", HS256,
+         "JWT header is missing valid algorithm type"},
+        {part(R"({"typ":"JWT"})") + "." + payload + ".", HS256,
+         "JWT header is missing valid algorithm type"},
+        {token, NONE,
+         "Desired verification algorithm and algorithm specified in JWT header do not match"},
         {part(R"({"alg":"none"})") + "." + payload + ".", HS256,
          "Desired verification algorithm and algorithm specified in JWT header do not match"},
     };
@@ -99,8 +106,9 @@ TEST(JWTTest, BadTokensRaiseTheirOwnErrors) {
                     ThrowsMessage<EJSONWebTokenException>(StartsWith(c.message)))
             << c.token;
     }
-    EXPECT_THAT([&] { jwt.verify(token, HS256, ""); },
-                ThrowsMessage<EJSONWebTokenException>(StrEq("Failed to create signature: missing secret")));
+    EXPECT_THAT(
+        [&] { jwt.verify(token, HS256, ""); },
+        ThrowsMessage<EJSONWebTokenException>(StrEq("Failed to create signature: missing secret")));
 }
 
 TEST(JWTTest, UnsignedTokensVerifyOnlyWithoutKey) {

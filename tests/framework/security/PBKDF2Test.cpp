@@ -45,7 +45,8 @@ const TVector SHA1_VECTORS[] = {
     {"password", "salt", 4096, "4b007901b765489abead49d926f721d065a429c1"},
     {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
      "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-    {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
+    {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096,
+     "56fa6aa75548099dcc37d7f03425e0c3"},
 };
 
 // RFC 7914, section 11.
@@ -73,8 +74,9 @@ TEST(PBKDF2Test, AgreesWithThePublishedVectors) {
     for (const TVector& v : SHA256_VECTORS) {
         const TBytes password = bytesOf(v.password);
         const TBytes salt = bytesOf(v.salt);
-        EXPECT_EQ(toHex(TPBKDF2::deriveKeyStatic(password, salt, lengthOf(v.derived), v.iterations)),
-                  v.derived);
+        EXPECT_EQ(
+            toHex(TPBKDF2::deriveKeyStatic(password, salt, lengthOf(v.derived), v.iterations)),
+            v.derived);
         if (v.iterations == 1) {
             EXPECT_EQ(toHex(sha256.deriveKey(password, salt, lengthOf(v.derived), 1)), v.derived);
         }
@@ -99,7 +101,8 @@ TEST(PBKDF2Test, RefusedArgumentsAndEmptyOutput) {
 // A pseudo-random function that breaks its contract.
 class TFaultyPRF final : public IPseudoRandomFunction {
 public:
-    explicit TFaultyPRF(std::uint32_t size, std::size_t answered) : FSize(size), FAnswered(answered) {}
+    explicit TFaultyPRF(std::uint32_t size, std::size_t answered)
+        : FSize(size), FAnswered(answered) {}
     std::uint32_t getOutputSize() const override { return FSize; }
     TBytes invoke(const TBytes&, const TBytes&) override { return TBytes(FAnswered, 1); }
 
@@ -128,8 +131,10 @@ TEST(SecureRandomTest, AnswersTheAskedNumberOfBytes) {
 TEST(PasswordTest, ObfuscatedSecretsComeBack) {
     const std::string texts[] = {"s3cr3t", "Grüße, 秘密 \xF0\x9F\x94\x91"};
     for (const std::string& secret : texts) {
-        const std::string obfuscated = obfuscatePassword(secret, "first derivation...", "second derivation..");
-        EXPECT_EQ(deobfuscatePassword(obfuscated, "first derivation...", "second derivation.."), secret);
+        const std::string obfuscated =
+            obfuscatePassword(secret, "first derivation...", "second derivation..");
+        EXPECT_EQ(deobfuscatePassword(obfuscated, "first derivation...", "second derivation.."),
+                  secret);
     }
     // 15 UTF-16 units fill 30 bytes, which padding makes two blocks: 64 digits.
     EXPECT_EQ(obfuscatePassword("fifteen-letters", "a", "b").size(), 64u);
@@ -141,15 +146,17 @@ TEST(PasswordTest, FailuresNameTheirCause) {
                 ThrowsMessage<EPasswordUtilsException>(
                     StrEq("Failed to deobfuscate password: \r\nInput data is missing")));
     EXPECT_THAT([&] { deobfuscatePassword(obfuscated, "one", "three"); },
-                ThrowsMessage<EPasswordUtilsException>(
-                    StartsWith("Failed to deobfuscate password: \r\nFailed to decrypt ciphertext: ")));
-    EXPECT_THAT([] { deobfuscatePassword("zz", "one", "two"); },
-                ThrowsMessage<EPasswordUtilsException>(StartsWith("Failed to deobfuscate password: \r\n")));
+                ThrowsMessage<EPasswordUtilsException>(StartsWith(
+                    "Failed to deobfuscate password: \r\nFailed to decrypt ciphertext: ")));
+    EXPECT_THAT(
+        [] { deobfuscatePassword("zz", "one", "two"); },
+        ThrowsMessage<EPasswordUtilsException>(StartsWith("Failed to deobfuscate password: \r\n")));
     EXPECT_THAT([&] { deobfuscatePassword(obfuscated, "", "two"); },
-                ThrowsMessage<EPasswordUtilsException>(StrEq(
-                    "Failed to deobfuscate password: \r\npassword and/or salt are empty")));
-    EXPECT_THAT([&] { deobfuscatePassword(obfuscated, "one\xFF", "two"); },
-                ThrowsMessage<EPasswordUtilsException>(StartsWith("Failed to deobfuscate password: \r\n")));
+                ThrowsMessage<EPasswordUtilsException>(
+                    StrEq("Failed to deobfuscate password: \r\npassword and/or salt are empty")));
+    EXPECT_THAT(
+        [&] { deobfuscatePassword(obfuscated, "one\xFF", "two"); },
+        ThrowsMessage<EPasswordUtilsException>(StartsWith("Failed to deobfuscate password: \r\n")));
 }
 
 }  // namespace

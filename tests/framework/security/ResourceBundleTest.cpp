@@ -55,7 +55,9 @@ private:
 // Bundle classes known to the locator by name.
 class TLocatableBundle final : public TResourceBundle {
 protected:
-    void loadValues() override { addValue("Greeting", std::make_shared<const TResourceValue<std::string>>("hello")); }
+    void loadValues() override {
+        addValue("Greeting", std::make_shared<const TResourceValue<std::string>>("hello"));
+    }
 };
 class TNotABundle {};
 class TFailingBundle final : public TResourceBundle {
@@ -84,11 +86,13 @@ TEST(ResourceBundleTest, KeysInAnyCaseAndTypedValues) {
     EXPECT_TRUE(bundle.containsKey("Blob"));
     EXPECT_THAT(bundle.getKeys(), ElementsAre("KUNDENKUVOONLINE", "URL.STAGE.NAME", "BLOB"));
     EXPECT_THAT([&] { bundle.getBytes("kundenKuvoOnline"); },
-                ThrowsMessage<EResourceTypeMismatch>(StrEq("kundenKuvoOnline is not from type TArray<System.Byte>")));
+                ThrowsMessage<EResourceTypeMismatch>(
+                    StrEq("kundenKuvoOnline is not from type TArray<System.Byte>")));
     EXPECT_THAT([&] { bundle.getString("Blob"); },
                 ThrowsMessage<EResourceTypeMismatch>(StrEq("Blob is not from type string")));
-    EXPECT_THAT([&] { bundle.getString("Missing.Key"); },
-                ThrowsMessage<EMissingResourceException>(StrEq("unknown resource value Missing.Key")));
+    EXPECT_THAT(
+        [&] { bundle.getString("Missing.Key"); },
+        ThrowsMessage<EMissingResourceException>(StrEq("unknown resource value Missing.Key")));
     EXPECT_EQ(bundle.loads, 1);
 }
 
@@ -123,9 +127,11 @@ TEST(ResourceBundleTest, AFailedLoadLeavesNothingAndIsRetried) {
 
 TEST(ResourceBundleTest, RefusedValues) {
     TTestBundle emptyKey([](TTestBundle& b) { b.add("", "x"); });
-    EXPECT_THAT([&] { emptyKey.getKeys(); }, ThrowsMessage<EResourceBundleException>(StrEq("key is empty")));
+    EXPECT_THAT([&] { emptyKey.getKeys(); },
+                ThrowsMessage<EResourceBundleException>(StrEq("key is empty")));
     TTestBundle nullValue([](TTestBundle& b) { b.addNull("Key"); });
-    EXPECT_THAT([&] { nullValue.getKeys(); }, ThrowsMessage<EResourceBundleException>(StrEq("value is nil")));
+    EXPECT_THAT([&] { nullValue.getKeys(); },
+                ThrowsMessage<EResourceBundleException>(StrEq("value is nil")));
 }
 
 TEST(ResourceBundleLocatorTest, MakesANewBundleOfARegisteredClass) {
@@ -141,13 +147,16 @@ TEST(ResourceBundleLocatorTest, RefusedNames) {
                     ThrowsMessage<EResourceBundleException>(StrEq(message)));
     };
     error("Tests.ResourceBundle.TUnknown", "Tests.ResourceBundle.TUnknown not found");
-    error("Tests.ResourceBundle.TNotABundle", "Tests.ResourceBundle.TNotABundle is no resource bundle");
-    error("Tests.ResourceBundle.TTestBundle", "failed to create resource bundle Tests.ResourceBundle.TTestBundle");
+    error("Tests.ResourceBundle.TNotABundle",
+          "Tests.ResourceBundle.TNotABundle is no resource bundle");
+    error("Tests.ResourceBundle.TTestBundle",
+          "failed to create resource bundle Tests.ResourceBundle.TTestBundle");
     try {
         locateResourceBundle("Tests.ResourceBundle.TFailingBundle");
         ADD_FAILURE() << "no exception";
     } catch (const EResourceBundleException& e) {
-        EXPECT_EQ(e.getMessage(), "failed to create resource bundle Tests.ResourceBundle.TFailingBundle");
+        EXPECT_EQ(e.getMessage(),
+                  "failed to create resource bundle Tests.ResourceBundle.TFailingBundle");
         EXPECT_TRUE(e.getInnerException());
     }
 }

@@ -64,9 +64,10 @@ TEST(URLProviderTest, KeysOfTheGroupMembers) {
 }
 
 TEST(URLProviderTest, ErrorsReachTheCallerWithTheirCauses) {
-    EXPECT_THAT([] { TURLProvider::getURL(eKundenURL::Impressum); },
-                ThrowsMessage<EURLProviderException>(
-                    StrEq("failed to get URL for KUNDENIMPRESSUM\r\nunknown resource value KUNDENIMPRESSUM")));
+    EXPECT_THAT(
+        [] { TURLProvider::getURL(eKundenURL::Impressum); },
+        ThrowsMessage<EURLProviderException>(StrEq(
+            "failed to get URL for KUNDENIMPRESSUM\r\nunknown resource value KUNDENIMPRESSUM")));
     const auto service = registeredService();
     ASSERT_TRUE(service);
     service->setOverride("KUNDENKUVOONLINE", [] { return std::string("no uri"); });
@@ -80,7 +81,8 @@ TEST(URLProviderTest, ErrorsReachTheCallerWithTheirCauses) {
 TEST(URLProviderTest, AFailedLoadIsTriedAgain) {
     TURLProviderServiceDefault service;
     {
-        const Quendo::Platform::TScopedResourceRegistry none(std::make_shared<Quendo::Platform::TResourceTable>());
+        const Quendo::Platform::TScopedResourceRegistry none(
+            std::make_shared<Quendo::Platform::TResourceTable>());
         EXPECT_THAT([&] { service.getURL("URL.Stage.Name"); },
                     ThrowsMessage<EURLProviderException>(StrEq(
                         "failed to get URL for URL.Stage.Name\r\nURLCONFIG resource is missing\r\n"
@@ -94,8 +96,9 @@ TEST(URLProviderTest, WithoutTheServiceNothingResolves) {
     const auto service = registeredService();
     locator->registerService(Quendo::System::typeInfoOf<IURLProviderService>(),
                              std::make_shared<Quendo::System::IInterface>());
-    EXPECT_THAT([] { TURLProvider::getURL(eKundenURL::KUVOOnline); },
-                ThrowsMessage<EURLProviderException>(StrEq("URL provider service failed to resolve")));
+    EXPECT_THAT(
+        [] { TURLProvider::getURL(eKundenURL::KUVOOnline); },
+        ThrowsMessage<EURLProviderException>(StrEq("URL provider service failed to resolve")));
     locator->registerService<IURLProviderService>(service);
 }
 
@@ -110,18 +113,23 @@ TEST(URITest, TheExamplesOfRfc3986) {
         const char* fragment;
     };
     const TCase cases[] = {
-        {"ftp://ftp.is.co.za/rfc/rfc1808.txt", "ftp", "ftp.is.co.za", -1, "/rfc/rfc1808.txt", "", ""},
-        {"http://www.ietf.org/rfc/rfc2396.txt", "http", "www.ietf.org", -1, "/rfc/rfc2396.txt", "", ""},
-        {"ldap://[2001:db8::7]/c=GB?objectClass?one", "ldap", "2001:db8::7", -1, "/c=GB", "objectClass?one", ""},
+        {"ftp://ftp.is.co.za/rfc/rfc1808.txt", "ftp", "ftp.is.co.za", -1, "/rfc/rfc1808.txt", "",
+         ""},
+        {"http://www.ietf.org/rfc/rfc2396.txt", "http", "www.ietf.org", -1, "/rfc/rfc2396.txt", "",
+         ""},
+        {"ldap://[2001:db8::7]/c=GB?objectClass?one", "ldap", "2001:db8::7", -1, "/c=GB",
+         "objectClass?one", ""},
         {"mailto:John.Doe@example.com", "mailto", "", -1, "John.Doe@example.com", "", ""},
-        {"news:comp.infosystems.www.servers.unix", "news", "", -1, "comp.infosystems.www.servers.unix", "", ""},
+        {"news:comp.infosystems.www.servers.unix", "news", "", -1,
+         "comp.infosystems.www.servers.unix", "", ""},
         {"tel:+1-816-555-1212", "tel", "", -1, "+1-816-555-1212", "", ""},
         {"telnet://192.0.2.16:80/", "telnet", "192.0.2.16", 80, "/", "", ""},
         {"urn:oasis:names:specification:docbook:dtd:xml:4.1.2", "urn", "", -1,
          "oasis:names:specification:docbook:dtd:xml:4.1.2", "", ""},
-        {"foo://example.com:8042/over/there?name=ferret#nose", "foo", "example.com", 8042, "/over/there",
-         "name=ferret", "nose"},
-        {"https://kundenbereich.example/faq/a.php#x", "https", "kundenbereich.example", -1, "/faq/a.php", "", "x"},
+        {"foo://example.com:8042/over/there?name=ferret#nose", "foo", "example.com", 8042,
+         "/over/there", "name=ferret", "nose"},
+        {"https://kundenbereich.example/faq/a.php#x", "https", "kundenbereich.example", -1,
+         "/faq/a.php", "", "x"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,9 +145,10 @@ TEST(URITest, TheExamplesOfRfc3986) {
 }
 
 TEST(URITest, TextsThatAreNoURI) {
-    for (const char* text : {"", "no uri", "http://exa mple.com/", "http://[::1/", "//host/path", "/relative",
-                             "http://host/%zz"}) {
-        EXPECT_THAT([&] { TURI{text}; }, ThrowsMessage<EURIException>(StartsWith("Malformed URI: ")))
+    for (const char* text : {"", "no uri", "http://exa mple.com/", "http://[::1/", "//host/path",
+                             "/relative", "http://host/%zz"}) {
+        EXPECT_THAT([&] { TURI{text}; },
+                    ThrowsMessage<EURIException>(StartsWith("Malformed URI: ")))
             << text;
     }
 }

@@ -37,7 +37,8 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 std::string table(const std::string& stage, const std::string& faq) {
-    return signedTable(R"([{"URL.Stage.Name": ")" + stage + R"("}, {"KundenFAQKuvoOnline": ")" + faq + R"("}])");
+    return signedTable(R"([{"URL.Stage.Name": ")" + stage + R"("}, {"KundenFAQKuvoOnline": ")" +
+                       faq + R"("}])");
 }
 
 class URLResourceBundleTest : public ::testing::Test {
@@ -57,10 +58,11 @@ TEST_F(URLResourceBundleTest, TheSourcesInTheirOrder) {
     TURLResourceBundle builtIn(program());
     EXPECT_EQ(builtIn.getSource().kind, eURLTableSource::BUILT_IN);
     EXPECT_EQ(builtIn.getString(STAGE_KEY), "");
-    EXPECT_THAT(builtIn.getKeys(), ElementsAre(STAGE_KEY, "KUNDENFAQKUVOONLINE", "KUNDENFAQKUVOONLINECHECK",
-                                               "KUNDENKUVOONLINE"));
+    EXPECT_THAT(builtIn.getKeys(), ElementsAre(STAGE_KEY, "KUNDENFAQKUVOONLINE",
+                                               "KUNDENFAQKUVOONLINECHECK", "KUNDENKUVOONLINE"));
 
-    writeText(config() + "/url.installation.config", table("installation", "https://i.example/faq"));
+    writeText(config() + "/url.installation.config",
+              table("installation", "https://i.example/faq"));
     TURLResourceBundle installed(program());
     EXPECT_EQ(installed.getSource().kind, eURLTableSource::INSTALLATION_FOLDER);
     EXPECT_EQ(installed.getSource().path, config() + "/url.installation.config");
@@ -101,19 +103,24 @@ TEST_F(URLResourceBundleTest, APresentButBadTableEndsTheLoad) {
     };
     std::vector<TCase> cases = {
         {good + "\n", "failed to verify url config"},
-        {good.substr(0, good.size() - 1) + (good.back() == 'A' ? "B" : "A"), "failed to verify url config"},
-        {signedTable(R"([{"KundenKuvoOnline": "x"}])", "another key"), "failed to verify url config"},
-        {good + ".more", "failed to verify url config signature with root cause: JWT token is malformed"},
+        {good.substr(0, good.size() - 1) + (good.back() == 'A' ? "B" : "A"),
+         "failed to verify url config"},
+        {signedTable(R"([{"KundenKuvoOnline": "x"}])", "another key"),
+         "failed to verify url config"},
+        {good + ".more",
+         "failed to verify url config signature with root cause: JWT token is malformed"},
         {"\xFF" + good, "no utf-8 encoding"},
         {URLTableTest::signedRawTable("[{\"K\": \"\xC3(\"}]"), "no utf-8 encoding"},
         {signedTable(R"([{"": "x"}])"), "key is empty"},
     };
-    for (const std::string& payload : wrongPayloads) cases.push_back({signedTable(payload), "invalid json data"});
+    for (const std::string& payload : wrongPayloads)
+        cases.push_back({signedTable(payload), "invalid json data"});
     for (const TCase& c : cases) {
         writeText(config() + "/url.valid.config", good);  // never reached
         writeText(program() + "/url.test.config", c.content);
         TURLResourceBundle bundle(program());
-        EXPECT_THAT([&] { bundle.getString(STAGE_KEY); }, ThrowsMessage<EResourceBundleException>(StrEq(c.message)))
+        EXPECT_THAT([&] { bundle.getString(STAGE_KEY); },
+                    ThrowsMessage<EResourceBundleException>(StrEq(c.message)))
             << c.content;
     }
 }
@@ -137,12 +144,12 @@ TEST_F(URLResourceBundleTest, WithoutAnySourceTheResourceIsMissingUntilOneAppear
     TURLResourceBundle bundle(program());
     {
         const TScopedResourceRegistry none(std::make_shared<TResourceTable>());
-        EXPECT_THAT([&] { bundle.getKeys(); },
-                    ThrowsMessage<EMissingResourceException>(StrEq("URLCONFIG resource is missing")));
-        const TScopedResourceRegistry empty(
-            std::make_shared<TResourceTable>(std::map<std::string, std::string, std::less<>>{{"URLCONFIG", ""}}));
-        EXPECT_THAT([&] { bundle.getKeys(); },
-                    ThrowsMessage<EMissingResourceException>(StrEq("URLCONFIG resource is missing")));
+        EXPECT_THAT([&] { bundle.getKeys(); }, ThrowsMessage<EMissingResourceException>(
+                                                   StrEq("URLCONFIG resource is missing")));
+        const TScopedResourceRegistry empty(std::make_shared<TResourceTable>(
+            std::map<std::string, std::string, std::less<>>{{"URLCONFIG", ""}}));
+        EXPECT_THAT([&] { bundle.getKeys(); }, ThrowsMessage<EMissingResourceException>(
+                                                   StrEq("URLCONFIG resource is missing")));
         writeText(program() + "/url.late.config", table("late", "https://l.example"));
         EXPECT_EQ(bundle.getString(STAGE_KEY), "late");
     }

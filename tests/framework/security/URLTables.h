@@ -34,8 +34,9 @@ inline std::string signedRawTable(const std::string& payload) {
     const std::string input = base64Url.base64UrlEncode(bytes(R"({"alg":"HS256"})")) + "." +
                               base64Url.base64UrlEncode(bytes(payload));
     return input + "." +
-           base64Url.base64UrlEncode(Quendo::System::Utils::Encryption::HMAC::THMAC(eHASH_ALGORITHM::SHA256)
-                                         .sign(bytes(input), bytes(buildSecret())));
+           base64Url.base64UrlEncode(
+               Quendo::System::Utils::Encryption::HMAC::THMAC(eHASH_ALGORITHM::SHA256)
+                   .sign(bytes(input), bytes(buildSecret())));
 }
 
 }  // namespace URLTableTest

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/diagnostics/ServiceLocator.h"
 #include "framework/security/URLProviderService.h"
@@ -89,6 +91,17 @@ TEST(URLProviderTest, AFailedLoadIsTriedAgain) {
                         "The specified resource name cannot be found in the image file")));
     }
     EXPECT_EQ(service.getURL("URL.Stage.Name"), "");
+}
+
+TEST(URLProviderTest, ThreadsAskingAtOnceShareOneLoad) {
+    TURLProviderServiceDefault service;
+    std::vector<std::string> answers(4);
+    std::vector<std::thread> threads;
+    for (std::string& answer : answers) {
+        threads.emplace_back([&service, &answer] { answer = service.getURL("KundenKuvoOnline"); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& answer : answers) EXPECT_EQ(answer, BASE + "/kuvoonline");
 }
 
 TEST(URLProviderTest, WithoutTheServiceNothingResolves) {

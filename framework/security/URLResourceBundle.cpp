@@ -46,24 +46,22 @@ bool isURLConfigName(std::string_view name) {
 }
 
 // The path of the one url.*.config file at the top level of folder; empty when the
-// folder cannot be listed or holds none or several.
+// folder cannot be listed completely or holds none or several. An entry whose
+// details cannot be read counts, so that it cannot hide a second table.
 std::string singleURLConfigFile(const std::string& folder) {
+    using Quendo::Platform::eListResult;
     const std::string listed = Quendo::Platform::withTrailingDelimiter(folder);
     std::uint32_t error = 0;
     const auto listing = Quendo::Platform::systemFileSystem().openListing(listed, error);
     if (!listing) return {};
     std::vector<std::string> found;
     Quendo::Platform::TFindEntry entry;
-    for (;;) {
-        const auto result = listing->next(entry, error);
-        if (result == Quendo::Platform::eListResult::END ||
-            result == Quendo::Platform::eListResult::FAILED)
-            break;
-        if (result == Quendo::Platform::eListResult::ENTRY &&
-            (entry.attributes & Quendo::Platform::FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-            isURLConfigName(entry.name)) {
-            found.push_back(listed + entry.name);
-        }
+    for (eListResult result; (result = listing->next(entry, error)) != eListResult::END;) {
+        if (result == eListResult::FAILED) return {};
+        const bool folderEntry =
+            result == eListResult::ENTRY &&
+            (entry.attributes & Quendo::Platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folderEntry && isURLConfigName(entry.name)) found.push_back(listed + entry.name);
     }
     return found.size() == 1 ? found.front() : std::string();
 }

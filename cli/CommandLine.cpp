@@ -33,6 +33,11 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.filterFile = args[++i];
         } else if (std::string_view(arg).starts_with("--filter=")) {
             cl.filterFile = arg.substr(9);
+        } else if (arg == "--url") {
+            const bool keyFollows = i + 1 < args.size() && !args[i + 1].starts_with("-");
+            cl.url = keyFollows ? args[++i] : std::string();
+        } else if (std::string_view(arg).starts_with("--url=")) {
+            cl.url = arg.substr(6);
         } else {
             result.error = "Unbekannte Option »" + arg + "«.";
             return result;
@@ -40,6 +45,10 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.filterFile && cl.filterFile->empty()) {
         result.error = "Die Option »--filter« erwartet eine Datei.";
+        return result;
+    }
+    if (cl.url && !operands.empty()) {
+        result.error = "Die Option »--url« nimmt keine Ordner an.";
         return result;
     }
     if (!operands.empty()) {
@@ -56,7 +65,7 @@ std::string usageText() {
 }
 
 std::string helpText() {
-    return usageText() +
+    return usageText() + "        " + PROGRAM_NAME + " --url [SCHLÜSSEL]\n" +
            "\n"
            "Ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online für den\n"
            "Quendo-Ordner QUENDO_DIR und weitere Sicherungsquellen (Ordner oder Dateien)\n"
@@ -72,12 +81,17 @@ std::string helpText() {
            "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
            "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"
            "                  Standardfehlerausgabe; ohne Fortschrittsanzeige\n"
+           "  --url SCHLÜSSEL die Adresse, die der Verweis SCHLÜSSEL des Assistenten\n"
+           "                  öffnet (etwa FAQKuvoOnline, in beliebiger Schreibweise,\n"
+           "                  oder ein Schlüssel der Adresstabelle)\n"
+           "  --url           die Schlüssel der Adresstabelle und woher sie stammt\n"
            "  --help          diese Hilfe\n"
            "  --version       die Version\n"
            "\n"
            "Rückgabewert: 0 Ergebnis ermittelt, 1 Fehler bei der Berechnung,\n"
            "2 falscher Aufruf, ungültiger Quendo-Ordner oder fehlerhafte Filterdatei,\n"
-           "130 abgebrochen (Strg+C oder SIGTERM).\n"
+           "130 abgebrochen (Strg+C oder SIGTERM); mit --url 0 Adresse ausgegeben,\n"
+           "1 Adresse oder Adresstabelle nicht ermittelbar.\n"
            "\n"
            "Eine Datei kuvo-online-check.logger.cfg.json neben dem Programm schaltet\n"
            "Protokolldateien ein.\n";

@@ -2,10 +2,13 @@
 // The command line of kuvo-online-check:
 //   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics]
 //                     [QUENDO_DIR [SOURCE ...]]
+//   kuvo-online-check --url [KEY]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
 // with "-". A single "-" is an operand. "--filter" takes the next argument or the
-// text after "--filter="; given twice, the later one holds.
+// text after "--filter="; given twice, the later one holds. "--url" takes the next
+// argument unless it begins with "-", or the text after "--url="; it goes with no
+// operand.
 //
 // Texts are German, as every user text of the program. Stateless.
 
@@ -25,6 +28,8 @@ struct TCommandLine {
     bool diagnostics = false;
     bool help = false;
     bool version = false;
+    // --url: the key whose address is asked for; empty for the list of keys.
+    std::optional<std::string> url;
     // The operands exactly as given.
     std::optional<std::string> quendoDir;
     std::vector<std::string> sources;

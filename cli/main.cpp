@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/CheckCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/UrlCommand.h"
 #include "framework/logging/Manager.h"
 #include "platform/Console.h"
 #include "platform/Interrupts.h"
@@ -25,7 +27,14 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const TConsole console{std::cout, std::cerr, Quendo::Platform::isStandardErrorTerminal(),
                                &interrupts, TLogManager::getLogger("KuvoOnlineCheck")};
-        exitCode = runCheckCommand(args, console);
+        const auto parsed = Quendo::KuvoOnlineCheck::CLI::CommandLine::parseCommandLine(args);
+        const auto& commandLine = parsed.commandLine;
+        if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
+            exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(
+                *commandLine.url, std::cout, std::cerr);
+        } else {
+            exitCode = runCheckCommand(args, console);
+        }
     }
     TLogManager::shutdown();
     return exitCode;

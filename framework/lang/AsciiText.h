@@ -22,6 +22,12 @@ inline std::string lowerAsciiText(std::string_view text) {
     return lower;
 }
 
+inline std::string upperAsciiText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = upperAscii(c);
+    return upper;
+}
+
 constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -85,4 +85,29 @@ std::string TRegularExpression::replace(std::string_view subject,
     }
 }
 
+std::vector<std::string> TRegularExpression::split(std::string_view subject) const {
+    pcre2_match_data* data = threadMatchData();
+    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    std::vector<std::string> pieces;
+    std::size_t pieceStart = 0;
+    std::size_t offset = 0;
+    while (offset <= subject.size()) {
+        const int rc =
+            FCode->jit ? pcre2_jit_match(FCode->code, s, subject.size(), offset, 0, data, nullptr)
+                       : pcre2_match(FCode->code, s, subject.size(), offset, 0, data, nullptr);
+        if (rc == PCRE2_ERROR_NOMATCH) break;
+        if (rc < 0) throw ERegularExpressionError("matching failed: " + errorText(rc));
+        const PCRE2_SIZE* range = pcre2_get_ovector_pointer(data);
+        if (range[1] == range[0]) {
+            // An empty match: look again one character further on.
+            offset = range[1] + 1;
+            continue;
+        }
+        pieces.emplace_back(subject.substr(pieceStart, range[0] - pieceStart));
+        pieceStart = offset = range[1];
+    }
+    pieces.emplace_back(subject.substr(pieceStart));
+    return pieces;
+}
+
 }  // namespace Quendo::System::RegularExpressions

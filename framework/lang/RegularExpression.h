@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/lang/Exceptions.h"
 
@@ -38,6 +39,10 @@ public:
     // stands for a group and "$$" for "$". ERegularExpressionError when replacement
     // is not valid in that syntax or matching fails.
     std::string replace(std::string_view subject, std::string_view replacement) const;
+    // The pieces of subject between the matches, in order; empty pieces count, so n
+    // matches give n + 1 pieces. An empty match splits nowhere. ERegularExpressionError
+    // when matching fails.
+    std::vector<std::string> split(std::string_view subject) const;
 
     const std::string& getPattern() const noexcept { return FPattern; }
 

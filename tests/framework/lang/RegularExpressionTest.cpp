@@ -250,4 +250,15 @@ TEST(RegularExpressionTest, ReplaceWithAnInvalidReplacementRaises) {
     EXPECT_THROW(expression.replace("abc", "${"), ERegularExpressionError);
 }
 
+TEST(RegularExpressionTest, SplitKeepsEmptyPieces) {
+    using V = std::vector<std::string>;
+    const TRegularExpression dot("[.]");
+    EXPECT_EQ(dot.split("a.b.c"), (V{"a", "b", "c"}));
+    EXPECT_EQ(dot.split("a..b."), (V{"a", "", "b", ""}));
+    EXPECT_EQ(dot.split(""), (V{""}));
+    EXPECT_EQ(dot.split("\xFF.x"s), (V{"\xFF"s, "x"}));
+    // An empty match splits nowhere.
+    EXPECT_EQ(TRegularExpression("x*").split("abxc"), (V{"ab", "c"}));
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #include "app/HelpLinks.h"
 
 #include <QDesktopServices>
-#include <stdexcept>
+
+#include "framework/security/URLProviderService.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::HelpLinks {
 
@@ -12,8 +13,11 @@ TUrlOpener& opener() {
 }
 }  // namespace
 
-void openKundenURL(eKundenURL) {
-    throw std::runtime_error("TEMPORARY: URL provider missing");
+void openKundenURL(eKundenURL id) {
+    const std::string url = Quendo::Communication::Common::URLProvider::Service::TURLProvider::getURL(id);
+    const QUrl address(QString::fromStdString(url));
+    if (opener()) return opener()(address);
+    QDesktopServices::openUrl(address);
 }
 
 void setUrlOpener(TUrlOpener value) { opener() = std::move(value); }

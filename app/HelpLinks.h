@@ -10,12 +10,11 @@
 #include <QUrl>
 #include <functional>
 
-// TEMPORARY until the URL provider lands
-enum class eKundenURLTemp { FAQKuvoOnline, FAQKuvoOnlineCheck, KUVOOnline };
+#include "framework/security/URLProviderCommon.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::HelpLinks {
 
-using eKundenURL = eKundenURLTemp;
+using Quendo::Communication::Common::URLProvider::Common::eKundenURL;
 
 // Opens an address; the desktop's browser by default.
 using TUrlOpener = std::function<void(const QUrl& url)>;

@@ -76,7 +76,9 @@ void wholeRun(TShots& shots) {
     if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl"))) return shots.fail("the tree");
     QTreeWidgetItem* disk = nodeOf(driver, machine.disk);
     disk->setExpanded(true);
-    QTest::qWaitFor([disk] { return disk->childCount() > 1; }, 5000);
+    if (!QTest::qWaitFor([disk] { return disk->childCount() > 1; }, 5000)) {
+        return shots.fail("the disk's folders");
+    }
     nodeOf(driver, machine.disk + "Archiv")->setCheckState(0, Qt::Checked);
     nodeOf(driver, machine.share)->setCheckState(0, Qt::Checked);
     nodeOf(driver, "/usr/")->setCheckState(0, Qt::Checked);

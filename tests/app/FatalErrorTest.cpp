@@ -2,6 +2,7 @@
 // handler leaves in the log and in the error box, the default display before the
 // handler exists, and a calculation that breaks down while the wizard waits for it.
 
+#include <QProgressBar>
 #include <QTest>
 #include <algorithm>
 #include <stdexcept>
@@ -175,6 +176,10 @@ private slots:
         QCOMPARE(fatal.size(), std::size_t{2});
         QCOMPARE(QString::fromStdString(fatal[0].msg), "KuvoOnlineCheck Exception: " + message);
 
+        // The bar of the one folder measured is full.
+        const auto* bar = driver.find<QProgressBar>("ProgressBar");
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 100);
         // No further page and no second box.
         QTest::qWait(700);
         QCOMPARE(FBoxes.size(), std::size_t{1});

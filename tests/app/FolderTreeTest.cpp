@@ -231,6 +231,20 @@ private slots:
         QCOMPARE(dirs.size(), std::size_t{5});
     }
 
+    void withNothingTickedTheOtherSourcesAreZero() {
+        TDemoMachine machine;
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        driver.click("btnWeiter");
+        QVERIFY(driver.waitForPage("FrameErgebnis"));
+        QCOMPARE(driver.window().getInfoContainer()->getUserInfo()->getKuvoOnlineDirs(),
+                 std::vector<std::string>{machine.installation});
+        QVERIFY(driver.find<QLabel>("lbOtherSource")->isVisible());
+        QCOMPARE(driver.find<QLabel>("lbOtherSourceOrgSize")->text(), QString("0 KB"));
+        QCOMPARE(driver.find<QLabel>("lbOtherSourceTotalSize")->text(), QString("0 KB"));
+        QVERIFY(!driver.find<QLabel>("lbOtherSourceList")->isVisible());
+    }
+
     void aWholeRunWithTwoFurtherSources() {
         TDemoMachine machine;
         const std::string archiv = machine.disk + "Archiv/";

@@ -112,7 +112,12 @@ void TLogPipeline::readConfigLocked() {
     if (FConfigurationRead) return;
     FConfigurationRead = true;
     TFoundLoggerConfiguration found;
-    if (FConfigurationReader) found = FConfigurationReader();
+    try {
+        if (FConfigurationReader) found = FConfigurationReader();
+    } catch (...) {
+        // A configuration that cannot be read means no log, never no program.
+        found = {};
+    }
     FConfigurationState.configuration = found.configuration
                                             ? std::move(found.configuration)
                                             : std::make_shared<TLoggerConfiguration>();

@@ -42,8 +42,7 @@ void reportError(std::ostream& err, const std::string& message) {
     std::size_t start = 0;
     while (start < message.size()) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
-        err << PROGRAM_NAME << ": " << std::string_view(message).substr(start, end - start)
-            << "\n";
+        err << PROGRAM_NAME << ": " << std::string_view(message).substr(start, end - start) << "\n";
         start = end + 1;
     }
 }
@@ -59,7 +58,7 @@ std::string reasonText(std::uint32_t error, const std::string& path) {
         case ERROR_ACCESS_DENIED:
             // A folder opened as a file is refused with the same code.
             return getPathKind(path) == ePathKind::FOLDER ? "Sie ist ein Ordner."
-                                                           : "Keine Berechtigung.";
+                                                          : "Keine Berechtigung.";
         case ERROR_BAD_FILE_TYPE:
             return "Sie ist keine reguläre Datei.";
         case ERROR_FILENAME_EXCED_RANGE:
@@ -181,8 +180,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
             Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(logger, commonAppDataFolder);
         if (!installed.isPresent()) {
             reportError(console.err, MSG_NO_QUENDO_DIR);
-            console.err << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME
-                        << " --help\n";
+            console.err << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
             return EXIT_CODE_INVALID_INPUT;
         }
         commandLine.quendoDir = installed.get();

@@ -98,9 +98,9 @@ std::unique_ptr<TRegularExpression> compileCustomRule(const std::string& rule,
                                               "\": " + e.getMessage());
             }
         }
-        throw ERegularExpressionError("filter rule \"" + rule +
-                                      "\": its patterns do not compile together: " +
-                                      combined.getMessage());
+        throw ERegularExpressionError(
+            "filter rule \"" + rule +
+            "\": its patterns do not compile together: " + combined.getMessage());
     }
 }
 

@@ -20,7 +20,8 @@ bool writeFileText(const std::string& path, const std::string& text) {
 bool readFileText(const std::string& path, std::string& text) {
     using Quendo::System::Utf8::UTF8_BOM;
     std::uint32_t error = 0;
-    if (!Quendo::Platform::readRegularFile(path, Quendo::Platform::MAX_DOCUMENT_SIZE, text, error)) {
+    if (!Quendo::Platform::readRegularFile(path, Quendo::Platform::MAX_DOCUMENT_SIZE, text,
+                                           error)) {
         return false;
     }
     if (text.size() < UTF8_BOM.size()) return false;

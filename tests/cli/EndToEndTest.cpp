@@ -285,9 +285,10 @@ TEST_F(EndToEndTest, WhatMayNotBeReadIsNamed) {
     const std::string privat = temp / "Quendo/Privat/";
     const auto table = runLimited({"Quendo"});
     EXPECT_EQ(table.exitCode, 0) << table.err;
-    EXPECT_TRUE(table.out.ends_with("Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt "
-                                    "fehlt im Ergebnis (" +
-                                    privat + ").\n"))
+    EXPECT_TRUE(
+        table.out.ends_with("Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt "
+                            "fehlt im Ergebnis (" +
+                            privat + ").\n"))
         << table.out;
     const auto asJson = runLimited({"--json", "Quendo"});
     EXPECT_EQ(asJson.exitCode, 0) << asJson.err;

@@ -1,9 +1,9 @@
 #include "tests/cli/ProgramRunner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,8 +60,8 @@ TChild spawn(const std::string& program, const std::vector<std::string>& args,
     const bool dropRights = unprivileged && ::geteuid() == 0;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (dropRights && (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 ||
-                           ::setuid(NOBODY) != 0)) {
+        if (dropRights &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
             ::_exit(127);
         }
         if (::chdir(workingFolder.c_str()) != 0 || ::dup2(devNull, 0) < 0 ||

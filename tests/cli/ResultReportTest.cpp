@@ -63,10 +63,10 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     const auto json = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "quendoDir", "sources", "filesProcessed", "filesExamined", "quendo",
-                        "additional", "recommendedPackageGB", "recommendedPackage",
-                        "unreadableFolders", "unreadableExamples"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"quendoDir", "sources", "filesProcessed",
+                                              "filesExamined", "quendo", "additional",
+                                              "recommendedPackageGB", "recommendedPackage",
+                                              "unreadableFolders", "unreadableExamples"}));
     EXPECT_EQ(json["quendoDir"], "Quendo");
     EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/a/", "b.txt"}));
     EXPECT_EQ(json["filesProcessed"].get<std::uint64_t>(), 4000000000u);
@@ -99,7 +99,8 @@ TEST(ResultReportTest, FoldersThatCouldNotBeRead) {
         {{2, {"/a/"}},
          "Warnung: 2 Ordner konnten nicht gelesen werden; ihr Inhalt fehlt im Ergebnis "
          "(/a/ und weitere).\n"},
-        {{1, {}}, "Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt fehlt im Ergebnis.\n"},
+        {{1, {}},
+         "Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt fehlt im Ergebnis.\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatResultText(results, 0, false, c.unreadable), table + c.warning);

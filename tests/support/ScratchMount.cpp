@@ -11,7 +11,8 @@ TScratchMount TScratchMount::ramDisk(const std::string& mountPoint) {
 }
 
 TScratchMount TScratchMount::bind(const std::string& source, const std::string& mountPoint) {
-    const bool mounted = ::mount(source.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted =
+        ::mount(source.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) == 0;
     return TScratchMount(mounted ? mountPoint : std::string());
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -172,7 +172,8 @@ TEST(LoggerConfigurationFiles, PipesAndDevicesAreNoCandidates) {
     const TTempDir dir;
     ASSERT_EQ(::mkfifo((dir / "kuvo.logger.debug.cfg.json").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "kuvo.logger.cfg.json");
-    writeText(dir / "application.logger.debug.cfg.json", configurationWithRootLevel("LOG_LEVEL_INFO"));
+    writeText(dir / "application.logger.debug.cfg.json",
+              configurationWithRootLevel("LOG_LEVEL_INFO"));
     auto found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
     EXPECT_EQ(found.configurationFilePath, dir / "application.logger.debug.cfg.json");
     EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_INFO);

@@ -1,5 +1,3 @@
-#include "framework/logging/Manager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include "framework/logging/DebugOutputLogger.h"
 #include "framework/logging/FileLogger.h"
 #include "framework/logging/LoggerContainer.h"
+#include "framework/logging/Manager.h"
 #include "framework/logging/NullLogger.h"
 #include "tests/framework/logging/ItemRecorder.h"
 #include "tests/support/TempDir.h"

@@ -16,7 +16,9 @@
 // folder reached again through a link, or under a second root, is not listed
 // again. The Quendo folder is walked first, and exactly the files its walk reaches
 // count as inside it; roots that are files come last. Links below a root are never
-// followed; a root given as a link is, as operands are.
+// followed; a root given as a link is, as operands are. A folder passed over because
+// another walk listed it is still among the visited folders of the diagnostics (its
+// entry was listed), but nothing below it is visited again.
 //
 // A failure inside the walk (an exception from the strategy, the filter or the
 // file system) ends it with a broken-down snapshot: finished, aborted, and the

@@ -103,6 +103,16 @@ protected:
         user->setQuendoDir(tmp / "quendo/");
     }
 
+    // Measures the selection with the fixture's filter; the calculation must not
+    // break down.
+    Common::TAsyncFileWalkStatusRef measure() {
+        TAsyncFileSizeCalculator calculator(
+            user, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
+        auto status = runToEnd(calculator);
+        EXPECT_FALSE(status->isAborted()) << status->getAbortReason();
+        return status;
+    }
+
     Common::TAsyncFileWalkStatusRef runToEnd(TAsyncFileSizeCalculator& calculator) {
         calculator.start();
         for (int i = 0; i < 3000 && !calculator.getStatus()->isFinished(); ++i) {
@@ -171,11 +181,7 @@ TEST_F(CalculatorTest, QuendoFolderReachedThroughALinkIsCountedOnce) {
     std::filesystem::create_directory_symlink(tmp / "data", tmp / "alias");
     user->setQuendoDir(tmp / "alias/q/");
     user->setKuvoOnlineDirs({tmp / "data/"});
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    const auto status = runToEnd(calculator);
-
-    ASSERT_FALSE(status->isAborted()) << status->getAbortReason();
+    const auto status = measure();
     EXPECT_EQ(status->getTotalFilesExamined(), 4u);
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 600u);
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 50u);
@@ -191,11 +197,7 @@ TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
     std::filesystem::create_symlink(tmp / "single/target.pdf", tmp / "quendo/sub/file-link.pdf");
     user->setKuvoOnlineDirs(
         {tmp / "quendo/", tmp / "quendo/sub/else/", tmp / "quendo/sub/file-link.pdf"});
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    const auto status = runToEnd(calculator);
-
-    ASSERT_FALSE(status->isAborted()) << status->getAbortReason();
+    const auto status = measure();
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
     // The link to a file is measured as the file it names, not as a link entry.
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 12000u);
@@ -208,10 +210,7 @@ TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
 TEST_F(CalculatorTest, FileRootInAFolderThatWasWalkedIsNotCountedAgain) {
     std::filesystem::create_directory_symlink(tmp / "other", tmp / "alias");
     user->setKuvoOnlineDirs({tmp / "alias/d.xyz", tmp / "other/", tmp / "single.pdf"});
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    const auto status = runToEnd(calculator);
-    ASSERT_FALSE(status->isAborted()) << status->getAbortReason();
+    const auto status = measure();
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 150u + 10 + 100);
 }
 
@@ -223,10 +222,7 @@ TEST_F(CalculatorTest, FileSystemMountedBelowAnotherRootIsMeasured) {
     if (!mount.isMounted()) GTEST_SKIP() << "no permission to mount here";
     tmp.writeFile("quendo/sub/disk/data.txt", 6000);
     user->setKuvoOnlineDirs({tmp / "quendo/", tmp / "quendo/sub/disk/"});
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    const auto status = runToEnd(calculator);
-    ASSERT_FALSE(status->isAborted()) << status->getAbortReason();
+    const auto status = measure();
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 6000u);
 }
@@ -316,9 +312,7 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
         1000);
     tmp.writeFile("quendo/" + longName + "/y.txt", 1000);
     tmp.writeFile("quendo/a" + longName + "/z.txt", 1000);
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    ASSERT_FALSE(runToEnd(calculator)->isAborted());
+    measure();
 
     using Quendo::System::Utf8::countCharacters;
     using Quendo::System::Utf8::isValidUtf8;

@@ -22,6 +22,11 @@ thread_local bool tFailNextAllocation = false;
 
 }  // namespace
 
+// The replacements pair malloc with free; the compiler cannot see that the memory
+// operator delete frees came from this operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (tFailNextAllocation) {
         tFailNextAllocation = false;
@@ -36,6 +41,8 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+
+#pragma GCC diagnostic pop
 
 namespace Quendo::Testing {
 namespace {

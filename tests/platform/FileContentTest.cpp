@@ -87,10 +87,14 @@ TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
         std::string content;
         std::uint32_t error = 0;
         EXPECT_EQ(readRegularFile(c.path, 10, content, error), c.regularError == 0);
-        if (c.regularError != 0) EXPECT_EQ(error, c.regularError);
+        if (c.regularError != 0) {
+            EXPECT_EQ(error, c.regularError);
+        }
         error = 0;
         EXPECT_EQ(readFileContent(c.path, 10, content, error), c.documentError == 0);
-        if (c.documentError != 0) EXPECT_EQ(error, c.documentError);
+        if (c.documentError != 0) {
+            EXPECT_EQ(error, c.documentError);
+        }
     }
     EXPECT_EQ(systemErrorMessage(ERROR_BAD_FILE_TYPE), "Not a regular file");
 }

@@ -8,6 +8,7 @@
 #include "calculation/SizeDisplayHelper.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/lang/Exceptions.h"
+#include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -50,23 +51,55 @@ std::string leftPadded(std::string text, std::size_t width) {
     return text;
 }
 
+// Pads with blanks to width characters (not bytes, so umlauts keep the columns).
+std::string rightPadded(std::string text, std::size_t width) {
+    const std::size_t characters = Quendo::System::Utf8::countCharacters(text);
+    if (characters < width) text.append(width - characters, ' ');
+    return text;
+}
+
+std::string withoutTrailingDelimiter(std::string dir) {
+    if (dir.size() > 1 && dir.back() == DELIMITER) dir.pop_back();
+    return dir;
+}
+
+// Whether the walk of outer reaches inner, which lies inside it: the walk enters
+// no link and no mount point, so none may lie on the way down, inner included. A
+// path that cannot be examined holds nothing the walk could count.
+bool isReachedFrom(std::string_view outer, const std::string& inner,
+                   const Platform::IFileSystem& fs) {
+    std::size_t next = outer.size() + (outer.back() == DELIMITER ? 0 : 1);
+    for (;;) {
+        const std::size_t end = std::min(inner.find(DELIMITER, next), inner.size());
+        Platform::TFindEntry entry;
+        std::uint32_t error = 0;
+        if (fs.describeEntry(inner.substr(0, end), entry, error) &&
+            (entry.attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return false;
+        }
+        if (end == inner.size()) return true;
+        next = end + 1;
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs) {
+std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs,
+                                        const Platform::IFileSystem& fs) {
     std::vector<std::string> roots;
-    for (std::string dir : dirs) {
-        if (dir.size() > 1 && dir.back() == DELIMITER) dir.pop_back();
+    for (const auto& dir : dirs) {
+        std::string root = withoutTrailingDelimiter(dir);
         const bool known = std::any_of(roots.begin(), roots.end(), [&](const std::string& r) {
-            return Platform::samePathText(r, dir);
+            return Platform::samePathText(r, root);
         });
-        if (!known) roots.push_back(std::move(dir));
+        if (!known) roots.push_back(std::move(root));
     }
     std::vector<std::string> result;
     for (const auto& root : roots) {
-        const bool nested = std::any_of(roots.begin(), roots.end(), [&](const std::string& other) {
-            return !other.empty() && liesInside(root, other);
+        const bool reached = std::any_of(roots.begin(), roots.end(), [&](const std::string& other) {
+            return !other.empty() && liesInside(root, other) && isReachedFrom(other, root, fs);
         });
-        if (!nested) result.push_back(root);
+        if (!reached) result.push_back(root);
     }
     return result;
 }
@@ -113,6 +146,11 @@ TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
     return FCurrentStatus;
 }
 
+std::size_t TAsyncFileSizeCalculator::TFolderIdentityHash::operator()(
+    const Platform::TFolderIdentity& folder) const noexcept {
+    return std::hash<std::uint64_t>()(folder.inode * 0x9E3779B97F4A7C15ULL ^ folder.device);
+}
+
 void TAsyncFileSizeCalculator::run() {
     FIsRunning = true;
     try {
@@ -122,41 +160,66 @@ void TAsyncFileSizeCalculator::run() {
             [this](const std::string& path, std::uint32_t error) {
                 return onVisitFailed(path, error);
             });
-        if (!FIsAborted) {
-            for (const auto& root : normaliseRoots(FUserInfo->getKuvoOnlineDirs())) {
-                if (FIsAborted) break;
-                walkRoot(root, visitor);
-                updateStatus();
-            }
-        }
+        if (!FIsAborted) walkRoots(visitor);
         showCalculationDiagnostics();
         FIsFinished = true;
         updateStatus();
     } catch (const std::exception& e) {
         FLogger->catching(&e);
-        FIsAborted = true;
-        std::lock_guard lock(FStatusLock);
-        FCurrentStatus = std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed,
-                                                                      FTotalFiles, e.what());
+        breakDown(e.what());
     }
 }
 
-void TAsyncFileSizeCalculator::walkRoot(const std::string& root,
-                                        const std::shared_ptr<FW::IFileVisitor>& visitor) {
-    switch (Platform::getPathKind(root)) {
-        case Platform::ePathKind::FOLDER:
-            FW::TFilesystemWalker::walkFileTree(root, visitor);
-            break;
-        case Platform::ePathKind::FILE:
-            visitSingleFile(root);
-            break;
-        case Platform::ePathKind::MISSING:
-            break;
+// The Quendo folder first, so that its files count as inside it however else they
+// are reached; then the other folders; files last, as only then is it known whether
+// a walk listed the folder they are in.
+void TAsyncFileSizeCalculator::walkRoots(const std::shared_ptr<FW::IFileVisitor>& visitor) {
+    const std::string& quendoDir = FUserInfo->getQuendoDir();
+    const std::string quendoRoot = withoutTrailingDelimiter(quendoDir);
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    if (!quendoRoot.empty() && Platform::getPathKind(quendoRoot) == Platform::ePathKind::FOLDER) {
+        folders.push_back(quendoRoot);
+    }
+    for (const auto& root : normaliseRoots(FUserInfo->getKuvoOnlineDirs())) {
+        if (Platform::samePathText(root, quendoRoot)) continue;
+        switch (Platform::getPathKind(root)) {
+            case Platform::ePathKind::FOLDER:
+                folders.push_back(root);
+                break;
+            case Platform::ePathKind::FILE: {
+                // The file itself, also when the root is a link to it.
+                std::string file = Platform::canonicalPath(root);
+                if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) {
+                    files.push_back(std::move(file));
+                }
+                break;
+            }
+            case Platform::ePathKind::MISSING:
+                break;
+        }
+    }
+
+    const FW::TFolderGate once = [this](const Platform::TFolderIdentity& folder) {
+        return FWalkedFolders.insert(folder).second;
+    };
+    for (const auto& root : folders) {
+        if (FIsAborted) return;
+        FCountingQuendoDir = quendoDir.empty() || Platform::samePathText(root, quendoRoot);
+        FW::TFilesystemWalker::walkFileTree(root, visitor, Platform::systemFileSystem(), once);
+        updateStatus();
+    }
+    FCountingQuendoDir = quendoDir.empty();
+    for (const auto& file : files) {
+        if (FIsAborted) return;
+        visitSingleFile(file);
+        updateStatus();
     }
 }
 
 // A root that is a file is counted with its own listing entry: its folder is
-// listed without descending, and the entry of exactly that name is visited.
+// listed without descending, and the entry of exactly that name is visited. A
+// folder that a walk listed already has counted it.
 void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
     const std::string_view folder = Platform::folderOfPath(file);
     const std::string_view name = Platform::nameOfPath(file);
@@ -172,15 +235,10 @@ void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
         [this](const std::string& path, std::uint32_t error) {
             return onVisitFailed(path, error);
         });
-    FW::TFilesystemWalker::walkFileTree(std::string(folder), finder);
+    FW::TFilesystemWalker::walkFileTree(
+        std::string(folder), finder, Platform::systemFileSystem(),
+        [this](const Platform::TFolderIdentity& id) { return !FWalkedFolders.contains(id); });
     if (match) onFileVisit(*match);
-}
-
-bool TAsyncFileSizeCalculator::isInsideQuendoDir(std::string_view path) const {
-    // Whole path components, so /srv/quendo2/a is not inside /srv/quendo also when
-    // the folder is given without its trailing delimiter.
-    const std::string& folder = FUserInfo->getQuendoDir();
-    return folder.empty() || liesInside(path, folder);
 }
 
 TSizePair& TAsyncFileSizeCalculator::folderSizes(std::string_view folder) {
@@ -214,7 +272,7 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     ++FTotalFiles;
     const std::uint64_t size = data.getFilesize();
     const std::string& path = data.getFilename();
-    const bool inside = isInsideQuendoDir(path);
+    const bool inside = FCountingQuendoDir;
     std::uint64_t compressed = 0;
     if (!FCalculationStrategy->getIsExcluded(data, true)) {
         compressed = FCalculationStrategy->estimateCompressedSize(data);
@@ -241,10 +299,16 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onVisitFailed(const std::string
                                                                std::uint32_t error) {
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
     FLogger->error(format("Error visiting '%s': %u, skipping ...", path.c_str(), error));
+    ++FUnreadableFolders.count;
+    if (!path.empty() &&
+        FUnreadableFolders.paths.size() < TUnreadableFolders::UNREADABLE_PATHS_KEPT) {
+        FUnreadableFolders.paths.push_back(path);
+    }
     return FILE_VISIT_RESULT_CONTINUE;
 }
 
 void TAsyncFileSizeCalculator::updateStatus() {
+    if (FBrokenDown) return;
     try {
         auto status = std::make_shared<const TAsyncFileWalkStatus>(
             FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
@@ -254,11 +318,18 @@ void TAsyncFileSizeCalculator::updateStatus() {
     } catch (const std::exception& e) {
         FLogger->catching(&e);
         FLogger->error("Exception caught while updating calculation status.");
-        FIsAborted = true;
-        std::lock_guard lock(FStatusLock);
-        FCurrentStatus = std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed,
-                                                                      FTotalFiles, e.what());
+        breakDown(e.what());
     }
+}
+
+void TAsyncFileSizeCalculator::breakDown(const std::string& reason) {
+    FIsAborted = true;
+    if (FBrokenDown) return;
+    FBrokenDown = true;
+    auto status =
+        std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed, FTotalFiles, reason);
+    std::lock_guard lock(FStatusLock);
+    FCurrentStatus = std::move(status);
 }
 
 void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
@@ -278,8 +349,11 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     for (const auto& dir : examined) {
         const auto it = dirSizes.find(dir);
         if (it == dirSizes.end() || it->second.getFirst() == 0) continue;
-        const std::string name = dir.size() < 70 ? dir : dir.substr(0, 76) + " ...";
-        FLogger->debug(format("%-80s %11s %11s", name.c_str(),
+        const std::string name =
+            Quendo::System::Utf8::countCharacters(dir) < 70
+                ? dir
+                : std::string(Quendo::System::Utf8::firstCharacters(dir, 76)) + " ...";
+        FLogger->debug(format("%s %11s %11s", rightPadded(name, 80).c_str(),
                               leftPadded(sizeText(it->second.getFirst()), 11).c_str(),
                               leftPadded(sizeText(it->second.getSecond()), 11).c_str()));
     }
@@ -292,8 +366,8 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     for (const auto& ext : extensions) {
         const TSizePair& sizes = FExtSizesMap->get(ext);
         byExtension +=
-            format("Extension: %-15s %15s %15s", ext.c_str(), sizeText(sizes.getFirst()).c_str(),
-                   sizeText(sizes.getSecond()).c_str()) +
+            format("Extension: %s %15s %15s", rightPadded(ext, 15).c_str(),
+                   sizeText(sizes.getFirst()).c_str(), sizeText(sizes.getSecond()).c_str()) +
             "\r\n";
         byCompressed.emplace_back(sizes.getSecond(), ext);
     }
@@ -301,8 +375,9 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string bySize;
     for (const auto& [compressed, ext] : byCompressed) {
-        bySize +=
-            format("Extension: %-15s %15s", ext.c_str(), sizeText(compressed).c_str()) + "\r\n";
+        bySize += format("Extension: %s %15s", rightPadded(ext, 15).c_str(),
+                         sizeText(compressed).c_str()) +
+                  "\r\n";
     }
     const std::string header =
         "                             Original Size Compressed Size\r\n"

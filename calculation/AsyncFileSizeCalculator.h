@@ -11,9 +11,18 @@
 // the walk checks at every call-back and before every root. The destructor aborts
 // a running walk and waits for its thread.
 //
+// Every file is counted once, however its folder was reached: the walks of all
+// roots share one record of the folders they listed (by device and inode), so a
+// folder reached again through a link, or under a second root, is not listed
+// again. The Quendo folder is walked first, and exactly the files its walk reaches
+// count as inside it; roots that are files come last. Links below a root are never
+// followed; a root given as a link is, as operands are. A folder passed over because
+// another walk listed it is still among the visited folders of the diagnostics (its
+// entry was listed), but nothing below it is visited again.
+//
 // A failure inside the walk (an exception from the strategy, the filter or the
 // file system) ends it with a broken-down snapshot: finished, aborted, and the
-// exception's message as reason.
+// exception's message as reason. That snapshot is the last one published.
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +30,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "calculation/Common.h"
@@ -28,6 +38,7 @@
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
 #include "framework/logging/Logging.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator {
 
@@ -49,9 +60,21 @@ using TSizeDictionary =
 using TFolderSet = Quendo::System::Lang::Collections::ManagedSet::IManagedSet<std::string>;
 
 // The roots to walk: one trailing delimiter removed, duplicates dropped, and every
-// root that lies inside another root (on whole path components) dropped, so no
-// file is counted twice. Order of first appearance.
-std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs);
+// root that another root's walk reaches dropped: one that lies inside it (on whole
+// path components) with no link or mount point on the way down, itself included
+// (the walk enters neither). Order of first appearance.
+std::vector<std::string> normaliseRoots(
+    const std::vector<std::string>& dirs,
+    const Platform::IFileSystem& fs = Platform::systemFileSystem());
+
+// What a walk could not read: every failure counts (a folder that could not be
+// listed, an entry whose details could not be read, a listing that broke down), and
+// paths holds the first UNREADABLE_PATHS_KEPT of those that name a path.
+struct TUnreadableFolders {
+    static constexpr std::size_t UNREADABLE_PATHS_KEPT = 10;
+    std::uint64_t count = 0;
+    std::vector<std::string> paths;
+};
 
 class TAsyncFileSizeCalculator final : public IAsyncFileWalker {
 public:
@@ -74,6 +97,8 @@ public:
     // by "(Link not followed)"). Read them once the status is finished.
     std::vector<std::string> getSkippedDirs() const { return FSkippedDirs->toArray(); }
     std::vector<std::string> getExaminedDirs() const { return FExaminedDirs->toArray(); }
+    // What could not be read; read it once the status is finished.
+    const TUnreadableFolders& getUnreadableFolders() const { return FUnreadableFolders; }
 
     // The walk's visitor call-backs.
     eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
@@ -81,14 +106,18 @@ public:
     eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error);
 
 private:
+    struct TFolderIdentityHash {
+        std::size_t operator()(const Platform::TFolderIdentity& folder) const noexcept;
+    };
+
     void run();
-    void walkRoot(
-        const std::string& root,
+    void walkRoots(
         const std::shared_ptr<Quendo::System::IO::FilesystemWalker::IFileVisitor>& visitor);
     void visitSingleFile(const std::string& file);
     void updateStatus();
+    // Publishes the broken-down snapshot; later snapshots do not replace it.
+    void breakDown(const std::string& reason);
     void showCalculationDiagnostics();
-    bool isInsideQuendoDir(std::string_view path) const;
     TSizePair& folderSizes(std::string_view folder);
 
     const std::shared_ptr<const IUserInfo> FUserInfo;
@@ -116,6 +145,13 @@ private:
     // arrive one after the other, so most look-ups are this one.
     std::string FLastFolder;
     TSizePair* FLastFolderSizes = nullptr;
+
+    // The folders listed so far by all walks.
+    std::unordered_set<Platform::TFolderIdentity, TFolderIdentityHash> FWalkedFolders;
+    // Whether the files visited now count as inside the Quendo folder.
+    bool FCountingQuendoDir = false;
+    bool FBrokenDown = false;
+    TUnreadableFolders FUnreadableFolders;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator

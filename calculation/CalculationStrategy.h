@@ -5,7 +5,8 @@
 //
 // Built once per calculation; afterwards every operation only reads, so the walk
 // thread and the main thread may call it at the same time. Errors of the filter
-// and of the expression engine pass to the caller.
+// and of the expression engine pass to the caller. Not copyable: its lookup
+// structures point into its own tables; share it through a shared_ptr.
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ class TCalculationStrategy : public Common::ICalculationStrategy {
 public:
     // filter: the rules in force; EArgumentNilException when missing.
     explicit TCalculationStrategy(std::shared_ptr<const IKuvoOnlineFilter> kuvoOnlineFilter);
+    TCalculationStrategy(const TCalculationStrategy&) = delete;
+    TCalculationStrategy& operator=(const TCalculationStrategy&) = delete;
 
     // size × (rate × 1.3), rounded half to even; empty for folders and excluded entries.
     IOptional<std::uint64_t> getCompressedFileSize(const IWin32FindData& data) const override;

@@ -27,12 +27,16 @@ public:
         return FCalcStrategy->getFinalResult(*getStatus());
     }
     TAsyncFileWalkStatusRef getStatus() const override { return FAsyncFileWalker->getStatus(); }
+    // What the walk could not read; read it once the status is finished.
+    const AsyncFileSizeCalculator::TUnreadableFolders& getUnreadableFolders() const {
+        return FAsyncFileWalker->getUnreadableFolders();
+    }
 
 private:
     const std::shared_ptr<const InfoContainer::IUserInfo> FUserInfo;
     const std::shared_ptr<const Common::ICalculationStrategy> FCalcStrategy;
     const TLoggerRef FLogger;
-    const std::unique_ptr<Common::IAsyncFileWalker> FAsyncFileWalker;
+    const std::unique_ptr<AsyncFileSizeCalculator::TAsyncFileSizeCalculator> FAsyncFileWalker;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::RecommendationCalculator

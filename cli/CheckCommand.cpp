@@ -1,8 +1,10 @@
 #include "cli/CheckCommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "calculation/CalculationStrategy.h"
 #include "calculation/InfoContainer.h"
@@ -17,6 +19,7 @@
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/LoggerContainer.h"
 #include "framework/logging/NullLogger.h"
+#include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/Resources.h"
@@ -33,6 +36,43 @@ using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 constexpr const char* EMBEDDED_FILTER_RESOURCE = "KOLFILTER_JSON_FILE";
 constexpr const char* MSG_NO_QUENDO_DIR =
     "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
+
+// Writes a message of one or more lines to err, each line after the program's name.
+void reportError(std::ostream& err, const std::string& message) {
+    std::size_t start = 0;
+    while (start < message.size()) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        err << PROGRAM_NAME << ": " << std::string_view(message).substr(start, end - start) << "\n";
+        start = end + 1;
+    }
+}
+
+// Why the file or folder at path cannot be used, as a German sentence about it (the
+// subject of the message is feminine: "die Filterdatei", "die Sicherungsquelle").
+std::string reasonText(std::uint32_t error, const std::string& path) {
+    using namespace Quendo::Platform;
+    switch (error) {
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_DIRECTORY:
+            return "Sie existiert nicht.";
+        case ERROR_ACCESS_DENIED:
+            // A folder opened as a file is refused with the same code.
+            return getPathKind(path) == ePathKind::FOLDER ? "Sie ist ein Ordner."
+                                                          : "Keine Berechtigung.";
+        case ERROR_BAD_FILE_TYPE:
+            return "Sie ist keine reguläre Datei.";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "Der Pfad ist zu lang.";
+        default:
+            break;
+    }
+    if (error == windowsErrorFromErrno(EFBIG)) {
+        using KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory;
+        return "Sie ist größer als " +
+               std::to_string(TKuvoOnlineFilterFactory::MAX_FILE_SIZE / (1024 * 1024)) + " MiB.";
+    }
+    return systemErrorMessage(error) + ".";
+}
 
 // The filter document below the installation's base folder, or empty.
 std::string baseFolderFilterFile() {
@@ -57,14 +97,15 @@ std::shared_ptr<const IKuvoOnlineFilter> loadFilter(const std::optional<std::str
         if (!file.empty()) return factory.createFilterFromFile(file, quendoDir);
         const auto embedded = Platform::findResource(EMBEDDED_FILTER_RESOURCE);
         if (!embedded) {
-            err << document << " (" << EMBEDDED_FILTER_RESOURCE << ") fehlt.\n";
+            reportError(err, document + " (" + EMBEDDED_FILTER_RESOURCE + ") fehlt.");
             return nullptr;
         }
         return factory.createFilterFromString(*embedded, quendoDir);
     } catch (const Quendo::System::EInOutError& e) {
-        err << document << " kann nicht gelesen werden: " << e.what() << "\n";
+        reportError(err,
+                    document + " kann nicht gelesen werden: " + reasonText(e.getErrorCode(), file));
     } catch (const std::exception& e) {
-        err << document << " ist fehlerhaft: " << e.what() << "\n";
+        reportError(err, document + " ist fehlerhaft: " + e.what());
     }
     return nullptr;
 }
@@ -117,8 +158,8 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
                const std::string& commonAppDataFolder) {
     const auto parsed = CommandLine::parseCommandLine(args);
     if (!parsed.isValid()) {
-        console.err << PROGRAM_NAME << ": " << parsed.error << "\n"
-                    << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
+        reportError(console.err, parsed.error);
+        console.err << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
         return EXIT_CODE_INVALID_INPUT;
     }
     TCommandLine commandLine = parsed.commandLine;
@@ -138,8 +179,8 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         const auto installed =
             Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(logger, commonAppDataFolder);
         if (!installed.isPresent()) {
-            console.err << PROGRAM_NAME << ": " << MSG_NO_QUENDO_DIR << "\n"
-                        << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
+            reportError(console.err, MSG_NO_QUENDO_DIR);
+            console.err << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
             return EXIT_CODE_INVALID_INPUT;
         }
         commandLine.quendoDir = installed.get();
@@ -147,7 +188,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     const std::string quendoPath = Platform::absolutePath(*commandLine.quendoDir);
     const auto validation = InstallDirValidation::validateInstallDir(quendoPath, logger);
     if (!validation.isValid()) {
-        for (const auto& message : validation.messages) console.err << message << "\n";
+        for (const auto& message : validation.messages) reportError(console.err, message);
         return EXIT_CODE_INVALID_INPUT;
     }
     // Folders are passed on with their trailing delimiter, as the filter rules
@@ -157,9 +198,15 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     std::vector<std::string> dirs;
     for (const auto& source : commandLine.sources) {
         const std::string path = Platform::absolutePath(source);
-        switch (Platform::getPathKind(path)) {
+        std::uint32_t error = 0;
+        switch (Platform::getPathKind(path, error)) {
             case Platform::ePathKind::MISSING:
-                console.err << "Die Sicherungsquelle »" << source << "« wurde nicht gefunden.\n";
+                reportError(console.err,
+                            "Die Sicherungsquelle »" + source +
+                                (error == Platform::ERROR_PATH_NOT_FOUND ||
+                                         error == Platform::ERROR_DIRECTORY
+                                     ? "« wurde nicht gefunden."
+                                     : "« kann nicht geprüft werden: " + reasonText(error, path)));
                 return EXIT_CODE_INVALID_INPUT;
             case Platform::ePathKind::FOLDER:
                 dirs.push_back(Platform::withTrailingDelimiter(path));
@@ -182,7 +229,8 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     userInfo->setKuvoOnlineFilter(filter);
     RecommendationCalculator::TRecommendationCalculator calculator(
         userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
-    return runCalculation(commandLine, calculator, userInfo->getSelectAdditionalDirs(), console);
+    return runCalculation(commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
+                          [&calculator] { return calculator.getUnreadableFolders(); });
 }
 
 }  // namespace
@@ -197,13 +245,14 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
         return runChecked(args, console, commonAppDataFolder);
     } catch (const std::exception& e) {
         Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
-        console.err << PROGRAM_NAME << ": " << e.what() << "\n";
+        reportError(console.err, e.what());
         return EXIT_CODE_CALCULATION_FAILED;
     }
 }
 
 int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalculator& calculator,
-                   bool withAdditionalSources, const TConsole& console) {
+                   bool withAdditionalSources, const TConsole& console,
+                   const TUnreadableFoldersSource& unreadableFolders) {
     // The watch must exist before the calculation starts its thread, which then
     // inherits the blocked interrupt requests.
     std::optional<Platform::TInterruptWatch> ownWatch;
@@ -220,27 +269,29 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     progress.clear();
 
     if (outcome.interrupted) {
-        console.err << ResultReport::MSG_CALCULATION_ABORTED << "\n";
+        reportError(console.err, ResultReport::MSG_CALCULATION_ABORTED);
         return EXIT_CODE_INTERRUPTED;
     }
     const auto& status = *outcome.finalStatus;
     if (status.isAborted() && !status.getAbortReason().empty()) {
-        console.err << ResultReport::calculationErrorText(status.getAbortReason());
+        reportError(console.err, ResultReport::calculationErrorText(status.getAbortReason()));
         return EXIT_CODE_CALCULATION_FAILED;
     }
     const auto result = calculator.getResult();
     if (!result.isPresent()) {
-        console.err << "Die Berechnung hat kein Ergebnis geliefert.\n";
+        reportError(console.err, "Die Berechnung hat kein Ergebnis geliefert.");
         return EXIT_CODE_CALCULATION_FAILED;
     }
     const auto& results = *result.get();
+    const ResultReport::TUnreadableFolders unreadable =
+        unreadableFolders ? unreadableFolders() : ResultReport::TUnreadableFolders{};
     if (commandLine.json) {
         console.out << ResultReport::formatResultJson(commandLine.quendoDir.value_or(""),
                                                       commandLine.sources, status,
-                                                      results.getRecommendedUnit());
+                                                      results.getRecommendedUnit(), unreadable);
     } else {
         console.out << ResultReport::formatResultText(results, status.getCurrentFilesProcessed(),
-                                                      withAdditionalSources);
+                                                      withAdditionalSources, unreadable);
     }
     console.out.flush();
     return EXIT_CODE_OK;

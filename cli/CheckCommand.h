@@ -4,14 +4,16 @@
 // sources, loads the filter rules, runs the calculation and prints the result.
 //
 // Standard output receives only the result (text or JSON), the help and the
-// version; every message goes to standard error. Exit codes: 0 result printed,
-// 1 the calculation broke down or an unexpected error, 2 wrong command line,
-// invalid Quendo folder, missing source or unusable filter document, 130
-// interrupted.
+// version; every message goes to standard error, each of its lines after
+// "kuvo-online-check: ". Exit codes: 0 result printed (also when folders could not
+// be read; the result says so), 1 the calculation broke down or an unexpected
+// error, 2 wrong command line, no or an invalid Quendo folder, a source that is
+// missing or may not be examined, or an unusable filter document, 130 interrupted.
 //
 // Runs on the calling thread; the calculation runs on a thread of its own while
 // this thread polls it.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "calculation/Common.h"
 #include "cli/CommandLine.h"
+#include "cli/ResultReport.h"
 #include "framework/logging/Common.h"
 #include "framework/logging/Logging.h"
 #include "platform/Interrupts.h"
@@ -55,12 +58,16 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
                     const std::string& commonAppDataFolder);
 int runCheckCommand(const std::vector<std::string>& args, const TConsole& console);
 
+// What the finished calculation could not read.
+using TUnreadableFoldersSource = std::function<ResultReport::TUnreadableFolders()>;
+
 // The calculation part of runCheckCommand for a calculator over a prepared
 // selection: starts it, waits for it (showing progress, aborting on an interrupt)
 // and prints the outcome. withAdditionalSources: whether sources besides the Quendo
-// folder were chosen.
+// folder were chosen. unreadableFolders is asked once the calculation has
+// finished; empty: everything could be read.
 int runCalculation(const CommandLine::TCommandLine& commandLine,
                    Common::IRecommendationCalculator& calculator, bool withAdditionalSources,
-                   const TConsole& console);
+                   const TConsole& console, const TUnreadableFoldersSource& unreadableFolders = {});
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand

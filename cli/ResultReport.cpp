@@ -1,5 +1,6 @@
 #include "cli/ResultReport.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "calculation/SizeDisplayHelper.h"
@@ -38,10 +39,29 @@ std::string row(const std::string& label, const std::string& original,
            padLeft(compressed, COMPRESSED_WIDTH) + "\n";
 }
 
+// "Warnung: 2 Ordner konnten nicht gelesen werden; ihr Inhalt fehlt im Ergebnis
+// (/a/, /b/)." on one line.
+std::string unreadableWarning(const TUnreadableFolders& unreadable) {
+    const bool one = unreadable.count == 1;
+    std::string text = "Warnung: " + std::to_string(unreadable.count) +
+                       (one ? " Ordner konnte nicht gelesen werden; sein Inhalt fehlt"
+                            : " Ordner konnten nicht gelesen werden; ihr Inhalt fehlt") +
+                       " im Ergebnis";
+    const std::size_t shown = std::min(unreadable.paths.size(), UNREADABLE_FOLDERS_SHOWN);
+    if (shown > 0) {
+        text += " (";
+        for (std::size_t i = 0; i < shown; ++i) text += (i > 0 ? ", " : "") + unreadable.paths[i];
+        if (unreadable.count > shown) text += " und weitere";
+        text += ")";
+    }
+    return text + ".\n";
+}
+
 }  // namespace
 
 std::string formatResultText(const Common::ICalculationResults& results,
-                             std::uint32_t filesProcessed, bool withAdditionalSources) {
+                             std::uint32_t filesProcessed, bool withAdditionalSources,
+                             const TUnreadableFolders& unreadable) {
     std::string text = "Ergebnis\n";
     text += row("", "Original", "Komprimiert");
     text += row("Größe Quendo Ordner:",
@@ -57,12 +77,14 @@ std::string formatResultText(const Common::ICalculationResults& results,
     text += "\nWir empfehlen Ihnen mit dem folgenden Paket zu starten: " +
             Common::getUnitDisplayText(results.getRecommendedUnit()) + "\n";
     text += "Dateien überprüft: " + std::to_string(filesProcessed) + "\n";
+    if (unreadable.count > 0) text += unreadableWarning(unreadable);
     return text;
 }
 
 std::string formatResultJson(const std::string& quendoDir, const std::vector<std::string>& sources,
                              const Common::IAsyncFileWalkStatus& finalStatus,
-                             Common::eKuvoOnlineUnit recommendedUnit) {
+                             Common::eKuvoOnlineUnit recommendedUnit,
+                             const TUnreadableFolders& unreadable) {
     nlohmann::ordered_json json;
     json["quendoDir"] = quendoDir;
     json["sources"] = sources;
@@ -74,6 +96,8 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
                           {"compressedBytes", finalStatus.getAdditionalFileSize().get()}};
     json["recommendedPackageGB"] = static_cast<unsigned>(recommendedUnit);
     json["recommendedPackage"] = Common::getUnitDisplayText(recommendedUnit);
+    json["unreadableFolders"] = unreadable.count;
+    json["unreadableExamples"] = unreadable.paths;
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -7,30 +7,42 @@
 #include <string>
 #include <vector>
 
+#include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/Common.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ResultReport {
 
 inline constexpr const char* MSG_CALCULATION_ABORTED = "Die Berechnung wurde abgebrochen.";
 
+using AsyncFileSizeCalculator::TUnreadableFolders;
+
+// Folders that could not be read and are named in the result table's warning.
+inline constexpr std::size_t UNREADABLE_FOLDERS_SHOWN = 3;
+
 // The result table: original and compressed size of the Quendo folder and, when
 // withAdditionalSources, of the other sources (formatted as the result page does,
 // with the user's decimal separator), the recommended package and the number of
-// files checked. Ends with a line break.
+// files checked; when folders could not be read, a warning line that counts them
+// and names the first UNREADABLE_FOLDERS_SHOWN. Ends with a line break.
 std::string formatResultText(const Common::ICalculationResults& results,
-                             std::uint32_t filesProcessed, bool withAdditionalSources);
+                             std::uint32_t filesProcessed, bool withAdditionalSources,
+                             const TUnreadableFolders& unreadable = {});
 
 // One JSON object, ending with a line break:
 //   {"quendoDir", "sources", "filesProcessed", "filesExamined",
 //    "quendo": {"originalBytes", "compressedBytes"}, "additional": {...},
-//    "recommendedPackageGB", "recommendedPackage"}
+//    "recommendedPackageGB", "recommendedPackage", "unreadableFolders",
+//    "unreadableExamples"}
 // Sizes are the exact byte counts of finalStatus, which must be finished and not
 // aborted (else the sizes are missing and EValueNotPresentException is raised).
-// quendoDir and sources are written as given; bytes that are not valid UTF-8 are
-// written as U+FFFD.
+// unreadableFolders counts what could not be read, unreadableExamples names the
+// first of those folders (at most TUnreadableFolders::UNREADABLE_PATHS_KEPT).
+// quendoDir, sources and the examples are written as given; bytes that are not
+// valid UTF-8 are written as U+FFFD.
 std::string formatResultJson(const std::string& quendoDir, const std::vector<std::string>& sources,
                              const Common::IAsyncFileWalkStatus& finalStatus,
-                             Common::eKuvoOnlineUnit recommendedUnit);
+                             Common::eKuvoOnlineUnit recommendedUnit,
+                             const TUnreadableFolders& unreadable = {});
 
 // The two lines shown when the calculation broke down, ending with a line break.
 std::string calculationErrorText(const std::string& reason);

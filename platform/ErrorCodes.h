@@ -10,6 +10,8 @@
 //   EROFS -> 19               EXDEV -> 17           ENOTEMPTY -> 145
 //   any other errno e -> 0x20000000 | e (the application-defined range), so its
 //   text stays recoverable.
+// ERROR_BAD_FILE_TYPE has no errno: the framework reports it for a file that must be
+// a regular file and is not (a pipe, a device, a socket).
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,7 @@ inline constexpr std::uint32_t ERROR_DIR_NOT_EMPTY = 145;
 inline constexpr std::uint32_t ERROR_BUSY = 170;
 inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
 inline constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
+inline constexpr std::uint32_t ERROR_BAD_FILE_TYPE = 222;
 inline constexpr std::uint32_t ERROR_DIRECTORY = 267;
 inline constexpr std::uint32_t ERROR_IO_DEVICE = 1117;
 inline constexpr std::uint32_t ERROR_CANT_RESOLVE_FILENAME = 1921;

@@ -15,6 +15,9 @@ namespace Quendo::Platform {
 inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+// A symbolic link, or a folder that is the root of a mounted file system (as the
+// system's mount table knows it; a folder whose device merely differs from its
+// parent's, such as a btrfs sub-volume, is an ordinary folder).
 inline constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // One raw entry of a listing. Names are the bytes the system reports (not
@@ -60,6 +63,11 @@ public:
     // sets `error` when the folder cannot be listed.
     virtual std::unique_ptr<IDirectoryListing> openListing(const std::string& folder,
                                                            std::uint32_t& error) const = 0;
+    // The entry at path (written without a trailing delimiter) as the listing of its
+    // folder reports it; entry.name is path's last component. False with error set
+    // when it cannot be examined.
+    virtual bool describeEntry(const std::string& path, TFindEntry& entry,
+                               std::uint32_t& error) const = 0;
 };
 
 // The operating system's file system.
@@ -68,6 +76,15 @@ const IFileSystem& systemFileSystem();
 enum class ePathKind { MISSING, FOLDER, FILE };
 // What path names, following links; MISSING also when it cannot be examined.
 ePathKind getPathKind(const std::string& path);
+// The same, with the reason for MISSING in error (ERROR_PATH_NOT_FOUND when nothing is
+// there, ERROR_ACCESS_DENIED when a folder on the way may not be searched, ...).
+ePathKind getPathKind(const std::string& path, std::uint32_t& error);
+// Whether path names a regular file, following links (not a folder, pipe or device).
+bool isRegularFile(const std::string& path);
+
+// path with every link and "." or ".." resolved (an absolute path); empty when it
+// cannot be resolved.
+std::string canonicalPath(const std::string& path);
 
 // The native path delimiter.
 inline constexpr char PATH_DELIMITER = '/';

@@ -8,9 +8,11 @@
 
 namespace Quendo::Platform {
 
-// Gives the calling thread the lowest priority the system offers, so that it runs
-// only when nothing else wants the processor. False with error when the system
-// refuses every way of lowering it; the thread then keeps its priority.
+// Gives the calling thread the lowest ordinary priority (nice 19): it yields to
+// every other thread but still gets a small share of a busy processor, so work it
+// must finish (a flush, a shutdown) does finish. A policy that runs a thread only on
+// an idle processor would starve it. False with error when the system refuses; the
+// thread then keeps its priority.
 bool setCurrentThreadLowestPriority(std::uint32_t& error) noexcept;
 
 }  // namespace Quendo::Platform

@@ -81,6 +81,29 @@ std::string combinedExpression(const std::vector<std::string>& patterns) {
     return expression;
 }
 
+// The combined expression of a CUSTOM rule. When it does not compile, the error
+// names the rule and the first of the user's patterns that does not compile alone,
+// so that its offset refers to that pattern as written.
+std::unique_ptr<TRegularExpression> compileCustomRule(const std::string& rule,
+                                                      const std::vector<std::string>& patterns) {
+    using Quendo::System::RegularExpressions::ERegularExpressionError;
+    try {
+        return std::make_unique<TRegularExpression>(combinedExpression(patterns));
+    } catch (const ERegularExpressionError& combined) {
+        for (const std::string& pattern : patterns) {
+            try {
+                const TRegularExpression alone(pattern);
+            } catch (const ERegularExpressionError& e) {
+                throw ERegularExpressionError("filter rule \"" + rule + "\", pattern \"" + pattern +
+                                              "\": " + e.getMessage());
+            }
+        }
+        throw ERegularExpressionError(
+            "filter rule \"" + rule +
+            "\": its patterns do not compile together: " + combined.getMessage());
+    }
+}
+
 std::string maskFor(eFilterPatternType type, const std::string& pattern, bool leadingStar) {
     std::string mask = pattern;
     if (type == eFilterPatternType::FPAT_START_WITH) {
@@ -116,7 +139,7 @@ TFilterItem::TFilterItem(eFilterType fltType, std::string name, eFilterPatternTy
       FLogger(orNullLogger(std::move(logger))),
       FPath(FTopDirBase) {
     if (FPatternType == eFilterPatternType::FPAT_CUSTOM) {
-        FFilterRegex = std::make_unique<TRegularExpression>(combinedExpression(FFilterPatterns));
+        FFilterRegex = compileCustomRule(FName, FFilterPatterns);
     } else {
         // A leading "*" only for texts that are not rooted paths, and only when the
         // rule applies to folders.

@@ -10,9 +10,10 @@
 // regular expression. Masks and the expression are built once, in the constructor.
 //
 // Errors: construction raises ERegularExpressionError when a CUSTOM rule's patterns do
-// not compile; CreateFromJson raises the JSON reader's exceptions for a text that is not
-// JSON or a value of the wrong type; isMatch raises Common::EArgumentException for a
-// path holding NUL. A null logger is replaced by a null logger.
+// not compile, naming the rule and the pattern (the offset counts in that pattern);
+// CreateFromJson raises the JSON reader's exceptions for a text that is not JSON or a
+// value of the wrong type; isMatch raises Common::EArgumentException for a path
+// holding NUL. A null logger is replaced by a null logger.
 //
 // Immutable after construction; isMatch may run on any number of threads.
 

@@ -4,7 +4,8 @@
 // Files and streams are read to their end as text: a byte-order mark for UTF-8,
 // UTF-16 LE or UTF-16 BE is honoured, text without one is taken as UTF-8.
 // Errors: Quendo::System::EInOutError with the system's code for a file that cannot be
-// read or is larger than MAX_FILE_SIZE (the code of EFBIG), and with ERROR_IO_DEVICE
+// read, is larger than MAX_FILE_SIZE (the code of EFBIG) or is a device or socket
+// (ERROR_BAD_FILE_TYPE; a pipe is read), and with ERROR_IO_DEVICE
 // for a stream that has failed already or fails while it is read; besides those the
 // errors of TKuvoOnlineFilter::CreateFromJson (KuvoOnlineFilter.h). No filter is made then.
 // A null logger is replaced by a null logger; the filters are given the same logger.
@@ -18,6 +19,7 @@
 
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
+#include "platform/FileContent.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
 
@@ -27,9 +29,8 @@ using Interfaces::IKuvoOnlineFilterFactory;
 
 class TKuvoOnlineFilterFactory final : public IKuvoOnlineFilterFactory {
 public:
-    // A user-given file may be a device or an endless pipe; real documents are far
-    // smaller.
-    static constexpr std::size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
+    // A user-given file may be an endless pipe; real documents are far smaller.
+    static constexpr std::size_t MAX_FILE_SIZE = Quendo::Platform::MAX_DOCUMENT_SIZE;
 
     explicit TKuvoOnlineFilterFactory(TLoggerRef logger);
 

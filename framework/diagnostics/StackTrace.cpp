@@ -99,6 +99,13 @@ T guarded(const std::string& context, std::uint32_t threshold,
     }
 }
 
+// Raises for a trace kind other than the frame walk and the raw trace.
+void requireSupportedType(eSTACK_TRACE traceType) {
+    if (traceType != eSTACK_TRACE::FRAME_WALK && traceType != eSTACK_TRACE::RAW) {
+        throw EStackTraceException("Stack trace type is not supported");
+    }
+}
+
 TStackFrames resolveList(const std::optional<TAddressList>& addresses) {
     if (!addresses) return {};
     return TStackWalker::resolve(*addresses, gSymbolsRegistered.load());
@@ -305,18 +312,13 @@ void TStackTrace::CleanUpStackInfoProc(void* info) noexcept {
 TStackFrames TStackTrace::getCurrentStackTrace(const void* entryFrame, std::uint32_t framesToSkip,
                                                eSTACK_TRACE traceType) {
     return guarded<TStackFrames>(mainContext(), CURRENT_STACK_THRESHOLD, [&]() -> TStackFrames {
+        requireSupportedType(traceType);
         try {
             TAddressList addresses;
-            switch (traceType) {
-                case eSTACK_TRACE::FRAME_WALK:
-                    TStackWalker::recordCurrent(entryFrame, true, framesToSkip, &addresses,
-                                                nullptr);
-                    break;
-                case eSTACK_TRACE::RAW:
-                    TStackWalker::recordCurrent(entryFrame, true, 0, nullptr, &addresses);
-                    break;
-                default:
-                    return {};  // not a supported kind
+            if (traceType == eSTACK_TRACE::FRAME_WALK) {
+                TStackWalker::recordCurrent(entryFrame, true, framesToSkip, &addresses, nullptr);
+            } else {
+                TStackWalker::recordCurrent(entryFrame, true, 0, nullptr, &addresses);
             }
             return TStackWalker::resolve(addresses, gSymbolsRegistered.load());
         } catch (...) {
@@ -328,17 +330,12 @@ TStackFrames TStackTrace::getCurrentStackTrace(const void* entryFrame, std::uint
 TStackFrames TStackTrace::getStackTrace(const std::exception* ex, eSTACK_TRACE traceType) {
     return guarded<TStackFrames>(mainContext(), NESTING_THRESHOLD, [&]() -> TStackFrames {
         if (ex == nullptr) throw EArgumentNilException("exception is nil");
+        requireSupportedType(traceType);
         try {
             const TData* data = captureOf(*ex);
             if (data == nullptr || !data->hasStackInfo()) return {};
-            switch (traceType) {
-                case eSTACK_TRACE::FRAME_WALK:
-                    return resolveList(data->FFrameWalkInfo);
-                case eSTACK_TRACE::RAW:
-                    return resolveList(data->FRawTraceInfo);
-                default:
-                    return {};  // not a supported kind
-            }
+            return resolveList(traceType == eSTACK_TRACE::FRAME_WALK ? data->FFrameWalkInfo
+                                                                     : data->FRawTraceInfo);
         } catch (...) {
             return {};
         }

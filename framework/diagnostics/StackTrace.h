@@ -89,13 +89,15 @@ public:
     static void CleanUpStackInfoProc(void* info) noexcept;
 
     // The calling thread's frame walk from the caller, skipping framesToSkip further
-    // levels, or its raw trace. Another kind gives an empty list.
+    // levels, or its raw trace. Another kind raises EStackTraceException "Stack trace
+    // type is not supported".
     static TStackFrames getCurrentStackTrace(std::uint32_t framesToSkip, eSTACK_TRACE traceType);
     // The same for an entry point that forwards here: entryFrame is the forwarding
     // function's __builtin_frame_address(0), and the walk starts at its caller.
     static TStackFrames getCurrentStackTrace(const void* entryFrame, std::uint32_t framesToSkip,
                                              eSTACK_TRACE traceType);
-    // The frames ex recorded; empty without capture or with foreign hooks.
+    // The frames ex recorded; empty without capture or with foreign hooks. Another
+    // kind than the two raises as getCurrentStackTrace does.
     static TStackFrames getStackTrace(const std::exception* ex, eSTACK_TRACE traceType);
     // Every thread with its raw stack, the calling thread first; see IStackTraceProvider.
     static std::vector<std::shared_ptr<IThreadDebugInfo>> getAllStackTraces();

@@ -127,7 +127,8 @@ public:
 };
 
 // The stack traces of the current thread, of all threads and of raised exceptions.
-// Never raises but for the null checks named below; failures give empty results.
+// Never raises but for the null checks and the trace kinds named below; failures
+// give empty results.
 class IStackTraceProvider {
 public:
     virtual ~IStackTraceProvider() = default;
@@ -136,9 +137,13 @@ public:
     virtual std::vector<std::shared_ptr<IThreadDebugInfo>> getAllStackTraces() = 0;
     // The frame walk from the caller, skipping framesToSkip further levels.
     virtual TStackFrames getCurrentStackTrace(std::uint32_t framesToSkip) = 0;
+    // The same, or the raw trace; another kind raises EStackTraceException "Stack
+    // trace type is not supported".
     virtual TStackFrames getCurrentStackTrace(std::uint32_t framesToSkip,
                                               eSTACK_TRACE traceType) = 0;
-    // The frames recorded when ex was raised; EArgumentNilException "exception is nil".
+    // The frames recorded when ex was raised; EArgumentNilException "exception is nil",
+    // and for another kind than the two EStackTraceException "Stack trace type is not
+    // supported".
     virtual TStackFrames getStackTrace(const std::exception* ex, eSTACK_TRACE traceType) = 0;
     // EArgumentNilException "exception is not assigned".
     virtual std::shared_ptr<IExceptionStackTraceInformation> getStackTraceInfo(

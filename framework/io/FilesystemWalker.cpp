@@ -131,7 +131,8 @@ eFILE_VISIT_RESULT TAnonymousFileVisitor::onVisitFailed(const std::string& path,
 
 bool TFilesystemWalker::walkFileTree(const std::string& path,
                                      const std::shared_ptr<IFileVisitor>& visitor,
-                                     const Platform::IFileSystem& fs) {
+                                     const Platform::IFileSystem& fs,
+                                     const TFolderGate& enterFolder) {
     if (!visitor || path.empty()) return false;
 
     using FolderPrefetcher::TFolderPrefetcher;
@@ -156,6 +157,10 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
         }
         if (error != 0) {
             if (visitor->onVisitFailed(prefix, error) == FILE_VISIT_RESULT_TERMINATE) return false;
+            continue;
+        }
+        if (enterFolder && !enterFolder(contents->identity)) {
+            if (!contents->closed) result = false;
             continue;
         }
 

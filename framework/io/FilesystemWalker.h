@@ -14,6 +14,10 @@
 // not enter them unless follow-links is set; a followed link that leads back into
 // a folder on the current path is not listed again but reported to onVisitFailed
 // with ERROR_CANT_RESOLVE_FILENAME, so a link loop cannot keep the walk going.
+//
+// A folder gate lets a caller decide, by the folder's identity (device and inode),
+// whether a folder is listed at all: several walks that share one record of the
+// folders they listed thus list every folder once, however it was reached.
 
 #include <cstdint>
 #include <functional>
@@ -234,6 +238,11 @@ using TDynamicDataArrayFileVisitor = detail::TDataVisitor<TDynamicArrayFileVisit
 using TDynamicStringArrayDirectoryVisitor = detail::TStringVisitor<TDynamicArrayDirectoryVisitor>;
 using TDynamicDataArrayDirectoryVisitor = detail::TDataVisitor<TDynamicArrayDirectoryVisitor>;
 
+// Answers whether the folder with this identity is listed; false passes it over
+// silently (its entry was reported already, nothing below it is). Called on the
+// walking thread, once per folder, before any of its entries is reported.
+using TFolderGate = std::function<bool(const Platform::TFolderIdentity&)>;
+
 template <typename T>
 using TVisitorFactory = std::function<std::shared_ptr<TDynamicArrayFilesystemVisitor<T>>(
     std::uint32_t depth, bool followSymlinks, TFileFilter filter)>;
@@ -244,9 +253,11 @@ public:
 
     // Walks the tree below path; the root itself is not reported. False when path
     // is empty or visitor null (nothing is listed), when the visitor answered
-    // TERMINATE, or when a listing could not be closed; true otherwise.
+    // TERMINATE, or when a listing could not be closed; true otherwise. An empty
+    // gate lists every folder the visitor accepts.
     static bool walkFileTree(const std::string& path, const std::shared_ptr<IFileVisitor>& visitor,
-                             const Platform::IFileSystem& fs = Platform::systemFileSystem());
+                             const Platform::IFileSystem& fs = Platform::systemFileSystem(),
+                             const TFolderGate& enterFolder = {});
 
     // Walks with a visitor made by factory (null: EArgumentNilException "parameter
     // is not assigned"); the visitor's array when the walk answered true, else empty.

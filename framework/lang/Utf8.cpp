@@ -12,6 +12,28 @@ std::size_t findInvalidUtf8(std::string_view text) noexcept {
     return std::string_view::npos;
 }
 
+namespace {
+
+// The bytes of the character at pos: a well-formed sequence, or one stray byte.
+std::size_t characterLength(std::string_view text, std::size_t pos) noexcept {
+    const std::size_t length = decodeUtf8(text, pos).length;
+    return length == 0 ? 1 : length;
+}
+
+}  // namespace
+
+std::size_t countCharacters(std::string_view text) noexcept {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i)) ++count;
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t count) noexcept {
+    std::size_t end = 0;
+    for (; end < text.size() && count > 0; --count) end += characterLength(text, end);
+    return text.substr(0, end);
+}
+
 void appendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);

@@ -1,7 +1,7 @@
 #pragma once
 // The logger behind all named loggers: copies each item into a blocking queue and
-// returns; one worker thread at lowest priority hands the items, in queue order, to
-// the wrapped logger.
+// returns; one worker thread at the lowest ordinary priority (nice 19) hands the
+// items, in queue order, to the wrapped logger.
 //
 // Flush and finalize travel through the queue as markers, so they act after every
 // item queued before them; the caller waits for the marker at most 5 seconds.

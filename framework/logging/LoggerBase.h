@@ -16,6 +16,7 @@
 // of the pipeline behind a logger (the asynchronous logger). The provider and the
 // formatter may be called from any thread.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -84,26 +85,20 @@ public:
     void log(const std::exception* e) override { catching(e); }
     void log(const TItem& item) override { handleItem(item); }
 
-    void logStackTrace(const std::string& msg) override {
-        logStackTrace(msg, Common::LOG_LEVEL_DEBUG, {eSTACK_TRACE_LEVEL::FRAME_WALK});
+    // The frame walk begins with the caller of logStackTrace. Each form takes the
+    // address it returns to, which the caller's frame holds, so no count of this
+    // logger's own frames is needed (inlining changes it).
+    [[gnu::noinline]] void logStackTrace(const std::string& msg) override {
+        logStackTraceFrom(__builtin_return_address(0), msg, Common::LOG_LEVEL_DEBUG,
+                          {eSTACK_TRACE_LEVEL::FRAME_WALK});
     }
-    void logStackTrace(const std::string& msg, eLOG_LEVEL level) override {
-        logStackTrace(msg, level, {eSTACK_TRACE_LEVEL::FRAME_WALK});
+    [[gnu::noinline]] void logStackTrace(const std::string& msg, eLOG_LEVEL level) override {
+        logStackTraceFrom(__builtin_return_address(0), msg, level,
+                          {eSTACK_TRACE_LEVEL::FRAME_WALK});
     }
-    void logStackTrace(const std::string& msg, eLOG_LEVEL level,
-                       TStackTraceLevels stackTraceLevels) override {
-        if (isFinalized()) return;
-        StackTraceTypes::TStackFrames frameWalk;
-        StackTraceTypes::TStackFrames raw;
-        // Two frames: this operation and the provider's forwarding.
-        if (stackTraceLevels.contains(eSTACK_TRACE_LEVEL::FRAME_WALK)) {
-            frameWalk = FStackTraceProvider->getCurrentStackTrace(
-                2, StackTraceTypes::eSTACK_TRACE::FRAME_WALK);
-        }
-        if (stackTraceLevels.contains(eSTACK_TRACE_LEVEL::RAW)) {
-            raw = FStackTraceProvider->getCurrentStackTrace(0, StackTraceTypes::eSTACK_TRACE::RAW);
-        }
-        logMessage(FStackTraceFormatter->formatStackTrace(msg, frameWalk, raw), level);
+    [[gnu::noinline]] void logStackTrace(const std::string& msg, eLOG_LEVEL level,
+                                         TStackTraceLevels stackTraceLevels) override {
+        logStackTraceFrom(__builtin_return_address(0), msg, level, stackTraceLevels);
     }
 
     void logAllStackTraces(const std::string& msg, eLOG_LEVEL level) override {
@@ -156,6 +151,29 @@ protected:
 private:
     static StackTraceTypes::TStackTraceTypes traceTypes(TStackTraceLevels levels) noexcept {
         return StackTraceTypes::TStackTraceTypes::fromBits(levels.getBits());
+    }
+
+    // logStackTrace with the address in its caller that it returns to: the frame walk
+    // drops the frames before the one at that address (the provider's walk starts
+    // inside this logger). A walk without that frame is logged whole.
+    void logStackTraceFrom(const void* returnAddress, const std::string& msg, eLOG_LEVEL level,
+                           TStackTraceLevels stackTraceLevels) {
+        if (isFinalized()) return;
+        StackTraceTypes::TStackFrames frameWalk;
+        StackTraceTypes::TStackFrames raw;
+        if (stackTraceLevels.contains(eSTACK_TRACE_LEVEL::FRAME_WALK)) {
+            frameWalk = FStackTraceProvider->getCurrentStackTrace(
+                0, StackTraceTypes::eSTACK_TRACE::FRAME_WALK);
+            const auto caller = std::find_if(frameWalk.begin(), frameWalk.end(),
+                                             [returnAddress](const auto& frame) {
+                                                 return frame->getCodeAddress() == returnAddress;
+                                             });
+            if (caller != frameWalk.end()) frameWalk.erase(frameWalk.begin(), caller);
+        }
+        if (stackTraceLevels.contains(eSTACK_TRACE_LEVEL::RAW)) {
+            raw = FStackTraceProvider->getCurrentStackTrace(0, StackTraceTypes::eSTACK_TRACE::RAW);
+        }
+        logMessage(FStackTraceFormatter->formatStackTrace(msg, frameWalk, raw), level);
     }
 
     void logMessage(const std::string& msg, eLOG_LEVEL level) {

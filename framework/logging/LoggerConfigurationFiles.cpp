@@ -103,9 +103,8 @@ TFoundLoggerConfiguration TLoggerConfigurationFiles::readFirstConfiguration(
     const std::vector<std::string>& candidates) {
     TFoundLoggerConfiguration found{std::make_shared<TLoggerConfiguration>(), {}};
     for (const auto& candidate : candidates) {
-        if (Quendo::Platform::getPathKind(candidate) != Quendo::Platform::ePathKind::FILE) {
-            continue;
-        }
+        // A pipe or a device in a candidate's place would block or flood the start.
+        if (!Quendo::Platform::isRegularFile(candidate)) continue;
         const auto read = TLoggerConfiguration::readFromJSON(candidate);
         if (read.isPresent()) found.configuration = read.get();
         found.configurationFilePath = candidate;

@@ -7,8 +7,10 @@
 // D N ".logger.debug.cfg.json", D S ".logger.debug.cfg.json", D N ".logger.cfg.json",
 // D S ".logger.cfg.json", D "application.logger.debug.cfg.json",
 // D "application.logger.cfg.json", then the last two in the application base folder
-// when it is known. The first candidate that exists as a file is read and the search
-// stops there, whether or not it holds a valid configuration.
+// when it is known. The first candidate that exists as a regular file (links
+// followed; a pipe or a device is no candidate) is read and the search stops there,
+// whether or not it holds a valid configuration. A file larger than
+// Platform::MAX_DOCUMENT_SIZE holds none.
 //
 // Path values come from a file that anyone who can write beside the program can
 // place, so they are treated as plain text: nothing in them is expanded or run
@@ -48,7 +50,8 @@ public:
     static std::vector<std::string> getCandidateFiles(
         const std::string& modulePath, const TApplicationBaseProvider& applicationBase);
 
-    // Reads the first candidate that exists as a file (TLoggerConfiguration::readFromJSON).
+    // Reads the first candidate that exists as a regular file
+    // (TLoggerConfiguration::readFromJSON).
     static TFoundLoggerConfiguration readFirstConfiguration(
         const std::vector<std::string>& candidates);
 

@@ -51,13 +51,15 @@ TLogPipeline::~TLogPipeline() {
 TLoggerReference TLogPipeline::getLogger(const std::string& context) {
     TLoggerReference logger;
     if (FNamedLoggers.tryGet(context, logger)) return logger;
+    // Taken before the creation lock: the control lock comes first.
+    const TLoggerReference asyncLogger = getAsyncLogger();
     TLockGuard creation(FCreationLock);
     if (FNamedLoggers.tryGet(context, logger)) return logger;
     readConfigLocked();
     const auto contextConfiguration =
         getContextConfiguration(*FConfigurationState.configuration, context);
-    auto proxy = std::make_shared<ContextLoggerProxy::TContextLoggerProxy<TLogItem>>(
-        context, getAsyncLogger());
+    auto proxy =
+        std::make_shared<ContextLoggerProxy::TContextLoggerProxy<TLogItem>>(context, asyncLogger);
     proxy->setLevel(contextConfiguration->getLogLevel());
     FNamedLoggers.add(context, proxy);
     return proxy;
@@ -112,7 +114,12 @@ void TLogPipeline::readConfigLocked() {
     if (FConfigurationRead) return;
     FConfigurationRead = true;
     TFoundLoggerConfiguration found;
-    if (FConfigurationReader) found = FConfigurationReader();
+    try {
+        if (FConfigurationReader) found = FConfigurationReader();
+    } catch (...) {
+        // A configuration that cannot be read means no log, never no program.
+        found = {};
+    }
     FConfigurationState.configuration = found.configuration
                                             ? std::move(found.configuration)
                                             : std::make_shared<TLoggerConfiguration>();

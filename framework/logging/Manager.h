@@ -27,7 +27,11 @@
 // Thread safety: every operation may be called from any thread. Lookups of existing
 // named loggers take no lock; creation is serialised by the creation lock, start,
 // shutdown and the creation of the asynchronous logger by the control lock. Lock
-// order: creation lock, then control lock; the worker takes neither.
+// order: control lock, factory target's lock, creation lock, then the file-logger
+// or the custom-source lock. The worker builds a context's output under the
+// factory target's lock and takes the creation lock to read the configuration, and
+// the file-logger lock; it never takes the control lock, which shutdown holds
+// while it waits for the worker.
 
 #include <atomic>
 #include <functional>

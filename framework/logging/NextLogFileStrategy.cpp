@@ -29,7 +29,8 @@ std::string filterModuleName(const std::string& moduleFileName,
     for (const auto& filter : filters) {
         if (!filter) continue;
         try {
-            const TRegularExpression expression(filter->getRegexPattern(), eRegExOption::NONE);
+            const TRegularExpression expression(filter->getRegexPattern(),
+                                                eRegExOption::IGNORE_CASE);
             name = expression.replace(name, filter->getReplacementValue());
         } catch (const ERegularExpressionError&) {
             return unfiltered;

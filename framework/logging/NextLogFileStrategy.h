@@ -34,7 +34,7 @@ using Quendo::System::Logging::Common::TLogItem;
 using Quendo::System::Logging::RotatingFileLogger::TNextLogFileStrategy;
 
 // The file name of moduleFileName without its folder and extension, with filters
-// applied in order.
+// applied in order; their expressions match without regard to case.
 std::string filterModuleName(const std::string& moduleFileName,
                              const std::vector<std::shared_ptr<IRegexFilter>>& filters);
 

@@ -20,7 +20,10 @@ bool writeFileText(const std::string& path, const std::string& text) {
 bool readFileText(const std::string& path, std::string& text) {
     using Quendo::System::Utf8::UTF8_BOM;
     std::uint32_t error = 0;
-    if (!Quendo::Platform::readFileContent(path, text, error)) return false;
+    if (!Quendo::Platform::readRegularFile(path, Quendo::Platform::MAX_DOCUMENT_SIZE, text,
+                                           error)) {
+        return false;
+    }
     if (text.size() < UTF8_BOM.size()) return false;
     if (std::string_view(text).starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
     return true;

@@ -9,8 +9,10 @@
 //
 // Files: serializeToFile writes the document only when it was built completely, and
 // then creates or truncates the file. deserializeFromFile reads the whole file; a file
-// that cannot be read or is shorter than 3 bytes (the UTF-8 byte-order mark) gives an
-// absent object, and a leading UTF-8 byte-order mark is skipped.
+// that cannot be read, is no regular file (a pipe or a device, which it never waits
+// for), is larger than Platform::MAX_DOCUMENT_SIZE or is shorter than 3 bytes (the
+// UTF-8 byte-order mark) gives an absent object, and a leading UTF-8 byte-order mark
+// is skipped.
 
 #include <istream>
 #include <memory>
@@ -30,8 +32,8 @@ using ObjectSerializationBase::TObjectSerialization;
 namespace detail {
 // Creates or truncates the file at path and writes text; false on any failure.
 bool writeFileText(const std::string& path, const std::string& text);
-// The file's bytes without a leading UTF-8 byte-order mark; false when the file cannot
-// be read or is shorter than 3 bytes.
+// The regular file's bytes without a leading UTF-8 byte-order mark; false when the
+// file cannot be read, is no regular file, is too large or is shorter than 3 bytes.
 bool readFileText(const std::string& path, std::string& text);
 }  // namespace detail
 

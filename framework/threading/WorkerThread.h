@@ -43,7 +43,7 @@ public:
     // Asks the closures to end; they see it through isTerminated.
     void terminate() noexcept { FTerminated.store(true, std::memory_order_release); }
     bool isTerminated() const noexcept { return FTerminated.load(std::memory_order_acquire); }
-    // Runs the thread at the system's lowest priority once it starts.
+    // Runs the thread at the lowest ordinary priority (nice 19) once it starts.
     void setLowestPriority() noexcept { FLowestPriority.store(true, std::memory_order_relaxed); }
     // Waits until the thread has ended; returns at once when it never started or was
     // already waited for. Not to be called on the thread itself.

@@ -52,6 +52,7 @@ std::uint32_t windowsErrorFromErrno(int err) noexcept {
 std::string systemErrorMessage(std::uint32_t code) {
     if (code == ERROR_SUCCESS) return errnoText(0);
     if (code == ERROR_NO_MORE_FILES) return "There are no more files.";
+    if (code == ERROR_BAD_FILE_TYPE) return "Not a regular file";
     if ((code & ERROR_APPLICATION_DEFINED) != 0) {
         return errnoText(static_cast<int>(code & ~ERROR_APPLICATION_DEFINED));
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+
+#include "platform/FileContent.h"
 
 namespace Quendo::Platform::Posix {
 namespace {
@@ -66,6 +69,19 @@ bool isPseudoFileSystem(std::string_view fileSystemType) {
         "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
         "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs"};
     return std::find(kPseudo.begin(), kPseudo.end(), fileSystemType) != kPseudo.end();
+}
+
+bool isMountPoint(const std::string& path, bool storageOnly) {
+    std::string table;
+    std::uint32_t error = 0;
+    if (path.empty() || !readFileContent("/proc/self/mountinfo", table, error)) return false;
+    for (const auto& entry : parseMountInfo(table)) {
+        if (entry.mountPoint == path &&
+            !(storageOnly && isPseudoFileSystem(entry.fileSystemType))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Quendo::Platform::Posix

@@ -30,4 +30,9 @@ std::vector<TMountEntry> parseMountInfo(std::string_view text);
 // sysfs, cgroup and the like). RAM disks (tmpfs, ramfs) count as storage.
 bool isPseudoFileSystem(std::string_view fileSystemType);
 
+// Whether the process's mount table names path (absolute, links resolved) as a
+// mount point; with storageOnly, mounts of pseudo file systems do not count. False
+// when the table cannot be read.
+bool isMountPoint(const std::string& path, bool storageOnly);
+
 }  // namespace Quendo::Platform::Posix

@@ -10,26 +10,30 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
 #include "platform/SmallFile.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace Quendo::Platform {
 namespace {
 
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : FFd(fd) {}
-    ~TFileDescriptor() {
-        if (FFd >= 0) ::close(FFd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int get() const { return FFd; }
+using Posix::TFileDescriptor;
 
-private:
-    int FFd;
+// Which files a read accepts and how it treats pipes.
+struct TReadRules {
+    bool waitToOpen;       // opening a pipe waits for a writer
+    bool pipes;            // pipes are read
+    bool devices;          // devices and sockets are read
+    bool waitForPipeData;  // reading a pipe waits for its writer to write or close
 };
 
-bool readWholeFile(const std::string& path, int openFlags, std::size_t maxSize,
+constexpr TReadRules ANY_FILE{true, true, true, true};
+constexpr TReadRules DOCUMENT{false, true, false, true};
+constexpr TReadRules REGULAR_FILE{false, false, false, false};
+constexpr TReadRules SMALL_FILE{false, true, true, false};
+
+bool readWholeFile(const std::string& path, const TReadRules& rules, std::size_t maxSize,
                    std::string& content, std::uint32_t& error) {
+    // Regular files ignore O_NONBLOCK.
+    const int openFlags = rules.waitToOpen ? 0 : O_NONBLOCK;
     const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | openFlags));
     if (fd.get() < 0) {
         error = windowsErrorFromErrno(errno);
@@ -44,8 +48,18 @@ bool readWholeFile(const std::string& path, int openFlags, std::size_t maxSize,
         error = ERROR_ACCESS_DENIED;  // as opening a folder as a file is answered on Windows
         return false;
     }
+    const bool isPipe = S_ISFIFO(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !(isPipe ? rules.pipes : rules.devices)) {
+        error = ERROR_BAD_FILE_TYPE;
+        return false;
+    }
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxSize) {
         error = windowsErrorFromErrno(EFBIG);
+        return false;
+    }
+    if (isPipe && rules.waitForPipeData && !rules.waitToOpen &&
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = windowsErrorFromErrno(errno);
         return false;
     }
     content.clear();
@@ -71,18 +85,22 @@ bool readWholeFile(const std::string& path, int openFlags, std::size_t maxSize,
 }  // namespace
 
 bool readFileContent(const std::string& path, std::string& content, std::uint32_t& error) {
-    return readWholeFile(path, 0, std::numeric_limits<std::size_t>::max(), content, error);
+    return readWholeFile(path, ANY_FILE, std::numeric_limits<std::size_t>::max(), content, error);
 }
 
 bool readFileContent(const std::string& path, std::size_t maxSize, std::string& content,
                      std::uint32_t& error) {
-    return readWholeFile(path, 0, maxSize, content, error);
+    return readWholeFile(path, DOCUMENT, maxSize, content, error);
+}
+
+bool readRegularFile(const std::string& path, std::size_t maxSize, std::string& content,
+                     std::uint32_t& error) {
+    return readWholeFile(path, REGULAR_FILE, maxSize, content, error);
 }
 
 bool readSmallFile(const std::string& path, std::size_t maxSize, std::string& content,
                    std::uint32_t& error) {
-    // Without O_NONBLOCK, opening a pipe would wait for a writer; regular files ignore it.
-    return readWholeFile(path, O_NONBLOCK, maxSize, content, error);
+    return readWholeFile(path, SMALL_FILE, maxSize, content, error);
 }
 
 }  // namespace Quendo::Platform

@@ -1,15 +1,20 @@
-// Folder listing with opendir/readdir and fstatat on the folder's descriptor;
-// files are never opened.
+// Folder listing with opendir/readdir and statx on the folder's descriptor; files
+// are never opened.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/posix/MountInfo.h"
 
 namespace Quendo::Platform {
 namespace {
@@ -18,10 +23,60 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Whether the folder described by stx is the root of a mount. The kernel says so
+// itself (Linux 5.8 and later); a device that differs from the parent's is no proof
+// of it (btrfs sub-volumes have devices of their own), so older kernels are asked
+// through the mount table, and only for folders on another device.
+bool isMountRoot(const struct statx& stx, std::uint64_t folderDevice, const std::string& path) {
+    if ((stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    }
+    if (makedev(stx.stx_dev_major, stx.stx_dev_minor) == folderDevice) return false;
+    return Posix::isMountPoint(canonicalPath(path), false);
+}
+
+// Describes the entry `name` of the folder open as dirFd (folderPath, with a trailing
+// delimiter, on folderDevice). Links are reparse points: a link to a folder lists as
+// a folder (bit taken from the target), any other or a dangling link as a file of
+// size 0. A mount point is a reparse point too. Answers 0, or the errno of statx.
+int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std::string& folderPath,
+             TFindEntry& entry) {
+    struct statx stx;
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_MODE | STATX_SIZE, &stx) != 0) {
+        return errno;
+    }
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    if (S_ISLNK(stx.stx_mode)) {
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        struct stat target;
+        if (::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode)) {
+            attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        }
+    } else if (S_ISDIR(stx.stx_mode)) {
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        if (isMountRoot(stx, folderDevice, folderPath + name)) {
+            attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        }
+    } else {
+        size = stx.stx_size;
+    }
+    if (name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if ((stx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    entry.name.assign(name);
+    entry.attributes = attributes;
+    entry.size = size;
+    return 0;
+}
+
 class TPosixDirectoryListing final : public IDirectoryListing {
 public:
-    TPosixDirectoryListing(DIR* dir, const struct stat& folder)
-        : FDir(dir), FFd(::dirfd(dir)), FIdentity{folder.st_dev, folder.st_ino} {}
+    TPosixDirectoryListing(DIR* dir, const struct stat& folder, std::string folderPath)
+        : FDir(dir),
+          FFd(::dirfd(dir)),
+          FIdentity{folder.st_dev, folder.st_ino},
+          FFolderPath(std::move(folderPath)) {}
     ~TPosixDirectoryListing() override {
         if (FDir != nullptr) ::closedir(FDir);
     }
@@ -41,15 +96,12 @@ public:
             }
             if (isDotOrDotDot(d->d_name)) continue;
 
+            const int failure = describe(FFd, d->d_name, FIdentity.device, FFolderPath, entry);
+            if (failure == 0) return eListResult::ENTRY;
+            if (failure == ENOENT) continue;  // vanished since the listing was read
             entry.name.assign(d->d_name);
-            struct stat st;
-            if (::fstatat(FFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno == ENOENT) continue;  // vanished since the listing was read
-                error = windowsErrorFromErrno(errno);
-                return eListResult::ENTRY_FAILED;
-            }
-            describe(d->d_name, st, entry);
-            return eListResult::ENTRY;
+            error = windowsErrorFromErrno(failure);
+            return eListResult::ENTRY_FAILED;
         }
     }
 
@@ -60,34 +112,10 @@ public:
     }
 
 private:
-    // Links are reparse points: a link to a folder lists as a folder (bit taken
-    // from the target), any other or a dangling link as a file of size 0. A folder
-    // on another device than the listed one is a mount point, also a reparse point.
-    void describe(const char* name, const struct stat& st, TFindEntry& entry) const {
-        std::uint32_t attributes = 0;
-        std::uint64_t size = 0;
-        if (S_ISLNK(st.st_mode)) {
-            attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-            struct stat target;
-            if (::fstatat(FFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode)) {
-                attributes |= FILE_ATTRIBUTE_DIRECTORY;
-            }
-        } else if (S_ISDIR(st.st_mode)) {
-            attributes |= FILE_ATTRIBUTE_DIRECTORY;
-            if (st.st_dev != FIdentity.device) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-        } else {
-            size = static_cast<std::uint64_t>(st.st_size);
-        }
-        if (name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            attributes |= FILE_ATTRIBUTE_READONLY;
-        entry.attributes = attributes;
-        entry.size = size;
-    }
-
     DIR* FDir;
     int FFd;
     TFolderIdentity FIdentity;
+    std::string FFolderPath;
 };
 
 class TPosixFileSystem final : public IFileSystem {
@@ -106,16 +134,51 @@ public:
             ::close(fd);
             return nullptr;
         }
-        return std::make_unique<TPosixDirectoryListing>(dir, st);
+        return std::make_unique<TPosixDirectoryListing>(dir, st, withTrailingDelimiter(folder));
+    }
+
+    bool describeEntry(const std::string& path, TFindEntry& entry,
+                       std::uint32_t& error) const override {
+        std::string folder(folderWithDelimiter(path));
+        const std::string name(nameOfPath(path));
+        if (name.empty()) {
+            error = ERROR_INVALID_PARAMETER;
+            return false;
+        }
+        const Posix::TFileDescriptor fd(
+            ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+            error = windowsErrorFromErrno(errno);
+            return false;
+        }
+        if (const int failure = describe(fd.get(), name.c_str(), st.st_dev, folder, entry)) {
+            error = windowsErrorFromErrno(failure);
+            return false;
+        }
+        return true;
     }
 };
 
 }  // namespace
 
-ePathKind getPathKind(const std::string& path) {
+ePathKind getPathKind(const std::string& path, std::uint32_t& error) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return ePathKind::MISSING;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = windowsErrorFromErrno(errno);
+        return ePathKind::MISSING;
+    }
     return S_ISDIR(st.st_mode) ? ePathKind::FOLDER : ePathKind::FILE;
+}
+
+ePathKind getPathKind(const std::string& path) {
+    std::uint32_t error = 0;
+    return getPathKind(path, error);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 const IFileSystem& systemFileSystem() {

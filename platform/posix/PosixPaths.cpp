@@ -1,13 +1,11 @@
-// Absolute paths against the working folder, and drive roots from the mount table.
+// Absolute and resolved paths, and drive roots from the mount table.
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "platform/FileContent.h"
 #include "platform/FileSystem.h"
 #include "platform/posix/MountInfo.h"
 
@@ -32,20 +30,15 @@ std::string absolutePath(const std::string& path) {
     return result.lexically_normal().native();
 }
 
-bool isDriveRoot(const std::string& path) {
+std::string canonicalPath(const std::string& path) {
     const std::unique_ptr<char, TFreeDeleter> resolved(::realpath(path.c_str(), nullptr));
-    if (!resolved) return false;
-    const std::string_view target = resolved.get();
-    if (target == "/") return true;
-    std::string table;
-    std::uint32_t error = 0;
-    if (!readFileContent("/proc/self/mountinfo", table, error)) return false;
-    for (const auto& entry : Posix::parseMountInfo(table)) {
-        if (entry.mountPoint == target && !Posix::isPseudoFileSystem(entry.fileSystemType)) {
-            return true;
-        }
-    }
-    return false;
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+bool isDriveRoot(const std::string& path) {
+    const std::string target = canonicalPath(path);
+    if (target.empty()) return false;
+    return target == "/" || Posix::isMountPoint(target, true);
 }
 
 }  // namespace Quendo::Platform

@@ -11,8 +11,11 @@
 #include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/RecommendationCalculator.h"
+#include "framework/lang/Utf8.h"
 #include "tests/calculation/TestEntries.h"
+#include "tests/support/FakeFileSystem.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempDir.h"
 
 namespace Quendo::Testing {
@@ -48,6 +51,31 @@ TEST(NormaliseRootsTest, DropsRootsInsideOtherRootsOnWholeComponents) {
     }
 }
 
+// A root inside another root is dropped only when that root's walk reaches it: not
+// behind a link or a mount point, which the walk does not enter.
+TEST(NormaliseRootsTest, KeepsRootsThatTheOuterWalkDoesNotReach) {
+    TFakeFileSystem fake;
+    fake.addFolder("/q/Daten/plain/deep");
+    fake.addFolder("/else");
+    fake.addFolderLink("/q/Daten/link", "/else");
+    fake.addFile("/q/Daten/file-link", 0, Platform::FILE_ATTRIBUTE_REPARSE_POINT);
+    using V = std::vector<std::string>;
+    const struct {
+        V dirs;
+        V roots;
+    } cases[] = {
+        {{"/q/", "/q/Daten/plain/deep/"}, {"/q"}},
+        {{"/q/", "/q/Daten/link/"}, {"/q", "/q/Daten/link"}},
+        {{"/q/", "/q/Daten/link/sub/"}, {"/q", "/q/Daten/link/sub"}},
+        {{"/q/Daten/link/", "/q/Daten/link/sub"}, {"/q/Daten/link"}},
+        {{"/q/", "/q/Daten/file-link"}, {"/q", "/q/Daten/file-link"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.dirs));
+        EXPECT_EQ(normaliseRoots(c.dirs, fake), c.roots);
+    }
+}
+
 std::uint64_t estimate(std::uint64_t size, double rate) {
     return static_cast<std::uint64_t>(std::nearbyint(static_cast<double>(size) * (rate * 1.3)));
 }
@@ -73,6 +101,16 @@ protected:
         filter->excludedFiles = {tmp / "quendo/X.EXE"};
         filter->excludedFolders = {tmp / "quendo/temp"};
         user->setQuendoDir(tmp / "quendo/");
+    }
+
+    // Measures the selection with the fixture's filter; the calculation must not
+    // break down.
+    Common::TAsyncFileWalkStatusRef measure() {
+        TAsyncFileSizeCalculator calculator(
+            user, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
+        auto status = runToEnd(calculator);
+        EXPECT_FALSE(status->isAborted()) << status->getAbortReason();
+        return status;
     }
 
     Common::TAsyncFileWalkStatusRef runToEnd(TAsyncFileSizeCalculator& calculator) {
@@ -131,6 +169,62 @@ TEST_F(CalculatorTest, QuendoFolderIsComparedByWholePathComponents) {
     ASSERT_TRUE(status->isFinished());
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1000u + 333 + 500 + 77 + 40 + 2000);
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 1000u);
+}
+
+// The installation reached through a link while the real folder is selected too:
+// its files count once, as the Quendo folder's.
+TEST_F(CalculatorTest, QuendoFolderReachedThroughALinkIsCountedOnce) {
+    tmp.writeFile("data/q/Stand.ini", 100);
+    tmp.writeFile("data/q/Mavrek/Prog/ident.mk", 200);
+    tmp.writeFile("data/q/Daten/a.txt", 300);
+    tmp.writeFile("data/other.txt", 50);
+    std::filesystem::create_directory_symlink(tmp / "data", tmp / "alias");
+    user->setQuendoDir(tmp / "alias/q/");
+    user->setKuvoOnlineDirs({tmp / "data/"});
+    const auto status = measure();
+    EXPECT_EQ(status->getTotalFilesExamined(), 4u);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 600u);
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 50u);
+}
+
+// A root that lies inside the Quendo folder as written, but is a link that the
+// folder's walk does not follow, is measured as a further source.
+TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
+    tmp.writeFile("Else/a.txt", 3000);
+    tmp.writeFile("Else/sub/b.txt", 4000);
+    tmp.writeFile("single/target.pdf", 5000);
+    std::filesystem::create_directory_symlink("../../Else", tmp / "quendo/sub/else");
+    std::filesystem::create_symlink(tmp / "single/target.pdf", tmp / "quendo/sub/file-link.pdf");
+    user->setKuvoOnlineDirs(
+        {tmp / "quendo/", tmp / "quendo/sub/else/", tmp / "quendo/sub/file-link.pdf"});
+    const auto status = measure();
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
+    // The link to a file is measured as the file it names, not as a link entry.
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 12000u);
+    EXPECT_EQ(status->getAdditionalFileSize().get(),
+              estimate(3000, 0.4) + estimate(4000, 0.4) + estimate(5000, 0.62));
+}
+
+// A file root whose folder another root's walk listed already, here under another
+// name, is not counted again; one reached only through a link is.
+TEST_F(CalculatorTest, FileRootInAFolderThatWasWalkedIsNotCountedAgain) {
+    std::filesystem::create_directory_symlink(tmp / "other", tmp / "alias");
+    user->setKuvoOnlineDirs({tmp / "alias/d.xyz", tmp / "other/", tmp / "single.pdf"});
+    const auto status = measure();
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 150u + 10 + 100);
+}
+
+// A file system mounted below the Quendo folder is not entered by its walk; named
+// as a source of its own, it is measured.
+TEST_F(CalculatorTest, FileSystemMountedBelowAnotherRootIsMeasured) {
+    tmp.makeFolder("quendo/sub/disk");
+    const auto mount = TScratchMount::ramDisk(tmp / "quendo/sub/disk");
+    if (!mount.isMounted()) GTEST_SKIP() << "no permission to mount here";
+    tmp.writeFile("quendo/sub/disk/data.txt", 6000);
+    user->setKuvoOnlineDirs({tmp / "quendo/", tmp / "quendo/sub/disk/"});
+    const auto status = measure();
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 6000u);
 }
 
 TEST_F(CalculatorTest, RecommendationCalculatorTurnsTheFinalSnapshotIntoAResult) {
@@ -198,9 +292,52 @@ TEST_F(CalculatorTest, FoldersThatCannotBeListedAreLoggedAndSkipped) {
               System::IO::FilesystemWalker::FILE_VISIT_RESULT_CONTINUE);
     EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR),
                 ElementsAre("Error visiting '/x/': 5, skipping ..."));
+    calculator.onVisitFailed("", 1117);  // a listing that broke down names no path
     const auto status = runToEnd(calculator);
     EXPECT_FALSE(status->isAborted());
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);  // the missing source adds nothing
+    EXPECT_EQ(calculator.getUnreadableFolders().count, 2u);
+    EXPECT_THAT(calculator.getUnreadableFolders().paths, ElementsAre("/x/"));
+}
+
+// Folder names and extensions are cut and padded by characters: a cut never splits
+// "ä", and the size columns stay aligned whatever the names hold.
+TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
+    std::string longName;
+    for (int i = 0; i < 80; ++i) longName += "\xC3\xA4";  // ä
+    tmp.writeFile(
+        "quendo/B\xC3\xBC"
+        "cher/x.pr\xC3\xBC"
+        "f",
+        1000);
+    tmp.writeFile("quendo/" + longName + "/y.txt", 1000);
+    tmp.writeFile("quendo/a" + longName + "/z.txt", 1000);
+    measure();
+
+    using Quendo::System::Utf8::countCharacters;
+    using Quendo::System::Utf8::isValidUtf8;
+    int rows = 0;
+    for (const auto& line : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
+        if (!line.starts_with(tmp.path())) continue;
+        ++rows;
+        EXPECT_TRUE(isValidUtf8(line)) << line;
+        EXPECT_EQ(countCharacters(line), 80u + 1 + 11 + 1 + 11) << line;
+        if (line.find(longName.substr(0, 40)) != std::string::npos) {
+            EXPECT_EQ(countCharacters(line.substr(0, line.find(" ...") + 4)), 80u) << line;
+        }
+    }
+    EXPECT_EQ(rows, 5);  // temp, sub/deep and the three folders written here
+    int extensionRows = 0;
+    for (const auto& message : logger->messages(LoggingCommon::LOG_LEVEL_INFO)) {
+        if (!message.starts_with("Calculated sizes per extension:")) continue;
+        for (std::size_t at = message.find("Extension: "); at != std::string::npos;
+             at = message.find("Extension: ", at + 1)) {
+            const std::string line = message.substr(at, message.find("\r\n", at) - at);
+            EXPECT_EQ(countCharacters(line), 11u + 15 + 1 + 15 + 1 + 15) << line;
+            ++extensionRows;
+        }
+    }
+    EXPECT_EQ(extensionRows, 5);  // none, .jpg, .pdf, .prüf and .txt
 }
 
 TEST_F(CalculatorTest, OfflineFilesAreIgnored) {

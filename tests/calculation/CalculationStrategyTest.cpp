@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "calculation/AsyncFileWalkStatus.h"
 #include "calculation/CalculationStrategy.h"
@@ -24,6 +25,11 @@ protected:
     std::shared_ptr<TTestFilter> filter = std::make_shared<TTestFilter>();
     TCalculationStrategy strategy{filter};
 };
+
+// Its lookup structures point into its own tables, so a copy that outlived the
+// original would read freed memory; the strategy is shared, never copied.
+static_assert(!std::is_copy_constructible_v<TCalculationStrategy> &&
+              !std::is_copy_assignable_v<TCalculationStrategy>);
 
 TEST_F(StrategyTest, RateOfAnExtension) {
     const struct {

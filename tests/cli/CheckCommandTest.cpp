@@ -31,6 +31,7 @@ using Quendo::Testing::TRecordingLogger;
 using Quendo::Testing::TTempDir;
 
 const std::string kProgress = "Dateien überprüft: ";
+const std::string kPrefix = "kuvo-online-check: ";
 
 struct TCapture {
     std::ostringstream out;
@@ -59,8 +60,8 @@ TEST(CheckCommandTest, CalculationThatBrokeDown) {
     EXPECT_EQ(runCalculation(commandLine(), calculator, false, capture.console()),
               EXIT_CODE_CALCULATION_FAILED);
     EXPECT_EQ(capture.err.str(),
-              "Bei der Berechnung ist ein Fehler aufgetreten: 'Zugriff verweigert'.\n"
-              "Das Programm wird beendet.\n");
+              kPrefix + "Bei der Berechnung ist ein Fehler aufgetreten: 'Zugriff verweigert'.\n" +
+                  kPrefix + "Das Programm wird beendet.\n");
     EXPECT_EQ(capture.out.str(), "");
     EXPECT_EQ(calculator.starts, 1);
 }
@@ -70,7 +71,7 @@ TEST(CheckCommandTest, InterruptedCalculation) {
     TCapture capture(1);
     EXPECT_EQ(runCalculation(commandLine(true), calculator, false, capture.console()),
               EXIT_CODE_INTERRUPTED);
-    EXPECT_EQ(capture.err.str(), "Die Berechnung wurde abgebrochen.\n");
+    EXPECT_EQ(capture.err.str(), kPrefix + "Die Berechnung wurde abgebrochen.\n");
     EXPECT_EQ(capture.out.str(), "");
     EXPECT_EQ(calculator.aborts, 1);
 }
@@ -82,8 +83,30 @@ TEST(CheckCommandTest, FinishedWithoutResult) {
     TCapture capture;
     EXPECT_EQ(runCalculation(commandLine(), calculator, false, capture.console()),
               EXIT_CODE_CALCULATION_FAILED);
-    EXPECT_EQ(capture.err.str(), "Die Berechnung hat kein Ergebnis geliefert.\n");
+    EXPECT_EQ(capture.err.str(), kPrefix + "Die Berechnung hat kein Ergebnis geliefert.\n");
     EXPECT_EQ(capture.out.str(), "");
+}
+
+// Folders that could not be read are counted at the end of the result.
+TEST(CheckCommandTest, UnreadableFoldersAreReportedWithTheResult) {
+    const auto finished = std::make_shared<TAsyncFileWalkStatus>(1, 1, 0, 0, 0, 0, true, false);
+    const auto result =
+        TOptional<TCalculationResultsRef>::from(std::make_shared<TCalculationResults>(
+            0, 0, 0, 0, Quendo::KuvoOnlineCheck::Common::KOU_3_GB));
+    const TUnreadableFoldersSource unreadable = [] {
+        return Quendo::KuvoOnlineCheck::CLI::ResultReport::TUnreadableFolders{2, {"/q/a/"}};
+    };
+    for (const bool json : {false, true}) {
+        TFakeCalculator calculator({finished}, result);
+        TCapture capture;
+        EXPECT_EQ(
+            runCalculation(commandLine(json), calculator, false, capture.console(), unreadable),
+            EXIT_CODE_OK);
+        const std::string expected =
+            json ? "\"unreadableFolders\": 2" : "Warnung: 2 Ordner konnten nicht gelesen werden";
+        EXPECT_NE(capture.out.str().find(expected), std::string::npos) << capture.out.str();
+        EXPECT_EQ(capture.err.str(), "");
+    }
 }
 
 TEST(CheckCommandTest, ProgressOnlyOnATerminalAndNotWhenQuiet) {
@@ -149,7 +172,7 @@ TEST_F(CheckCommandSelectionTest, MissingSourceIsRefused) {
     EXPECT_EQ(runCheckCommand({temp / "Quendo", temp / "Fehlt"}, capture.console()),
               EXIT_CODE_INVALID_INPUT);
     EXPECT_EQ(capture.err.str(),
-              "Die Sicherungsquelle »" + (temp / "Fehlt") + "« wurde nicht gefunden.\n");
+              kPrefix + "Die Sicherungsquelle »" + (temp / "Fehlt") + "« wurde nicht gefunden.\n");
     EXPECT_TRUE(capture.interrupts.timeouts.empty());
 }
 
@@ -158,7 +181,33 @@ TEST_F(CheckCommandSelectionTest, MissingEmbeddedFilterIsReported) {
         std::make_shared<Quendo::Platform::TResourceTable>());
     TCapture capture;
     EXPECT_EQ(runCheckCommand({temp / "Quendo"}, capture.console()), EXIT_CODE_INVALID_INPUT);
-    EXPECT_EQ(capture.err.str(), "Die eingebaute Filterdatei (KOLFILTER_JSON_FILE) fehlt.\n");
+    EXPECT_EQ(capture.err.str(),
+              kPrefix + "Die eingebaute Filterdatei (KOLFILTER_JSON_FILE) fehlt.\n");
+}
+
+// The common reasons why a filter document cannot be read, in German and without
+// naming the file a second time.
+TEST_F(CheckCommandSelectionTest, FilterDocumentThatCannotBeReadSaysWhy) {
+    temp.makeFolder("Ordner.json");
+    temp.writeFile("gross.json", 65 * 1024 * 1024);
+    const std::string cantRead = "« kann nicht gelesen werden: ";
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {temp / "fehlt.json", "Sie existiert nicht."},
+        {temp / "fehlt/darin.json", "Sie existiert nicht."},
+        {temp / "Ordner.json", "Sie ist ein Ordner."},
+        {temp / "gross.json", "Sie ist größer als 64 MiB."},
+        {"/dev/null", "Sie ist keine reguläre Datei."},
+    };
+    for (const auto& c : cases) {
+        TCapture capture;
+        EXPECT_EQ(runCheckCommand({"--filter", c.file, temp / "Quendo"}, capture.console()),
+                  EXIT_CODE_INVALID_INPUT);
+        EXPECT_EQ(capture.err.str(),
+                  kPrefix + "Die Filterdatei »" + c.file + cantRead + c.reason + "\n");
+    }
 }
 
 TEST_F(CheckCommandSelectionTest, WithoutQuendoDirTheInstallationNamesIt) {

@@ -25,11 +25,12 @@ using Quendo::Testing::TTempDir;
 using Quendo::Testing::TTerminalProgram;
 
 const std::string kProgram = KUVO_CLI_PROGRAM;
+const std::string kPrefix = "kuvo-online-check: ";
 const std::string kNoInstallation =
-    "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.\n";
+    kPrefix + "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.\n";
 const std::string kDriveRoot =
-    "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation.\n"
-    "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus.\n";
+    kPrefix + "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation.\n" +
+    kPrefix + "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus.\n";
 const std::string kProgress = "Dateien überprüft: ";
 
 constexpr double EXCLUDED = -1;
@@ -198,9 +199,11 @@ TEST_F(EndToEndTest, UnusableFilterDocumentIsRefused) {
         std::string start;
         std::string detail;
     } cases[] = {
-        {"kaputt.json", "Die Filterdatei »kaputt.json« ist fehlerhaft: ", "parse error"},
-        {"regel.json", "Die Filterdatei »regel.json« ist fehlerhaft: ", ""},
-        {"fehlt.json", "Die Filterdatei »fehlt.json« kann nicht gelesen werden: ", "fehlt.json"},
+        {"kaputt.json", kPrefix + "Die Filterdatei »kaputt.json« ist fehlerhaft: ", "parse error"},
+        {"regel.json", kPrefix + "Die Filterdatei »regel.json« ist fehlerhaft: ",
+         "filter rule \"Test\", pattern \"^(unclosed$\": missing closing parenthesis at offset 11"},
+        {"fehlt.json", kPrefix + "Die Filterdatei »fehlt.json« kann nicht gelesen werden: ",
+         "Sie existiert nicht.\n"},
     };
     for (const auto& c : cases) {
         const auto result = run({"--filter", c.file, "Quendo"});
@@ -217,7 +220,82 @@ TEST_F(EndToEndTest, WrongCommandLineAndMissingSource) {
     EXPECT_NE(noFolder.err.find("QUENDO_DIR"), std::string::npos);
     const auto missing = run({"Quendo", "Fehlt/"});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.err, "Die Sicherungsquelle »Fehlt/« wurde nicht gefunden.\n");
+    EXPECT_EQ(missing.err, kPrefix + "Die Sicherungsquelle »Fehlt/« wurde nicht gefunden.\n");
+}
+
+// The installation reached through a link while its real folder is a source too, a
+// source behind a link inside the installation, and a source that is a link to a
+// file: every file is counted once, none is left out.
+TEST_F(EndToEndTest, EveryFileCountedOnceHoweverItIsReached) {
+    writeInstallation("data/q");
+    temp.writeFile("data/x.txt", 100);
+    std::filesystem::create_directory_symlink("data", temp / "alias");
+    const auto aliased = run({"--json", "alias/q", "data"});
+    ASSERT_EQ(aliased.exitCode, 0) << aliased.err;
+    const auto aliasedJson = json::parse(aliased.out);
+    EXPECT_EQ(aliasedJson["filesExamined"].get<int>(), 3);
+    EXPECT_EQ(aliasedJson["additional"]["originalBytes"].get<std::uint64_t>(), 100u);
+
+    temp.writeFile("Else/e.bin", 7000);
+    temp.makeFolder("Quendo/Daten");
+    std::filesystem::create_directory_symlink("../../Else", temp / "Quendo/Daten/link");
+    writeText(temp / "f.json", "{}");
+    const auto behindLink = run({"--filter", "f.json", "--json", "Quendo/", "Quendo/Daten/link/"});
+    ASSERT_EQ(behindLink.exitCode, 0) << behindLink.err;
+    EXPECT_EQ(json::parse(behindLink.out)["additional"]["originalBytes"].get<std::uint64_t>(),
+              7000u);
+
+    temp.writeFile("Datei/ziel.pdf", 5000);
+    std::filesystem::create_symlink("Datei/ziel.pdf", temp / "verweis.pdf");
+    const auto fileLink = run({"--json", "Quendo", "verweis.pdf"});
+    ASSERT_EQ(fileLink.exitCode, 0) << fileLink.err;
+    EXPECT_EQ(json::parse(fileLink.out)["additional"]["originalBytes"].get<std::uint64_t>(), 5000u);
+}
+
+// Run without the rights of an administrator: a source in a folder that may not be
+// searched and a filter document that may not be read are refused with the reason;
+// a folder below the Quendo folder that may not be listed leaves the result too
+// low, and the result says so.
+TEST_F(EndToEndTest, WhatMayNotBeReadIsNamed) {
+    temp.writeFile("Quendo/Daten/a.txt", 1000);
+    temp.writeFile("Quendo/Privat/geheim.txt", 1000);
+    temp.writeFile("Gesperrt/Ordner/b.txt", 10);
+    writeText(temp / "Gesperrt/filter.json", "{}");
+    using std::filesystem::perms;
+    std::filesystem::permissions(temp.path(), perms::owner_all | perms::group_read |
+                                                  perms::group_exec | perms::others_read |
+                                                  perms::others_exec);
+    std::filesystem::permissions(temp / "Quendo/Privat", perms::none);
+    std::filesystem::permissions(temp / "Gesperrt", perms::none);
+    const auto runLimited = [&](const std::vector<std::string>& args) {
+        return Quendo::Testing::runProgramUnprivileged(kProgram, args, temp.path());
+    };
+
+    const auto source = runLimited({"Quendo", "Gesperrt/Ordner"});
+    EXPECT_EQ(source.exitCode, 2);
+    EXPECT_EQ(source.err, kPrefix +
+                              "Die Sicherungsquelle »Gesperrt/Ordner« kann nicht geprüft werden: "
+                              "Keine Berechtigung.\n");
+    const auto filter = runLimited({"--filter", "Gesperrt/filter.json", "Quendo"});
+    EXPECT_EQ(filter.exitCode, 2);
+    EXPECT_EQ(filter.err, kPrefix +
+                              "Die Filterdatei »Gesperrt/filter.json« kann nicht gelesen werden: "
+                              "Keine Berechtigung.\n");
+
+    const std::string privat = temp / "Quendo/Privat/";
+    const auto table = runLimited({"Quendo"});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_TRUE(
+        table.out.ends_with("Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt "
+                            "fehlt im Ergebnis (" +
+                            privat + ").\n"))
+        << table.out;
+    const auto asJson = runLimited({"--json", "Quendo"});
+    EXPECT_EQ(asJson.exitCode, 0) << asJson.err;
+    const auto output = json::parse(asJson.out);
+    EXPECT_EQ(output["unreadableFolders"].get<int>(), 1);
+    EXPECT_EQ(output["unreadableExamples"], json::array({privat}));
+    EXPECT_EQ(output["quendo"]["originalBytes"].get<std::uint64_t>(), 1000u);
 }
 
 // The document below "tools/Interne Tools" of the installation's base folder (the

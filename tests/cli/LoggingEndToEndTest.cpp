@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,24 @@ TEST_F(LoggingEndToEndTest, AnUnusableLogFolderChangesNothingAboutTheResult) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, withoutLog.out);
+}
+
+// A pipe (whose opening would wait for a writer, with every interrupt request
+// blocked) or a link to an endless device in the configuration's place: the program
+// starts and measures as without a configuration.
+TEST_F(LoggingEndToEndTest, AConfigurationThatIsNoRegularFileIsPassedOver) {
+    const auto withoutLog = run(temporaryFolder());
+    const fs::path configuration = FFolder / "bin/kuvo-online-check.logger.cfg.json";
+    ASSERT_EQ(::mkfifo(configuration.c_str(), 0600), 0);
+    const auto pipe = run(temporaryFolder());
+    EXPECT_EQ(pipe.exitCode, 0) << pipe.err;
+    EXPECT_EQ(pipe.out, withoutLog.out);
+    fs::remove(configuration);
+    fs::create_symlink("/dev/zero", configuration);
+    const auto device = run(temporaryFolder());
+    EXPECT_EQ(device.exitCode, 0) << device.err;
+    EXPECT_EQ(device.out, withoutLog.out);
+    EXPECT_TRUE(fs::is_empty(temporaryFolder()));
 }
 
 TEST(DiagnosticsOptionTest, PutsTheCalculationsEntriesOnStandardError) {

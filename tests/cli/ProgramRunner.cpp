@@ -1,6 +1,7 @@
 #include "tests/cli/ProgramRunner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -24,8 +25,10 @@ struct TChild {
 
 // Everything the child needs is prepared before fork: after it only
 // async-signal-safe calls are made.
+constexpr uid_t NOBODY = 65534;
+
 TChild spawn(const std::string& program, const std::vector<std::string>& args,
-             const std::string& workingFolder, bool errOnTerminal) {
+             const std::string& workingFolder, bool errOnTerminal, bool unprivileged = false) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, "LC_ALL=", 7) != 0) environment.emplace_back(*e);
@@ -54,8 +57,13 @@ TChild spawn(const std::string& program, const std::vector<std::string>& args,
     }
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
+    const bool dropRights = unprivileged && ::geteuid() == 0;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (dropRights &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
+            ::_exit(127);
+        }
         if (::chdir(workingFolder.c_str()) != 0 || ::dup2(devNull, 0) < 0 ||
             ::dup2(outPipe[1], 1) < 0 || ::dup2(errFds[1], 2) < 0) {
             ::_exit(127);
@@ -110,15 +118,25 @@ void reap(pid_t pid, TProgramResult& result) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
-}  // namespace
-
-TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workingFolder) {
-    TChild child = spawn(program, args, workingFolder, false);
+// Reads both outputs of child to their end and reaps it.
+TProgramResult finish(TChild child) {
     TProgramResult result;
     drain(child.out, child.err, result);
     reap(child.pid, result);
     return result;
+}
+
+}  // namespace
+
+TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workingFolder) {
+    return finish(spawn(program, args, workingFolder, false));
+}
+
+TProgramResult runProgramUnprivileged(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::string& workingFolder) {
+    return finish(spawn(program, args, workingFolder, false, true));
 }
 
 TTerminalProgram::TTerminalProgram(const std::string& program, const std::vector<std::string>& args,

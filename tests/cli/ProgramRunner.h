@@ -22,6 +22,12 @@ struct TProgramResult {
 // Runs the program to its end.
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder);
+// The same, but a test that runs with administrator rights runs the program as the
+// unprivileged user "nobody" (user and group 65534), so that file permissions hold
+// for it; the working folder and everything the program reads must be open to it.
+TProgramResult runProgramUnprivileged(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::string& workingFolder);
 
 // A running program whose standard error is a terminal (a pseudo terminal that the
 // test reads). Ends and reaps the program when destroyed, if wait was not called.

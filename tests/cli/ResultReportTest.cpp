@@ -65,7 +65,8 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"quendoDir", "sources", "filesProcessed",
                                               "filesExamined", "quendo", "additional",
-                                              "recommendedPackageGB", "recommendedPackage"}));
+                                              "recommendedPackageGB", "recommendedPackage",
+                                              "unreadableFolders", "unreadableExamples"}));
     EXPECT_EQ(json["quendoDir"], "Quendo");
     EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/a/", "b.txt"}));
     EXPECT_EQ(json["filesProcessed"].get<std::uint64_t>(), 4000000000u);
@@ -76,6 +77,40 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     EXPECT_EQ(json["additional"]["originalBytes"].get<std::uint64_t>(), 2u);
     EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 300);
     EXPECT_EQ(json["recommendedPackage"], "300 GB");
+    EXPECT_EQ(json["unreadableFolders"].get<int>(), 0);
+    EXPECT_EQ(json["unreadableExamples"], nlohmann::ordered_json::array());
+}
+
+// Folders that could not be read leave the result too low: the table says so in a
+// last line, the JSON counts them and names the first ones.
+TEST(ResultReportTest, FoldersThatCouldNotBeRead) {
+    const TCalculationResults results(0, 0, 0, 0, Common::KOU_3_GB);
+    const std::string table = formatResultText(results, 0, false);
+    const struct {
+        CLI::ResultReport::TUnreadableFolders unreadable;
+        std::string warning;
+    } cases[] = {
+        {{1, {"/srv/a/"}},
+         "Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt fehlt im Ergebnis "
+         "(/srv/a/).\n"},
+        {{5, {"/a/", "/b/", "/c/", "/d/"}},
+         "Warnung: 5 Ordner konnten nicht gelesen werden; ihr Inhalt fehlt im Ergebnis "
+         "(/a/, /b/, /c/ und weitere).\n"},
+        {{2, {"/a/"}},
+         "Warnung: 2 Ordner konnten nicht gelesen werden; ihr Inhalt fehlt im Ergebnis "
+         "(/a/ und weitere).\n"},
+        {{1, {}},
+         "Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt fehlt im Ergebnis.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatResultText(results, 0, false, c.unreadable), table + c.warning);
+    }
+    const TAsyncFileWalkStatus status(0, 0, 0, 0, 0, 0, true, false);
+    const auto json = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {}, status, Common::KOU_3_GB, cases[1].unreadable));
+    EXPECT_EQ(json["unreadableFolders"].get<int>(), 5);
+    EXPECT_EQ(json["unreadableExamples"],
+              nlohmann::ordered_json::array({"/a/", "/b/", "/c/", "/d/"}));
 }
 
 TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {

@@ -1,7 +1,9 @@
 // Whole-file reads: exact bytes, and the error codes of files that cannot be read.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 namespace {
 
 using Quendo::Platform::readFileContent;
+using Quendo::Platform::readRegularFile;
 using Quendo::Testing::TTempDir;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -52,6 +55,48 @@ TEST(FileContentTest, ReportsWhyAFileCannotBeRead) {
         EXPECT_FALSE(readFileContent(c.path, content, error)) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
+}
+
+// A document the user names may be a pipe; a configuration file found beside the
+// program must be a regular file. Neither read waits for a pipe without a writer
+// (opening one blocks, with every interrupt request blocked) or reads an endless
+// device into memory.
+TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
+    using namespace Quendo::Platform;
+    const TTempDir dir;
+    dir.makeFolder("folder");
+    writeBytes(dir / "small.json", "{}");
+    writeBytes(dir / "large.json", std::string(11, 'x'));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const std::uint32_t tooLarge = windowsErrorFromErrno(EFBIG);
+    struct TCase {
+        std::string path;
+        std::uint32_t regularError;   // readRegularFile; 0: read
+        std::uint32_t documentError;  // readFileContent with a limit; 0: read
+    };
+    const TCase cases[] = {
+        {dir / "small.json", 0, 0},
+        {dir / "large.json", tooLarge, tooLarge},
+        {dir / "folder", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+        {dir / "missing.json", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+        {dir / "pipe", ERROR_BAD_FILE_TYPE, 0},  // no writer: empty
+        {"/dev/zero", ERROR_BAD_FILE_TYPE, ERROR_BAD_FILE_TYPE},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string content;
+        std::uint32_t error = 0;
+        EXPECT_EQ(readRegularFile(c.path, 10, content, error), c.regularError == 0);
+        if (c.regularError != 0) {
+            EXPECT_EQ(error, c.regularError);
+        }
+        error = 0;
+        EXPECT_EQ(readFileContent(c.path, 10, content, error), c.documentError == 0);
+        if (c.documentError != 0) {
+            EXPECT_EQ(error, c.documentError);
+        }
+    }
+    EXPECT_EQ(systemErrorMessage(ERROR_BAD_FILE_TYPE), "Not a regular file");
 }
 
 }  // namespace

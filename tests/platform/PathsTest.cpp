@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/posix/MountInfo.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -88,6 +90,66 @@ TEST(DriveRootTest, MountPointsOfStorageButNotOfPseudoFileSystems) {
 }
 
 }  // namespace
+
+// One entry looked at as the listing of its folder shows it. A folder bound to a
+// second place on the same file system is a mount point there, although its device
+// is that of its parent: the mount table decides, not a changed device.
+TEST(DescribeEntryTest, EntryAsItsFolderListsIt) {
+    using namespace Quendo::Platform;
+    TTempDir temp;
+    temp.writeFile("file.txt", 1234);
+    temp.makeFolder("folder");
+    temp.makeFolder("source");
+    temp.makeFolder("bound");
+    std::filesystem::create_directory_symlink(temp / "folder", temp / "folder-link");
+    std::filesystem::create_symlink(temp / "missing", temp / "dangling");
+    const auto mount = Quendo::Testing::TScratchMount::bind(temp / "source", temp / "bound");
+    const struct {
+        std::string name;
+        std::uint32_t attributes;
+        std::uint64_t size;
+    } cases[] = {
+        {"file.txt", 0, 1234},
+        {"folder", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {"folder-link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, 0},
+        {"dangling", FILE_ATTRIBUTE_REPARSE_POINT, 0},
+        {"bound",
+         FILE_ATTRIBUTE_DIRECTORY | (mount.isMounted() ? FILE_ATTRIBUTE_REPARSE_POINT : 0u), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFindEntry entry;
+        std::uint32_t error = 0;
+        ASSERT_TRUE(systemFileSystem().describeEntry(temp / c.name, entry, error));
+        EXPECT_EQ(entry.name, c.name);
+        EXPECT_EQ(entry.attributes, c.attributes);
+        EXPECT_EQ(entry.size, c.size);
+    }
+    TFindEntry entry;
+    std::uint32_t error = 0;
+    EXPECT_FALSE(systemFileSystem().describeEntry(temp / "missing", entry, error));
+    EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+    if (!mount.isMounted()) GTEST_SKIP() << "no permission to mount here";
+}
+
+TEST(PathKindTest, KindReasonAndResolvedPath) {
+    using namespace Quendo::Platform;
+    TTempDir temp;
+    temp.writeFile("real/file.txt");
+    std::filesystem::create_directory_symlink(temp / "real", temp / "alias");
+    std::uint32_t error = 0;
+    EXPECT_EQ(getPathKind(temp / "alias/file.txt", error), ePathKind::FILE);
+    EXPECT_EQ(getPathKind(temp / "alias/gone.txt", error), ePathKind::MISSING);
+    EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(getPathKind(temp / "real/file.txt/below", error), ePathKind::MISSING);
+    EXPECT_EQ(error, ERROR_DIRECTORY);
+    EXPECT_TRUE(isRegularFile(temp / "alias/file.txt"));
+    EXPECT_FALSE(isRegularFile(temp / "alias"));
+    EXPECT_FALSE(isRegularFile("/dev/null"));
+    EXPECT_EQ(canonicalPath(temp / "alias/./file.txt"),
+              canonicalPath(temp.path()) + "/real/file.txt");
+    EXPECT_EQ(canonicalPath(temp / "alias/gone.txt"), "");
+}
 
 TEST(PathTextTest, NameFolderAndNameWithoutExtension) {
     const struct {

@@ -85,7 +85,7 @@ TFakeFileSystem::TFolder& TFakeFileSystem::folder(const std::string& prefix) {
 void TFakeFileSystem::addFolder(const std::string& path) {
     const std::string prefix = withDelimiter(path);
     if (FFolders.contains(prefix)) return;
-    if (!FFolders.empty()) {
+    if (!FFolders.empty() && prefix != "/") {
         const auto [parent, name] = splitPath(prefix);
         addFolder(parent);
         folder(parent).entries.push_back(
@@ -159,6 +159,21 @@ std::unique_ptr<Platform::IDirectoryListing> TFakeFileSystem::openListing(
     }
     return std::make_unique<TFakeListing>(f.entries, f.entryFailures, f.failAfter, f.failError,
                                           f.failClose, f.inode, FOpenListings);
+}
+
+bool TFakeFileSystem::describeEntry(const std::string& path, Platform::TFindEntry& entry,
+                                    std::uint32_t& error) const {
+    const auto [parent, name] = splitPath(path);
+    if (const auto it = FFolders.find(resolve(parent)); it != FFolders.end()) {
+        for (const auto& candidate : it->second.entries) {
+            if (candidate.name == name) {
+                entry = candidate;
+                return true;
+            }
+        }
+    }
+    error = Platform::ERROR_PATH_NOT_FOUND;
+    return false;
 }
 
 }  // namespace Quendo::Testing

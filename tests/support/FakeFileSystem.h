@@ -19,7 +19,8 @@ namespace Quendo::Testing {
 
 class TFakeFileSystem final : public Platform::IFileSystem {
 public:
-    // Adds a folder (and its missing parents below the first added root).
+    // Adds a folder (and its missing parents below the first added root, or up to
+    // "/" for a folder outside it).
     void addFolder(const std::string& path);
     void addFile(const std::string& path, std::uint64_t size, std::uint32_t attributes = 0);
     // A folder entry marked as reparse point whose listing is target's listing.
@@ -39,6 +40,8 @@ public:
 
     std::unique_ptr<Platform::IDirectoryListing> openListing(const std::string& folder,
                                                              std::uint32_t& error) const override;
+    bool describeEntry(const std::string& path, Platform::TFindEntry& entry,
+                       std::uint32_t& error) const override;
 
 private:
     struct TFolder {

@@ -137,14 +137,32 @@ TEST(FilterItemTest, OnlyAnchorsAreRemovedFromCustomPatterns) {
     }
 }
 
+// The error names the rule and the user's own pattern, with an offset in that
+// pattern rather than in the expression the rule joins its patterns into.
 TEST(FilterItemTest, CustomPatternsThatDoNotCompileFailTheConstructor) {
-    EXPECT_THROW(rule(CUSTOM, FILE, false, {"^ok$", "([a-"}), ERegularExpressionError);
-    try {
-        rule(CUSTOM, FILE, false, {"(unclosed"});
-        FAIL() << "no error";
-    } catch (const ERegularExpressionError& e) {
-        EXPECT_NE(std::string(e.what()).find("missing closing parenthesis"), std::string::npos)
-            << e.what();
+    const struct {
+        std::vector<std::string> patterns;
+        std::string message;
+    } cases[] = {
+        {{"^ok$", "([a-"},
+         "filter rule \"rule\", pattern \"([a-\": missing terminating ] for character class at "
+         "offset 4"},
+        {{"(unclosed"},
+         "filter rule \"rule\", pattern \"(unclosed\": missing closing parenthesis at offset 9"},
+        {{"^a$", "b)$"},
+         "filter rule \"rule\", pattern \"b)$\": unmatched closing parenthesis at offset 1"},
+        // Each compiles alone; together the group name is taken twice.
+        {{"(?<n>a)", "(?<n>b)"},
+         "filter rule \"rule\": its patterns do not compile together: two named subpatterns "
+         "have the same name (PCRE2_DUPNAMES not set) at offset"},
+    };
+    for (const auto& c : cases) {
+        try {
+            rule(CUSTOM, FILE, false, c.patterns);
+            ADD_FAILURE() << "no error for " << c.patterns.back();
+        } catch (const ERegularExpressionError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
     }
 }
 

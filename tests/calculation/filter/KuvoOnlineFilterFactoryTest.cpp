@@ -94,6 +94,7 @@ TEST(KuvoOnlineFilterFactoryTest, ReadsFilesWithAndWithoutByteOrderMark) {
 TEST(KuvoOnlineFilterFactoryTest, FilesThatCannotBeReadRaiseTheFileError) {
     const TTempDir dir;
     dir.makeFolder("folder");
+    dir.writeFile("large.json", TKuvoOnlineFilterFactory::MAX_FILE_SIZE + 1);
     const TKuvoOnlineFilterFactory factory(nullptr);
     const struct {
         std::string path;
@@ -101,8 +102,9 @@ TEST(KuvoOnlineFilterFactoryTest, FilesThatCannotBeReadRaiseTheFileError) {
     } cases[] = {
         {dir / "missing.json", Quendo::Platform::ERROR_PATH_NOT_FOUND},
         {dir / "folder", Quendo::Platform::ERROR_ACCESS_DENIED},
-        // Endless: refused at the size limit instead of filling the memory.
-        {"/dev/zero", Quendo::Platform::windowsErrorFromErrno(EFBIG)},
+        {dir / "large.json", Quendo::Platform::windowsErrorFromErrno(EFBIG)},
+        // A device may be endless: refused without reading it.
+        {"/dev/zero", Quendo::Platform::ERROR_BAD_FILE_TYPE},
     };
     for (const auto& c : cases) {
         try {

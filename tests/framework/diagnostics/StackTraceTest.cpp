@@ -169,7 +169,8 @@ TEST_F(StackTraceTest, CaptureNamesTheRaisingCodeWithFileAndLine) {
             FProvider->getStackTrace(&e, eSTACK_TRACE::FRAME_WALK), walk));
         EXPECT_TRUE(StackFrameInfo::equalsStackFrames(
             FProvider->getStackTrace(&e, eSTACK_TRACE::RAW), raw));
-        EXPECT_TRUE(FProvider->getStackTrace(&e, static_cast<eSTACK_TRACE>(7)).empty());
+        EXPECT_THROW(FProvider->getStackTrace(&e, static_cast<eSTACK_TRACE>(7)),
+                     EStackTraceException);
 
         // The exception's own trace text: the raw trace, one frame a line.
         const std::string text = e.getStackTrace();
@@ -337,7 +338,12 @@ TEST_F(StackTraceTest, CurrentStackStartsAtTheCaller) {
     const auto raw = walkFromHere(*FProvider, 0, eSTACK_TRACE::RAW);
     EXPECT_TRUE(anyRoutineContains(raw, "walkFromHere"));
     EXPECT_TRUE(anyRoutineContains(raw, "_Test::TestBody"));
-    EXPECT_TRUE(walkFromHere(*FProvider, 0, static_cast<eSTACK_TRACE>(7)).empty());
+    try {
+        walkFromHere(*FProvider, 0, static_cast<eSTACK_TRACE>(7));
+        ADD_FAILURE() << "an unknown kind was answered";
+    } catch (const EStackTraceException& e) {
+        EXPECT_EQ(e.getMessage(), "Stack trace type is not supported");
+    }
 }
 
 // A foreign exception whose text asks for stacks, to look at them from inside an

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "framework/io/FilesystemWalker.h"
@@ -125,6 +126,32 @@ TEST_F(WalkerFailureTest, LinkBackToAnAncestorIsListedOnce) {
     EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r", follow, fake));
     EXPECT_THAT(TFilesystemWalker::getDirectories("/r", {}, DEPTH_UNLIMITED, false, fake).get(),
                 UnorderedElementsAre("/r/a", "/r/b", "/r/b/loop"));
+}
+
+// Walks that share a record of the folders they listed list each folder once,
+// also when a later walk reaches it under another path; passing one over is no
+// failure.
+TEST_F(WalkerFailureTest, FolderGateListsEachFolderOnceAcrossWalks) {
+    fake.addFolderLink("/s/alias", "/r/a");
+    fake.addFile("/s/s1.txt", 6);
+    std::set<std::uint64_t> listed;
+    const TFolderGate once = [&](const Platform::TFolderIdentity& folder) {
+        return listed.insert(folder.inode).second;
+    };
+    auto first = std::make_shared<TWalkRecorder>();
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r/a", first, fake, once));
+    EXPECT_EQ(first->paths('F').size(), 3u);
+
+    auto again = std::make_shared<TWalkRecorder>();
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/s/alias", again, fake, once));
+    EXPECT_TRUE(again->events.empty());
+
+    auto recorder = std::make_shared<TWalkRecorder>();
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r", recorder, fake, once));
+    EXPECT_THAT(recorder->paths('F'), UnorderedElementsAre("/r/top.txt", "/r/b/b1.txt"));
+    EXPECT_THAT(recorder->paths('D'), UnorderedElementsAre("/r/a", "/r/b"));
+    EXPECT_THAT(failures(recorder->events), ElementsAre());
+    EXPECT_EQ(fake.openListings(), 0);
 }
 
 }  // namespace

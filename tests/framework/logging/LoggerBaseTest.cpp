@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/diagnostics/StackTrace.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/LoggerBase.h"
 #include "platform/ProcessInfo.h"
@@ -171,17 +172,67 @@ TEST_F(LoggerBaseTest, CatchingLogsTheFormattedExceptionWithBothTracesAtError) {
 TEST_F(LoggerBaseTest, LogStackTraceAsksForTheSelectedKindsOnly) {
     logger.logStackTrace("here");
     EXPECT_EQ(provider->currentRequests, (std::vector<std::pair<std::uint32_t, ST::eSTACK_TRACE>>{
-                                             {2, ST::eSTACK_TRACE::FRAME_WALK}}));
+                                             {0, ST::eSTACK_TRACE::FRAME_WALK}}));
     provider->currentRequests.clear();
     logger.logStackTrace("there", L::LOG_LEVEL_INFO,
                          {eSTACK_TRACE_LEVEL::FRAME_WALK, eSTACK_TRACE_LEVEL::RAW});
     EXPECT_EQ(provider->currentRequests,
               (std::vector<std::pair<std::uint32_t, ST::eSTACK_TRACE>>{
-                  {2, ST::eSTACK_TRACE::FRAME_WALK}, {0, ST::eSTACK_TRACE::RAW}}));
+                  {0, ST::eSTACK_TRACE::FRAME_WALK}, {0, ST::eSTACK_TRACE::RAW}}));
     ASSERT_EQ(logger.items.size(), 2U);
     EXPECT_EQ(logger.items[0].msg, "here\r\n");
     EXPECT_EQ(logger.items[0].level, L::LOG_LEVEL_DEBUG);
     EXPECT_EQ(logger.items[1].level, L::LOG_LEVEL_INFO);
+}
+
+// A logger over the real stack-trace provider that keeps the last message.
+class TTraceLogger final : public TLoggerBase<TLogItem> {
+public:
+    TTraceLogger()
+        : TLoggerBase<TLogItem>(
+              Quendo::System::Lang::StackTrace::StackTraceProvider::TStackTraceProvider::Create()) {
+    }
+    std::string last;
+    void flush() override {}
+
+protected:
+    void handleItem(const TLogItem& item) override { last = item.getMsg(); }
+    void handleFinalize() override {}
+};
+
+volatile int gAfterLogging = 0;
+
+// Calls the chosen form on the logger's own (final) class, where the compiler may
+// inline whatever it is allowed to; the work after the call keeps this function's
+// frame on the stack.
+[[gnu::noinline]] void logStackTraceHere(TTraceLogger& logger, int form) {
+    if (form == 1) logger.logStackTrace("here");
+    if (form == 2) logger.logStackTrace("here", L::LOG_LEVEL_INFO);
+    if (form == 3) {
+        logger.logStackTrace("here", L::LOG_LEVEL_INFO,
+                             {eSTACK_TRACE_LEVEL::FRAME_WALK, eSTACK_TRACE_LEVEL::RAW});
+    }
+    gAfterLogging = gAfterLogging + 1;
+}
+
+// The first frame of the walk is the function that asked for it, in the build type
+// the program ships in (where the logger's own forwarding is inlined).
+TEST(LogStackTraceTest, FirstFrameIsTheCaller) {
+    using Quendo::System::Lang::StackTrace::Tracing::TStackTrace;
+    TStackTrace::install();
+    TTraceLogger logger;
+    for (const int form : {1, 2, 3}) {
+        SCOPED_TRACE(form);
+        logStackTraceHere(logger, form);
+        const std::string section = "[Stack frame walk]\r\n\t";
+        const auto at = logger.last.find(section);
+        ASSERT_NE(at, std::string::npos) << logger.last;
+        const std::string first =
+            logger.last.substr(at + section.size(),
+                               logger.last.find("\r\n", at + section.size()) - at - section.size());
+        EXPECT_NE(first.find("logStackTraceHere"), std::string::npos) << logger.last;
+    }
+    TStackTrace::uninstall();
 }
 
 TEST_F(LoggerBaseTest, LogAllStackTracesWritesOneBlockPerThread) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 #include "framework/environment/ApplicationBase.h"
 #include "framework/logging/LoggerConfigurationFiles.h"
+#include "platform/FileContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -160,6 +163,26 @@ TEST(LoggerConfigurationFiles, FirstExistingCandidateWins) {
     EXPECT_EQ(found.configurationFilePath,
               dir / "bin/KuvoOnlineCheck-1_0_0_7.logger.debug.cfg.json");
     EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_DEBUG);
+}
+
+// Only regular files are candidates: a pipe in a candidate's place would block the
+// start (opening it waits for a writer), a link to an endless device would fill the
+// memory. A regular file that is too large holds no configuration.
+TEST(LoggerConfigurationFiles, PipesAndDevicesAreNoCandidates) {
+    const TTempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "kuvo.logger.debug.cfg.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "kuvo.logger.cfg.json");
+    writeText(dir / "application.logger.debug.cfg.json",
+              configurationWithRootLevel("LOG_LEVEL_INFO"));
+    auto found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
+    EXPECT_EQ(found.configurationFilePath, dir / "application.logger.debug.cfg.json");
+    EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_INFO);
+
+    std::filesystem::resize_file(dir / "application.logger.debug.cfg.json",
+                                 Quendo::Platform::MAX_DOCUMENT_SIZE + 1);
+    found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
+    EXPECT_EQ(found.configurationFilePath, dir / "application.logger.debug.cfg.json");
+    EXPECT_FALSE(found.configuration->hasConfiguration("Root"));
 }
 
 TEST(LoggerConfigurationFiles, AnInvalidFirstFileEndsTheSearchButIsRemembered) {

@@ -1,5 +1,3 @@
-#include "framework/logging/Manager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "framework/logging/DebugOutputLogger.h"
 #include "framework/logging/FileLogger.h"
 #include "framework/logging/LoggerContainer.h"
+#include "framework/logging/Manager.h"
 #include "framework/logging/NullLogger.h"
 #include "tests/framework/logging/ItemRecorder.h"
 #include "tests/support/TempDir.h"
@@ -97,6 +97,22 @@ TEST(LogPipelineTest, WithoutConfigurationNamedLoggersWarnAndWriteNowhere) {
     pipeline.readConfig();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(pipeline.getConfigurationFilePath(), "");
+}
+
+// A reader that fails leaves the empty configuration: loggers keep working and
+// write nowhere.
+TEST(LogPipelineTest, AConfigurationReaderThatFailsMeansNoLog) {
+    TLogPipeline pipeline("/opt/kuvo/kuvo-online-check", []() -> TFoundLoggerConfiguration {
+        throw std::runtime_error("configuration unreadable");
+    });
+    pipeline.getLogger("A");
+    const auto b = pipeline.getLogger("B");
+    EXPECT_EQ(levelOf(b), LOG_LEVEL_WARN);
+    b->error("goes nowhere");
+    EXPECT_TRUE(isA<Quendo::System::Logging::NullLogger::TNullLogger<TLogItem>>(
+        pipeline.createContextLogger("B")));
+    EXPECT_EQ(pipeline.getConfigurationFilePath(), "");
+    pipeline.shutdown();
 }
 
 TEST(LogPipelineTest, LevelsComeFromTheContextElseFromRoot) {

@@ -69,6 +69,8 @@ TEST(WorkerThreadTest, ExceptionEndsTheThreadIsKeptAndCleanupStillRuns) {
     EXPECT_THROW(std::rethrow_exception(thread.getFatalException()), std::runtime_error);
 }
 
+// The lowest ordinary priority, not an idle-only policy, under which the thread
+// would get no processor at all while the machine is busy.
 TEST(WorkerThreadTest, LowestPriorityIsAppliedOnTheThread) {
     bool lowered = false;
     TWorkerThread thread(true, [&](TWorkerThread&) {
@@ -77,7 +79,7 @@ TEST(WorkerThreadTest, LowestPriorityIsAppliedOnTheThread) {
         pthread_getschedparam(pthread_self(), &policy, &param);
         errno = 0;
         const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-        lowered = policy == SCHED_IDLE || nice == 19;
+        lowered = policy == SCHED_OTHER && nice == 19;
     });
     thread.setLowestPriority();
     thread.start();

@@ -10,11 +10,11 @@
 #include "calculation/InfoContainer.h"
 #include "calculation/InstallDirValidation.h"
 #include "calculation/RecommendationCalculator.h"
+#include "calculation/filter/FilterDocument.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "cli/CalculationMonitor.h"
 #include "cli/DiagnosticsLogger.h"
 #include "cli/ResultReport.h"
-#include "framework/environment/ApplicationBase.h"
 #include "framework/environment/ObrixLight.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/LoggerContainer.h"
@@ -33,7 +33,7 @@ using CommandLine::TCommandLine;
 using InstallDirValidation::TLoggerRef;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 
-constexpr const char* EMBEDDED_FILTER_RESOURCE = "KOLFILTER_JSON_FILE";
+using KuvoOnlineFilter::FilterDocument::EMBEDDED_FILTER_RESOURCE;
 constexpr const char* MSG_NO_QUENDO_DIR =
     "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
 
@@ -74,23 +74,20 @@ std::string reasonText(std::uint32_t error, const std::string& path) {
     return systemErrorMessage(error) + ".";
 }
 
-// The filter document below the installation's base folder, or empty.
-std::string baseFolderFilterFile() {
-    using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
-    const auto base = TApplicationBaseMarker::getApplicationBaseUNC();
-    if (!base.isPresent()) return {};
-    const std::string file = base.get() + "tools/Interne Tools/kolfilter.json";
+// The filter document that takes precedence over the embedded one, when it exists.
+std::string defaultFilterFile() {
+    const std::string file = KuvoOnlineFilter::FilterDocument::filterDocumentFile();
     return Platform::getPathKind(file) == Platform::ePathKind::FILE ? file : std::string();
 }
 
-// The filter rules for quendoDir: from filterFile when given, else from the base
-// folder's document, else the embedded one. Null after telling err why none could
+// The filter rules for quendoDir: from filterFile when given, else from the document
+// the wizard would use (FilterDocument.h), else the embedded one. Null after telling err why none could
 // be made.
 std::shared_ptr<const IKuvoOnlineFilter> loadFilter(const std::optional<std::string>& filterFile,
                                                     const std::string& quendoDir,
                                                     const TLoggerRef& logger, std::ostream& err) {
     const KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory factory(logger);
-    const std::string file = filterFile ? *filterFile : baseFolderFilterFile();
+    const std::string file = filterFile ? *filterFile : defaultFilterFile();
     const std::string document =
         file.empty() ? std::string("Die eingebaute Filterdatei") : "Die Filterdatei »" + file + "«";
     try {

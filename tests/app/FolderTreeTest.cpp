@@ -37,6 +37,10 @@ public:
         }
         return Quendo::Platform::systemFileSystem().openListing(folder, error);
     }
+    bool describeEntry(const std::string& path, Quendo::Platform::TFindEntry& entry,
+                       std::uint32_t& error) const override {
+        return Quendo::Platform::systemFileSystem().describeEntry(path, entry, error);
+    }
     void release() {
         {
             const std::lock_guard lock(FLock);

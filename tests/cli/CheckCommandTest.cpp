@@ -3,6 +3,7 @@
 // scripted calculator, and the checks made before a calculation starts.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -185,6 +186,15 @@ TEST_F(CheckCommandSelectionTest, MissingEmbeddedFilterIsReported) {
               kPrefix + "Die eingebaute Filterdatei (KOLFILTER_JSON_FILE) fehlt.\n");
 }
 
+// Some containers replace /dev/null by a regular file, so look for a device that is one.
+std::string anyCharacterDevice() {
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/full", "/dev/urandom"}) {
+        struct stat st;
+        if (::stat(device, &st) == 0 && S_ISCHR(st.st_mode)) return device;
+    }
+    return {};
+}
+
 // The common reasons why a filter document cannot be read, in German and without
 // naming the file a second time.
 TEST_F(CheckCommandSelectionTest, FilterDocumentThatCannotBeReadSaysWhy) {
@@ -199,9 +209,10 @@ TEST_F(CheckCommandSelectionTest, FilterDocumentThatCannotBeReadSaysWhy) {
         {temp / "fehlt/darin.json", "Sie existiert nicht."},
         {temp / "Ordner.json", "Sie ist ein Ordner."},
         {temp / "gross.json", "Sie ist größer als 64 MiB."},
-        {"/dev/null", "Sie ist keine reguläre Datei."},
+        {anyCharacterDevice(), "Sie ist keine reguläre Datei."},
     };
     for (const auto& c : cases) {
+        if (c.file.empty()) continue;  // no device to try
         TCapture capture;
         EXPECT_EQ(runCheckCommand({"--filter", c.file, temp / "Quendo"}, capture.console()),
                   EXIT_CODE_INVALID_INPUT);

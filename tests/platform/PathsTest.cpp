@@ -1,6 +1,7 @@
 // Absolute paths against the working folder, and which folders are drive roots.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -137,6 +138,7 @@ TEST(PathKindTest, KindReasonAndResolvedPath) {
     TTempDir temp;
     temp.writeFile("real/file.txt");
     std::filesystem::create_directory_symlink(temp / "real", temp / "alias");
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
     std::uint32_t error = 0;
     EXPECT_EQ(getPathKind(temp / "alias/file.txt", error), ePathKind::FILE);
     EXPECT_EQ(getPathKind(temp / "alias/gone.txt", error), ePathKind::MISSING);
@@ -145,7 +147,7 @@ TEST(PathKindTest, KindReasonAndResolvedPath) {
     EXPECT_EQ(error, ERROR_DIRECTORY);
     EXPECT_TRUE(isRegularFile(temp / "alias/file.txt"));
     EXPECT_FALSE(isRegularFile(temp / "alias"));
-    EXPECT_FALSE(isRegularFile("/dev/null"));
+    EXPECT_FALSE(isRegularFile(temp / "pipe"));
     EXPECT_EQ(canonicalPath(temp / "alias/./file.txt"),
               canonicalPath(temp.path()) + "/real/file.txt");
     EXPECT_EQ(canonicalPath(temp / "alias/gone.txt"), "");

@@ -103,7 +103,9 @@ std::string helpText() {
            "  130  abgebrochen (Strg+C oder SIGTERM)\n"
            "\n"
            "Eine Datei kuvo-online-check.logger.cfg.json neben dem Programm schaltet\n"
-           "Protokolldateien ein.\n";
+           "Protokolldateien ein.\n"
+           "\n"
+           "Ausführlich: man kuvo-online-check\n";
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::CommandLine

@@ -121,6 +121,8 @@ int TAFMain::run(int& argc, char** argv) {
 
         Application::TKuvoApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("KuvoOnlineCheck"));
+        // Lets the desktop match the window to the installed desktop entry and its icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral("de.quendo.KuvoOnlineCheck"));
         QGuiApplication::setWindowIcon(QIcon(Pictures::render(Pictures::APP_ICON, QSize(256, 256))));
         Quendo::Controls::Look::applyApplicationLook();
         dmimg::DMIMG1 = new dmimg::TDMIMG1(&application);

@@ -1,0 +1,51 @@
+# Debian packages: `cpack -G DEB` in the build folder, or scripts/package.
+#
+# The headless tool and the wizard are separate packages (install components "cli"
+# and "wizard"), so a file server without a desktop installs no Qt. dpkg-shlibdeps
+# finds each package's run-time dependencies from that package's own programs. The
+# programs are not stripped: the stack traces read their debug information.
+set(KUVO_PACKAGE_MAINTAINER "Quendo IT-Service <it-service@quendo.de>" CACHE STRING
+    "Maintainer field of the Debian packages")
+set(KUVO_PRODUCT_PAGE "${KUVO_URL_PORTAL_BASE}/faq/it-loesungen/kuvo-online/kuvo-online-check.php")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kuvo-online-check)
+set(CPACK_PACKAGE_VENDOR Quendo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${KUVO_PACKAGE_MAINTAINER})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KUVO_PRODUCT_PAGE})
+
+set(CPACK_COMPONENTS_ALL cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME kuvo-online-check)
+set(CPACK_DEBIAN_CLI_DESCRIPTION [=[storage estimate for the Kuvo Online backup, headless tool
+kuvo-online-check tells how much storage the Kuvo Online backup service needs for
+the data of a Quendo installation and further folders, and which storage package
+to start with. It is the wizard's counterpart for file servers without a desktop
+and for scripts: a German table or JSON on standard output, and exit codes.
+
+kuvo-online-check ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online
+für die Daten einer Quendo-Installation und weiterer Ordner braucht, und mit
+welchem Speicherpaket man beginnt. Es ist das Gegenstück des Assistenten für
+Dateiserver ohne Arbeitsoberfläche und für Skripte: eine deutsche Tabelle oder
+JSON auf der Standardausgabe, und Rückgabewerte.]=])
+
+if(KUVO_BUILD_WIZARD)
+  list(APPEND CPACK_COMPONENTS_ALL wizard)
+  set(CPACK_DEBIAN_WIZARD_PACKAGE_NAME kuvo-online-check-wizard)
+  set(CPACK_DEBIAN_WIZARD_DESCRIPTION [=[storage estimate for the Kuvo Online backup, wizard
+KuvoOnlineCheck leads a customer of the Quendo office software through the choice
+of the Quendo folder and further folders, measures them and recommends the Kuvo
+Online storage package to start with. Its texts are German.
+
+KuvoOnlineCheck führt Kunden der Quendo-Bürosoftware durch die Wahl des
+Quendo-Ordners und weiterer Ordner, misst sie und empfiehlt das Speicherpaket von
+Kuvo Online, mit dem sie beginnen.]=])
+endif()
+
+include(CPack)

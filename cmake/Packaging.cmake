@@ -24,28 +24,29 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KUVO_PRODUCT_PAGE})
 set(CPACK_COMPONENTS_ALL cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME kuvo-online-check)
 set(CPACK_DEBIAN_CLI_DESCRIPTION [=[storage estimate for the Kuvo Online backup, headless tool
-kuvo-online-check tells how much storage the Kuvo Online backup service needs for
-the data of a Quendo installation and further folders, and which storage package
-to start with. It is the wizard's counterpart for file servers without a desktop
-and for scripts: a German table or JSON on standard output, and exit codes.
+kuvo-online-check tells how much storage the Kuvo Online backup service needs
+for the data of a Quendo installation and further folders, and which storage
+package to start with. It is the wizard's counterpart for file servers without
+a desktop and for scripts: a German table or JSON on standard output, and exit
+codes.
 
-kuvo-online-check ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online
-für die Daten einer Quendo-Installation und weiterer Ordner braucht, und mit
-welchem Speicherpaket man beginnt. Es ist das Gegenstück des Assistenten für
-Dateiserver ohne Arbeitsoberfläche und für Skripte: eine deutsche Tabelle oder
-JSON auf der Standardausgabe, und Rückgabewerte.]=])
+kuvo-online-check ermittelt, wie viel Speicherplatz die Datensicherung Kuvo
+Online für die Daten einer Quendo-Installation und weiterer Ordner braucht,
+und mit welchem Speicherpaket man beginnt. Es ist das Gegenstück des
+Assistenten für Dateiserver ohne Arbeitsoberfläche und für Skripte: eine
+deutsche Tabelle oder JSON auf der Standardausgabe, und Rückgabewerte.]=])
 
 if(KUVO_BUILD_WIZARD)
   list(APPEND CPACK_COMPONENTS_ALL wizard)
   set(CPACK_DEBIAN_WIZARD_PACKAGE_NAME kuvo-online-check-wizard)
   set(CPACK_DEBIAN_WIZARD_DESCRIPTION [=[storage estimate for the Kuvo Online backup, wizard
-KuvoOnlineCheck leads a customer of the Quendo office software through the choice
-of the Quendo folder and further folders, measures them and recommends the Kuvo
-Online storage package to start with. Its texts are German.
+KuvoOnlineCheck leads a customer of the Quendo office software through the
+choice of the Quendo folder and further folders, measures them and recommends
+the Kuvo Online storage package to start with. Its texts are German.
 
 KuvoOnlineCheck führt Kunden der Quendo-Bürosoftware durch die Wahl des
-Quendo-Ordners und weiterer Ordner, misst sie und empfiehlt das Speicherpaket von
-Kuvo Online, mit dem sie beginnen.]=])
+Quendo-Ordners und weiterer Ordner, misst sie und empfiehlt das Speicherpaket
+von Kuvo Online, mit dem sie beginnen.]=])
 endif()
 
 include(CPack)

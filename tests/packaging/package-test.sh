@@ -24,6 +24,7 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$packages" >"$packages/cpack.
   echo "FAIL: cpack"
   exit 1
 fi
+rm -rf "$packages/_CPack_Packages"
 
 failures=0
 fail() {

@@ -199,12 +199,20 @@ bool TFilterItem::matches(std::string_view filepath, std::string_view name) cons
 }
 
 bool TFilterItem::passes(std::string_view text, bool rooted) const {
-    if (FFilterRegex) return FFilterRegex->isMatch(text);
-    const auto& masks = rooted && !FRootedMasks.empty() ? FRootedMasks : FMasks;
-    for (const TWildcardMask& mask : masks) {
-        if (mask.isMatch(text)) return true;
+    using Quendo::System::RegularExpressions::ERegularExpressionError;
+    try {
+        if (FFilterRegex) return FFilterRegex->isMatch(text);
+        const auto& masks = rooted && !FRootedMasks.empty() ? FRootedMasks : FMasks;
+        for (const TWildcardMask& mask : masks) {
+            if (mask.isMatch(text)) return true;
+        }
+        return false;
+    } catch (const ERegularExpressionError& e) {
+        // A rule that cannot decide stops the calculation: guessing either way would
+        // count files the rules do not count, or leave out files they keep.
+        throw ERegularExpressionError("filter rule \"" + FName + "\" cannot decide on \"" +
+                                      std::string(text) + "\": " + e.getMessage());
     }
-    return false;
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::FilterItem

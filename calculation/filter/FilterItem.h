@@ -13,7 +13,9 @@
 // not compile, naming the rule and the pattern (the offset counts in that pattern);
 // CreateFromJson raises the JSON reader's exceptions for a text that is not JSON or a
 // value of the wrong type; isMatch raises Common::EArgumentException for a path
-// holding NUL. A null logger is replaced by a null logger.
+// holding NUL, and ERegularExpressionError naming the rule and the text when a
+// match reaches the expression's bounds (a pattern that backtracks without end).
+// A null logger is replaced by a null logger.
 //
 // Immutable after construction; isMatch may run on any number of threads.
 

@@ -25,6 +25,32 @@ pcre2_match_data* threadMatchData() {
     return holder.data;
 }
 
+// Patterns come from documents that users edit, and some (such as "(a+)+$") take
+// exponential time on a long subject. These bounds end such a match with an error
+// in well under a second, far above what any reasonable pattern needs on a path.
+constexpr std::uint32_t MATCH_LIMIT = 10'000'000;
+constexpr std::uint32_t DEPTH_LIMIT = 250'000;
+constexpr PCRE2_SIZE HEAP_LIMIT_KIB = 20 * 1024;
+
+pcre2_match_context* boundedMatchContext() {
+    static pcre2_match_context* const context = [] {
+        pcre2_match_context* made = pcre2_match_context_create(nullptr);
+        if (made == nullptr) throw std::bad_alloc();
+        pcre2_set_match_limit(made, MATCH_LIMIT);
+        pcre2_set_depth_limit(made, DEPTH_LIMIT);
+        pcre2_set_heap_limit(made, HEAP_LIMIT_KIB);
+        return made;
+    }();
+    return context;
+}
+
+int matchAt(const pcre2_code* code, bool jit, std::string_view subject, std::size_t offset,
+            pcre2_match_data* data) {
+    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    return jit ? pcre2_jit_match(code, s, subject.size(), offset, 0, data, boundedMatchContext())
+               : pcre2_match(code, s, subject.size(), offset, 0, data, boundedMatchContext());
+}
+
 std::string errorText(int code) {
     PCRE2_UCHAR buffer[256];
     if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) {
@@ -52,10 +78,7 @@ TRegularExpression::TRegularExpression(std::string_view pattern, eRegExOption op
 TRegularExpression::~TRegularExpression() = default;
 
 bool TRegularExpression::isMatch(std::string_view subject) const {
-    pcre2_match_data* data = threadMatchData();
-    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
-    const int rc = FCode->jit ? pcre2_jit_match(FCode->code, s, subject.size(), 0, 0, data, nullptr)
-                              : pcre2_match(FCode->code, s, subject.size(), 0, 0, data, nullptr);
+    const int rc = matchAt(FCode->code, FCode->jit, subject, 0, threadMatchData());
     if (rc >= 0) return true;
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     throw ERegularExpressionError("matching failed: " + errorText(rc));
@@ -72,7 +95,8 @@ std::string TRegularExpression::replace(std::string_view subject,
         PCRE2_SIZE length = result.size();
         const int rc = pcre2_substitute(
             FCode->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-            PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, data.get(), nullptr,
+            PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, data.get(),
+            boundedMatchContext(),
             reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
             reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
         if (rc == PCRE2_ERROR_NOMEMORY && length > result.size()) {
@@ -87,14 +111,11 @@ std::string TRegularExpression::replace(std::string_view subject,
 
 std::vector<std::string> TRegularExpression::split(std::string_view subject) const {
     pcre2_match_data* data = threadMatchData();
-    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
     std::vector<std::string> pieces;
     std::size_t pieceStart = 0;
     std::size_t offset = 0;
     while (offset <= subject.size()) {
-        const int rc =
-            FCode->jit ? pcre2_jit_match(FCode->code, s, subject.size(), offset, 0, data, nullptr)
-                       : pcre2_match(FCode->code, s, subject.size(), offset, 0, data, nullptr);
+        const int rc = matchAt(FCode->code, FCode->jit, subject, offset, data);
         if (rc == PCRE2_ERROR_NOMATCH) break;
         if (rc < 0) throw ERegularExpressionError("matching failed: " + errorText(rc));
         const PCRE2_SIZE* range = pcre2_get_ovector_pointer(data);

@@ -5,6 +5,8 @@
 // raw file-name bytes never make a match fail with an error or crash. Compiled
 // once, JIT-compiled where the platform supports it, and then matched any number
 // of times from any number of threads (matching keeps its scratch space per thread).
+// Every match is bounded in steps, backtracking depth and memory, so that a pattern
+// with exponential backtracking fails with ERegularExpressionError instead of hanging.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,7 @@ public:
     TRegularExpression& operator=(const TRegularExpression&) = delete;
 
     // True when the expression matches anywhere in subject (unless it anchors itself).
+    // ERegularExpressionError when matching fails, as when a bound is reached.
     bool isMatch(std::string_view subject) const;
     // subject with every match replaced by replacement, in which "$1" or "${name}"
     // stands for a group and "$$" for "$". ERegularExpressionError when replacement

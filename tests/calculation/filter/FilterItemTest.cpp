@@ -166,6 +166,32 @@ TEST(FilterItemTest, CustomPatternsThatDoNotCompileFailTheConstructor) {
     }
 }
 
+// Without bounds, each of these would backtrack for minutes or longer on its name.
+TEST(FilterItemTest, RuleThatBacktracksWithoutEndStopsNamingItself) {
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i) umlauts += "\u00e4";
+    const struct {
+        eFilterPatternType type;
+        std::string pattern;
+        std::string name;
+    } cases[] = {
+        {CUSTOM, "(a+)+$", std::string(40, 'a') + "!"},
+        {CUSTOM, "(a|aa)+", std::string(40, 'a') + "!"},
+        // Masks with other than ASCII letters run as expressions.
+        {END, "*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*\u00e4*b",
+         "b" + umlauts + "!"},
+    };
+    for (const auto& c : cases) {
+        try {
+            rule(c.type, FILE, false, {c.pattern}).isMatch("/srv/data/quendo/Daten/" + c.name);
+            ADD_FAILURE() << "no error for " << c.pattern;
+        } catch (const ERegularExpressionError& e) {
+            const std::string start = "filter rule \"rule\" cannot decide on \"" + c.name + "\": ";
+            EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(FilterItemTest, NulInAPathIsAnInvalidArgument) {
     const std::string path = std::string("/srv/data/quendo/a") + '\0' + "b.exe";
     for (const auto type : {START, END, CONTAIN, CUSTOM}) {

@@ -1,5 +1,17 @@
 # KUVO_SANITIZE=address builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, KUVO_SANITIZE=thread with ThreadSanitizer.
+# KUVO_FUZZ builds everything for libFuzzer, with ASan and UBSan.
+if(KUVO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KUVO_FUZZ needs clang (CXX=clang++)")
+  endif()
+  if(NOT KUVO_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KUVO_FUZZ brings its own sanitizers; leave KUVO_SANITIZE empty")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(KUVO_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

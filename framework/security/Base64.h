@@ -2,7 +2,8 @@
 // Standard Base64 (padded with "=", no line breaks) through the platform codec.
 //
 // Decoding accepts only the canonical form: a multiple of four characters from the
-// standard alphabet, with "=" or "==" only at the very end. Anything else raises
+// standard alphabet, with "=" or "==" only at the very end, and zero in the last
+// digit's bits that belong to no byte ("QQ==", never "QR=="). Anything else raises
 // EBinaryEncodeException "Failed to query size of decoded output: " + the reason.
 // There is no own codec: the legacy slots raise ENoConstructException
 // "legacy implementation not supported".

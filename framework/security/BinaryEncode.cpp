@@ -50,14 +50,21 @@ std::string base64Encode(const TBytes& data) {
     return text;
 }
 
-bool isBase64Digit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+// The digit's six bits, or -1 for a character outside the alphabet.
+int base64DigitValue(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
 }
 
 // The number of bytes text decodes to. Only the canonical form is accepted: groups
-// of four alphabet characters, of which the last group may end in "=" or "==".
-// OpenSSL's block decoder alone would take "=" anywhere as zero bits.
+// of four alphabet characters, of which the last group may end in "=" or "==", and
+// the bits of the last digit that belong to no byte are zero (so that one text
+// stands for each byte sequence). OpenSSL's block decoder alone would take "="
+// anywhere as zero bits, and any unused bits.
 std::size_t base64DecodedSize(std::string_view text) {
     if (text.size() % 4 != 0) {
         throw EBinaryEncodeException(DECODED_SIZE_FAILED +
@@ -74,9 +81,14 @@ std::size_t base64DecodedSize(std::string_view text) {
         if (c == '=') {
             throw EBinaryEncodeException(DECODED_SIZE_FAILED + "misplaced padding in Base64 text");
         }
-        if (!isBase64Digit(c)) {
+        if (base64DigitValue(c) < 0) {
             throw EBinaryEncodeException(DECODED_SIZE_FAILED + "invalid character in Base64 text");
         }
+    }
+    const int unusedBits = padding == 2 ? 0x0F : padding == 1 ? 0x03 : 0;
+    if (!digits.empty() && (base64DigitValue(digits.back()) & unusedBits) != 0) {
+        throw EBinaryEncodeException(DECODED_SIZE_FAILED +
+                                     "bits after the last byte in Base64 text are not zero");
     }
     return text.size() / 4 * 3 - padding;
 }

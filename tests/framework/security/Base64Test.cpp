@@ -80,6 +80,9 @@ TEST(Base64EncodingTest, MalformedTextIsRefused) {
         {"Base64url alphabet", "Zm9-"},
         {"non-ASCII", "Zm\xC3\xA4"},
         {"NUL", std::string("Zm9\0", 4)},
+        // Only one text stands for each byte sequence: unused bits must be zero.
+        {"bits after the last byte, one padding", "QUJ="},
+        {"bits after the last byte, two padding", "QR=="},
     };
     const TBase64Encoding base64;
     for (const auto& [name, text] : cases) {

@@ -17,6 +17,23 @@ namespace {
 constexpr unsigned int PARSE_OPTIONS =
     (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
+// pugixml reads control characters that XML 1.0 forbids, raw or as references; a
+// value holding one could not be written back, so such a document is malformed.
+bool holdsOnlyXmlText(pugi::xml_document& document) {
+    struct TCheck final : pugi::xml_tree_walker {
+        bool valid = true;
+        bool for_each(pugi::xml_node& node) override {
+            valid = isXmlText(node.value()) && isXmlText(node.name());
+            for (const pugi::xml_attribute& attribute : node.attributes()) {
+                valid = valid && isXmlText(attribute.value());
+            }
+            return valid;
+        }
+    } check;
+    document.traverse(check);
+    return check.valid;
+}
+
 }  // namespace
 
 bool TXMLDeserializer::deserializeObject(const std::string& /*parentKey*/, const std::string& key,
@@ -133,7 +150,8 @@ bool TXMLDeserializer::deserializeObjectArray(const std::string& parentKey, cons
 
 bool TXMLDeserializer::readFromStream(std::istream& stream) {
     clearDocument();
-    if (!FDocument.load(stream, PARSE_OPTIONS, pugi::encoding_auto)) {
+    if (!FDocument.load(stream, PARSE_OPTIONS, pugi::encoding_auto) ||
+        !holdsOnlyXmlText(FDocument)) {
         clearDocument();
         return false;
     }

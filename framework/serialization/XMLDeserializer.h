@@ -3,8 +3,9 @@
 //
 // readFromStream loads the document (UTF-8; UTF-16 and UTF-32 by their byte-order
 // mark; ISO-8859-1 when the declaration names it) and finds every "Object" element by the XPath
-// query "//Object[@ObjectKey]". It answers false for malformed XML and for two objects
-// with the same key. A document type definition is allowed but only skipped: its
+// query "//Object[@ObjectKey]". It answers false for malformed XML (also a control
+// character that XML 1.0 forbids, raw or as a reference) and for two objects with the
+// same key. A document type definition is allowed but only skipped: its
 // entities are never expanded and nothing it names is fetched, so an unknown entity
 // reference stays in the text as written.
 // An object's serial version number is its "SerialVersionUID" attribute (0 when

@@ -2,6 +2,14 @@
 
 namespace Quendo::System::Utils::Serialization::XMLObjectSerializerBase {
 
+bool isXmlText(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+    }
+    return true;
+}
+
 void TXMLObjectSerializerBase::clearDocument() {
     FKeyMapping.clear();
     FDocument.reset();

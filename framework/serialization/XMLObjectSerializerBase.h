@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Quendo::System::Utils::Serialization::XMLObjectSerializerBase {
@@ -23,6 +24,10 @@ inline constexpr const char* ARRAY_ITEM_ELEMENT = "Element";
 inline constexpr const char* OBJECT_KEY = "ObjectKey";
 inline constexpr const char* SERIAL_VERSION_UID = "SerialVersionUID";
 inline constexpr const char* INDEX = "Index";
+
+// Whether XML 1.0 can carry text: no control character but tab and line ends, not
+// even as a character reference.
+bool isXmlText(std::string_view text);
 
 class TXMLObjectSerializerBase {
 public:

@@ -24,14 +24,6 @@ bool isXmlName(const std::string& name) {
     return true;
 }
 
-bool isXmlText(const std::string& text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TXMLSerializer::TXMLSerializer() {

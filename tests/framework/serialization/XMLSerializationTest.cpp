@@ -85,6 +85,15 @@ TEST(XMLSerializationTest, ReaderRefusesMalformedDocumentsAndRepeatedKeys) {
          false},
         {"<ObjectSerialization><Object ObjectKey=\"A\"></ObjectSerialization>", false},
         {"", false},
+        // Control characters XML forbids, raw or as references, in values and texts;
+        // the writer could not write them back.
+        {"<ObjectSerialization><Object ObjectKey=\"A\" P=\"a\x10\"/></ObjectSerialization>",
+         false},
+        {"<ObjectSerialization><Object ObjectKey=\"A\" P=\"a&#16;\"/></ObjectSerialization>",
+         false},
+        {"<ObjectSerialization><Object ObjectKey=\"A\"><T><Element Index=\"0\">&#1;</Element>"
+         "</T></Object></ObjectSerialization>",
+         false},
     };
     for (const auto& c : cases) {
         TXMLDeserializer deserializer;

@@ -1,8 +1,29 @@
 #include "cli/CommandLine.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
+namespace {
+
+// arg for a one-line message: control characters as "\xNN", so that an argument
+// can neither break the line nor steer the terminal.
+std::string shown(const std::string& arg) {
+    std::string text;
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 TParseResult parseCommandLine(const std::vector<std::string>& args) {
     TParseResult result;
@@ -39,7 +60,7 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (std::string_view(arg).starts_with("--url=")) {
             cl.url = arg.substr(6);
         } else {
-            result.error = "Unbekannte Option »" + arg + "«.";
+            result.error = "Unbekannte Option »" + shown(arg) + "«.";
             return result;
         }
     }

@@ -62,6 +62,7 @@ TEST(CommandLineTest, RefusedCommandLines) {
         {{"--filter=", "Q"}, "Die Option »--filter« erwartet eine Datei."},
         {{"Q", "--jsn"}, "Unbekannte Option »--jsn«."},
         {{"-q", "Q"}, "Unbekannte Option »-q«."},
+        {{"--a\nb\x1b[2J\x7f"}, "Unbekannte Option »--a\\x0Ab\\x1B[2J\\x7F«."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseCommandLine(c.args).error, c.error) << ::testing::PrintToString(c.args);

@@ -31,6 +31,11 @@ public:
     const AsyncFileSizeCalculator::TUnreadableFolders& getUnreadableFolders() const {
         return FAsyncFileWalker->getUnreadableFolders();
     }
+    // See TAsyncFileSizeCalculator.
+    void setMeasureExcluded(bool value) { FAsyncFileWalker->setMeasureExcluded(value); }
+    std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const {
+        return FAsyncFileWalker->getDetails();
+    }
 
 private:
     const std::shared_ptr<const InfoContainer::IUserInfo> FUserInfo;

@@ -21,6 +21,22 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.quiet = true;
         } else if (arg == "--diagnostics") {
             cl.diagnostics = true;
+        } else if (arg == "--brief") {
+            cl.brief = true;
+        } else if (arg == "--measure-excluded") {
+            cl.measureExcluded = true;
+        } else if (arg == "--why") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                result.error = "Die Option »--why« erwartet einen Pfad.";
+                return result;
+            }
+            cl.why.push_back(args[++i]);
+        } else if (std::string_view(arg).starts_with("--why=")) {
+            if (arg.size() == 6) {
+                result.error = "Die Option »--why« erwartet einen Pfad.";
+                return result;
+            }
+            cl.why.push_back(arg.substr(6));
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -61,6 +77,7 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
            " [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
+           "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
            "                         [QUENDO_DIR [QUELLE ...]]\n";
 }
 
@@ -82,6 +99,14 @@ std::string helpText() {
            "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
            "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"
            "                  Standardfehlerausgabe; ohne Fortschrittsanzeige\n"
+           "  --brief         nur die Ergebniszeilen, ohne die Angaben dahinter\n"
+           "                  (Ausgenommenes, größte Ordner und Dateitypen,\n"
+           "                  Paketauslastung)\n"
+           "  --measure-excluded\n"
+           "                  auch die Ordner messen, die die Berechnung nicht\n"
+           "                  betritt (Verknüpfungen, eingehängte Laufwerke)\n"
+           "  --why PFAD      statt zu rechnen erklären, ob und warum PFAD gesichert\n"
+           "                  wird (Regel, Muster, Rate, Schätzung); mehrfach möglich\n"
            "  --url SCHLÜSSEL die Adresse, die der Verweis SCHLÜSSEL des Assistenten\n"
            "                  öffnet (etwa FAQKuvoOnline, in beliebiger Schreibweise,\n"
            "                  oder ein Schlüssel der Adresstabelle)\n"
@@ -99,7 +124,8 @@ std::string helpText() {
            "       QUENDO_DIR ist keine gültige Quendo-Installation oder ein\n"
            "       Laufwerksstammverzeichnis; eine QUELLE existiert nicht oder darf\n"
            "       nicht geprüft werden; die Filterdatei kann nicht gelesen werden oder\n"
-           "       ist fehlerhaft, oder die eingebauten Filterregeln fehlen\n"
+           "       ist fehlerhaft, oder die eingebauten Filterregeln fehlen; ein PFAD\n"
+           "       von --why existiert nicht\n"
            "  130  abgebrochen (Strg+C oder SIGTERM)\n"
            "\n"
            "Eine Datei kuvo-online-check.logger.cfg.json neben dem Programm schaltet\n"

@@ -27,8 +27,10 @@ std::string getTypeText(const std::string& extension);
 // A share in percent with one decimal, cut (not rounded) so that it never claims
 // more than is there: 0.8734 gives "87,3 %".
 std::string getShareText(double share);
-// A size for the details: one decimal, "0,0 KB" for nothing.
+// A size for the details, with one decimal: "976,6 KB", "0,0 KB".
 std::string getSizeText(double bytes);
+// In place of the headroom when no package is large enough.
+inline constexpr const char* NO_PACKAGE_TEXT = "Kein Paket ist groß genug.";
 // The headroom in one or two sentences, for compressedBytes of data:
 //   "2,6 GB von 3 GB belegt (87,3 %). Bis zum nächsten Paket (5 GB) bleiben 0,4 GB."
 //   "3,4 GB von 3 GB belegt (113,3 %): mehr als das Paket fasst, denn die Empfehlung

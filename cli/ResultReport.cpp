@@ -196,7 +196,7 @@ std::string formatDetailsText(const TCalculationDetails& details, double compres
     const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
     text += "\nPaketauslastung: " +
             (headroom ? DetailsDisplayHelper::getHeadroomText(*headroom, compressedBytes)
-                      : std::string("kein Paket ist groß genug.")) +
+                      : std::string(DetailsDisplayHelper::NO_PACKAGE_TEXT)) +
             "\n";
     return text;
 }

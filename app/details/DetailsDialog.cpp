@@ -11,6 +11,7 @@
 #include "app/details/PdfReport.h"
 #include "calculation/FolderMeasurement.h"
 #include "framework/lang/Monads.h"
+#include "framework/logging/NullLogger.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Details {
 
@@ -59,7 +60,9 @@ void fillTable(QTableWidget& table, const QStringList& titles,
 
 TDetailsDialog::TDetailsDialog(std::shared_ptr<InfoContainer::IInfoContainer> infoContainer,
                                Common::TLoggerRef logger, QWidget* parent)
-    : QDialog(parent), FInfoContainer(std::move(infoContainer)), FLogger(std::move(logger)) {
+    : QDialog(parent),
+      FInfoContainer(std::move(infoContainer)),
+      FLogger(Quendo::System::Logging::NullLogger::orNullLogger(std::move(logger))) {
     FUi.setupUi(this);
     connect(FUi.btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
     connect(FUi.btnSpeichern, &QPushButton::clicked, this, guarded(this, [this] { saveReport(); }));

@@ -30,7 +30,7 @@ public:
     // Asks where to save the report; an empty answer cancels.
     using TSaveFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 
-    // infoContainer must hold a result.
+    // infoContainer must hold a result; without logger nothing is logged.
     TDetailsDialog(std::shared_ptr<InfoContainer::IInfoContainer> infoContainer,
                    Common::TLoggerRef logger, QWidget* parent = nullptr);
     ~TDetailsDialog() override;

@@ -30,19 +30,19 @@ void addSum(QStringList& cells, const TFileSum& sum) {
 
 }  // namespace
 
-double compressedTotalOf(const Common::ICalculationResults& results) {
+double compressedTotalOf(const KuvoOnlineCheck::Common::ICalculationResults& results) {
     return results.getQuendoDirSize() + results.getAdditionalDirsSize();
 }
 
 std::optional<PackageHeadroom::TPackageHeadroom> headroomOf(
-    const Common::ICalculationResults& results) {
+    const KuvoOnlineCheck::Common::ICalculationResults& results) {
     return PackageHeadroom::getPackageHeadroom(compressedTotalOf(results),
                                                results.getRecommendedUnit());
 }
 
-QString headroomTextOf(const Common::ICalculationResults& results) {
+QString headroomTextOf(const KuvoOnlineCheck::Common::ICalculationResults& results) {
     const auto headroom = headroomOf(results);
-    if (!headroom) return QStringLiteral("Kein Paket ist groß genug.");
+    if (!headroom) return QString::fromUtf8(DetailsDisplayHelper::NO_PACKAGE_TEXT);
     return text(DetailsDisplayHelper::getHeadroomText(*headroom, compressedTotalOf(results)));
 }
 

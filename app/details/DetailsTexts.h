@@ -21,11 +21,11 @@ inline const QString TITLE_LARGEST_FOLDERS = QStringLiteral("Größte Ordner");
 inline const QString TITLE_LARGEST_TYPES = QStringLiteral("Größte Dateitypen");
 
 // The compressed data of both groups, and the headroom of its package.
-double compressedTotalOf(const Common::ICalculationResults& results);
+double compressedTotalOf(const KuvoOnlineCheck::Common::ICalculationResults& results);
 std::optional<PackageHeadroom::TPackageHeadroom> headroomOf(
-    const Common::ICalculationResults& results);
+    const KuvoOnlineCheck::Common::ICalculationResults& results);
 // The headroom in words ("Kein Paket ist groß genug." without a package).
-QString headroomTextOf(const Common::ICalculationResults& results);
+QString headroomTextOf(const KuvoOnlineCheck::Common::ICalculationResults& results);
 
 // Bars of the compressed sizes.
 std::vector<TBar> folderBars(const CalculationDetails::TCalculationDetails& details);

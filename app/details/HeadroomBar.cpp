@@ -6,6 +6,7 @@
 
 #include "app/controls/Look.h"
 #include "app/details/BarChart.h"
+#include "calculation/DetailsDisplayHelper.h"
 #include "calculation/SizeDisplayHelper.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Details {
@@ -14,8 +15,8 @@ namespace {
 
 using PackageHeadroom::PACKAGE_GB_BYTES;
 
-QString unitText(Common::eKuvoOnlineUnit unit) {
-    return QString::fromStdString(Common::getUnitDisplayText(unit));
+QString unitText(KuvoOnlineCheck::Common::eKuvoOnlineUnit unit) {
+    return QString::fromStdString(KuvoOnlineCheck::Common::getUnitDisplayText(unit));
 }
 
 }  // namespace
@@ -32,14 +33,14 @@ void paintHeadroomBar(QPainter& painter, const QRectF& rect,
     if (!headroom) {
         painter.setPen(Qt::black);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("Kein Paket ist groß genug."));
+                         QString::fromUtf8(DetailsDisplayHelper::NO_PACKAGE_TEXT));
         painter.restore();
         return;
     }
     const double package = static_cast<double>(headroom->unit) * PACKAGE_GB_BYTES;
     const double scaleEnd = std::max(
         {package, compressedBytes,
-         headroom->nextUnit == Common::KOU_NONE
+         headroom->nextUnit == KuvoOnlineCheck::Common::KOU_NONE
              ? package
              : static_cast<double>(headroom->nextUnit) * PACKAGE_GB_BYTES});
     const auto x = [&](double bytes) { return rect.left() + rect.width() * bytes / scaleEnd; };
@@ -70,7 +71,8 @@ void paintHeadroomBar(QPainter& painter, const QRectF& rect,
     painter.setPen(Qt::black);
     painter.drawText(QRectF(packageLeft, labelTop, packageWidth + 1, line), Qt::AlignLeft,
                      packageText);
-    if (headroom->nextUnit != Common::KOU_NONE && x(package) + packageWidth < rect.right() - line * 4) {
+    if (headroom->nextUnit != KuvoOnlineCheck::Common::KOU_NONE &&
+        x(package) + packageWidth < rect.right() - line * 4) {
         painter.setPen(Quendo::Controls::Look::darkShadow());
         painter.drawText(QRectF(rect.left(), labelTop, rect.width(), line), Qt::AlignRight,
                          unitText(headroom->nextUnit));

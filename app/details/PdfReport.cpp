@@ -23,7 +23,7 @@ namespace Quendo::KuvoOnlineCheck::GUI::Details {
 
 namespace {
 
-using Common::TSizeDisplayHelper;
+using KuvoOnlineCheck::Common::TSizeDisplayHelper;
 using DetailsDisplayHelper::getSizeText;
 using Quendo::System::Windows::AComputerName::TAComputerName;
 
@@ -136,7 +136,7 @@ QString resultSection(const TReportContent& content) {
     }
     text += QStringLiteral("</table><p>Wir empfehlen Ihnen mit dem folgenden Paket zu starten: "
                            "<b>%1</b></p>")
-                .arg(html(Common::getUnitDisplayText(results.getRecommendedUnit())));
+                .arg(html(KuvoOnlineCheck::Common::getUnitDisplayText(results.getRecommendedUnit())));
     return text;
 }
 

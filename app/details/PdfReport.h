@@ -28,7 +28,7 @@ struct TReportContent {
     // The sources besides the Quendo folder; shown when withAdditionalSources.
     std::vector<std::string> sources;
     bool withAdditionalSources = false;
-    Common::TCalculationResultsRef results;
+    KuvoOnlineCheck::Common::TCalculationResultsRef results;
     // May be null: the report then holds the result alone.
     InfoContainer::TCalculationDetailsRef details;
 };

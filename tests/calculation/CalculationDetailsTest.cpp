@@ -158,9 +158,9 @@ TEST_F(CalculationDetailsTest, LargestFoldersAndTypesByCompressedSize) {
     EXPECT_EQ(details->largestFolders[0].name, installation.quendo + "/Daten/Fibu");
     // Buchungen.db (0.1) + QdVerFibu.dll (0.3) + Index.ds1 (0.4), each × 1.3; the
     // excluded files of the folder add to its original size only.
-    EXPECT_EQ(details->largestFolders[0].compressedBytes, 364'000u + 1'597u + 520u);
+    EXPECT_EQ(details->largestFolders[0].compressedBytes, 520'000u + 1'597u + 520u);
     EXPECT_EQ(details->largestFolders[0].originalBytes,
-              2'800'000u + 4'096 + 1'000'000 + 32'768 + 1'000);
+              4'000'000u + 4'096 + 1'000'000 + 32'768 + 1'000);
     for (std::size_t i = 1; i < details->largestFolders.size(); ++i) {
         EXPECT_GE(details->largestFolders[i - 1].compressedBytes,
                   details->largestFolders[i].compressedBytes);

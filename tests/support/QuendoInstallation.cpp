@@ -25,7 +25,7 @@ TQuendoInstallation::TQuendoInstallation(const TTempDir& temp)
     file("Daten/Dokumente/Notizen.txt", 12'288);
     file("Daten/Bilder/Firmenlogo.jpg", 327'680);
     file("Daten/Bilder/Briefkopf.PNG", 65'536);
-    file("Daten/Fibu/Buchungen.db", 2'800'000);
+    file("Daten/Fibu/Buchungen.db", 4'000'000);
     file("Daten/Fibu/QdVerFibu.dll", 4'096);
     file("Daten/Fibu/setup.exe", 1'000'000);
     file("Daten/Fibu/Export.tmp", 32'768);

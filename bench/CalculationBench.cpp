@@ -1,6 +1,8 @@
 // The whole calculation over a tree, with the embedded filter, against
 // `du -s -b --apparent-size` on the same tree in the same run; also the peak
-// memory of the calculation.
+// memory of the calculation. Side by side, the same calculation without its
+// details (exclusion ledger, file types of the other sources, largest lists), as
+// --brief runs it: the cost of the details is the difference.
 //
 //   kuvo-bench-calculation DIR [RUNS]      (DIR is measured as the Quendo folder)
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "calculation/CalculationStrategy.h"
@@ -29,7 +32,7 @@ struct TRun {
     std::uint64_t original;
 };
 
-TRun calculate(const std::string& root) {
+TRun calculate(const std::string& root, bool keepDetails) {
     const std::string quendo = root.back() == '/' ? root : root + "/";
     const auto document = Quendo::Platform::findResource("KOLFILTER_JSON_FILE");
     if (!document) {
@@ -44,6 +47,7 @@ TRun calculate(const std::string& root) {
     auto strategy =
         std::make_shared<CalculationStrategy::TCalculationStrategy>(user->getKuvoOnlineFilter());
     RecommendationCalculator::TRecommendationCalculator calculator(user, strategy, nullptr);
+    calculator.setKeepDetails(keepDetails);
     calculator.startCalculation();
     while (!calculator.getStatus()->isFinished()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -63,10 +67,21 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     TRun last{};
+    std::vector<double> withDetails, withoutDetails;
+    // Each round runs both, in turns first, so that neither always meets a warmer cache.
     const auto times = Quendo::Bench::compareWithDu(root, runs, [&] {
-        last = calculate(root);
-        return last.seconds;
+        const bool detailsFirst = withDetails.size() % 2 == 0;
+        const TRun first = calculate(root, detailsFirst);
+        const TRun second = calculate(root, !detailsFirst);
+        const TRun& with = detailsFirst ? first : second;
+        withDetails.push_back(with.seconds);
+        withoutDetails.push_back((detailsFirst ? second : first).seconds);
+        last = with;
+        return with.seconds;
     });
+    // The warm-up round is no measurement.
+    withDetails.erase(withDetails.begin());
+    withoutDetails.erase(withoutDetails.begin());
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double calc = times.ours;
@@ -77,6 +92,9 @@ int main(int argc, char** argv) {
                 calc * 1e9 / last.files);
     std::printf("du:          median %.3f s over %d runs\n", duTime, runs);
     std::printf("ratio calculation/du: %.2f\n", calc / duTime);
+    const double bare = Quendo::Bench::median(withoutDetails);
+    std::printf("without details: median %.3f s over %d runs\n", bare, runs);
+    std::printf("ratio with/without details: %.3f\n", calc / bare);
     std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -212,7 +212,7 @@ void TAsyncFileSizeCalculator::run() {
                 return onVisitFailed(path, error);
             });
         if (!FIsAborted) walkRoots(visitor);
-        publishDetails();
+        if (FKeepDetails) publishDetails();
         showCalculationDiagnostics();
         FIsFinished = true;
         updateStatus();
@@ -281,14 +281,14 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onDirVisit(const IWin32FindData
         const std::string entry = path + "(Link not followed)";
         if (!FExaminedDirs->contains(entry)) {
             FExaminedDirs->add(entry);
-            FLedger.addNotFollowed(path);
+            if (FKeepDetails) FLedger.addNotFollowed(path);
         }
         return FILE_VISIT_RESULT_SKIP_SUBTREE;
     }
     if (const TExclusion exclusion = FCalculationStrategy->getExclusion(data);
         exclusion.isExcluded() && !FSkippedDirs->contains(path)) {
         FSkippedDirs->add(path);
-        FLedger.addFolder(path, exclusion);
+        if (FKeepDetails) FLedger.addFolder(path, exclusion);
     }
     if (!FExaminedDirs->contains(path)) FExaminedDirs->add(path);
     return FILE_VISIT_RESULT_CONTINUE;
@@ -309,13 +309,17 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
         compressed = FCalculationStrategy->estimateCompressedSize(data);
         ++FCurrentFilesProcessed;
         (inside ? FQuendoFileSize : FAdditionalFileSize) += compressed;
-        const std::string_view name = Platform::nameOfPath(path);
-        const auto dot = name.rfind('.');
-        auto& ext = (inside ? FExtSizesMap : FAdditionalExtSizes)
-                        ->getDictionary()[std::string(
-                            dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
-        ext = TSizePair(ext.getFirst() + size, ext.getSecond() + compressed);
-    } else {
+        // The other sources' file types serve the details alone.
+        if (inside || FKeepDetails) {
+            const std::string_view name = Platform::nameOfPath(path);
+            const auto dot = name.rfind('.');
+            auto& ext =
+                (inside ? FExtSizesMap : FAdditionalExtSizes)
+                    ->getDictionary()[std::string(
+                        dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
+            ext = TSizePair(ext.getFirst() + size, ext.getSecond() + compressed);
+        }
+    } else if (FKeepDetails) {
         FLedger.addFile(exclusion, folderPath, inside, size);
     }
     TSizePair& folder = folderSizes(folderPath);

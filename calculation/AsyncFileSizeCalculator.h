@@ -126,6 +126,9 @@ public:
     // Before start: after the walk, also measure the folders it does not enter
     // (links and mount points), before the status reports finished.
     void setMeasureExcluded(bool value) { FMeasureExcluded = value; }
+    // Before start: false leaves the details out (getDetails stays null), for callers
+    // that show the sums alone. True by default.
+    void setKeepDetails(bool value) { FKeepDetails = value; }
     // Asks the walk to stop at its next check; does not wait.
     void abort() override;
     TAsyncFileWalkStatusRef getStatus() const override;
@@ -197,6 +200,7 @@ private:
     TUnreadableFolders FUnreadableFolders;
     ExclusionLedger::TExclusionLedger FLedger;
     bool FMeasureExcluded = false;
+    bool FKeepDetails = true;
     std::shared_ptr<const CalculationDetails::TCalculationDetails> FDetails;  // guarded by FStatusLock
 };
 

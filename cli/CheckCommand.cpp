@@ -252,6 +252,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     RecommendationCalculator::TRecommendationCalculator calculator(
         userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
     calculator.setMeasureExcluded(commandLine.measureExcluded);
+    calculator.setKeepDetails(!commandLine.brief);
     return runCalculation(
         commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
         [&calculator] { return calculator.getUnreadableFolders(); },

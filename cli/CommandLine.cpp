@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <string_view>
+#include <utility>
 
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
 
@@ -25,18 +26,14 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.brief = true;
         } else if (arg == "--measure-excluded") {
             cl.measureExcluded = true;
-        } else if (arg == "--why") {
-            if (i + 1 == args.size() || args[i + 1].empty()) {
+        } else if (arg == "--why" || std::string_view(arg).starts_with("--why=")) {
+            std::string path = arg.size() > 6 ? arg.substr(6) : std::string();
+            if (arg.size() == 5 && i + 1 < args.size()) path = args[++i];
+            if (path.empty()) {
                 result.error = "Die Option »--why« erwartet einen Pfad.";
                 return result;
             }
-            cl.why.push_back(args[++i]);
-        } else if (std::string_view(arg).starts_with("--why=")) {
-            if (arg.size() == 6) {
-                result.error = "Die Option »--why« erwartet einen Pfad.";
-                return result;
-            }
-            cl.why.push_back(arg.substr(6));
+            cl.why.push_back(std::move(path));
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -77,7 +74,6 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
            " [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
-           "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
            "                         [QUENDO_DIR [QUELLE ...]]\n";
 }
 

@@ -140,28 +140,42 @@ QString resultSection(const TReportContent& content) {
     return text;
 }
 
-QString ledgerSection(const TReportContent& content) {
-    const auto& details = *content.details;
-    const bool others = content.withAdditionalSources;
-    QString text = QStringLiteral("<h2>Von der Sicherung ausgenommen</h2>");
-    if (details.exclusions.empty()) return text + QStringLiteral("<p>Nichts.</p>");
-    text += tableStart() + headerRow(ledgerColumnTitles(others), 2);
+// A row of plain texts; the cells from the third on are numbers.
+QString textRow(const QStringList& cells) {
+    QString row = QStringLiteral("<tr>");
+    for (int i = 0; i < cells.size(); ++i) row += cell(cells[i].toHtmlEscaped(), i >= 2);
+    return row + QStringLiteral("</tr>");
+}
+
+// The ledger's rows with each rule's kind below its name, leaving the width to the
+// numbers of both groups.
+QString ledgerTable(const CalculationDetails::TCalculationDetails& details, bool others) {
+    QStringList titles = ledgerColumnTitles(others);
+    titles.removeAt(1);
+    QString text = tableStart() + headerRow(titles, 1);
     for (const auto& row : details.exclusions) {
-        text += QStringLiteral("<tr>");
-        const QStringList cells = ledgerRowTexts(row, others);
-        for (int i = 0; i < cells.size(); ++i) text += cell(cells[i].toHtmlEscaped(), i >= 2);
+        QStringList cells = ledgerRowTexts(row, others);
+        const QString kind = cells.takeAt(1);
+        text += QStringLiteral("<tr>") +
+                cell(cells[0].toHtmlEscaped() + QStringLiteral("<br><span class=\"kind\">") +
+                     kind.toHtmlEscaped() + QStringLiteral("</span>"));
+        for (int i = 1; i < cells.size(); ++i) text += cell(cells[i].toHtmlEscaped(), true);
         text += QStringLiteral("</tr>");
     }
-    text += QStringLiteral("</table>");
+    return text + QStringLiteral("</table>");
+}
+
+QString ledgerSection(const TReportContent& content) {
+    const auto& details = *content.details;
+    QString text = QStringLiteral("<h2>Von der Sicherung ausgenommen</h2>");
+    if (details.exclusions.empty()) return text + QStringLiteral("<p>Nichts.</p>");
+    text += ledgerTable(details, content.withAdditionalSources);
     if (details.excludedFolders.empty()) return text;
     text += QStringLiteral("<h3>Ausgenommene Ordner</h3>") + tableStart() +
             headerRow(folderColumnTitles(), 2);
     const std::size_t shown = std::min(details.excludedFolders.size(), FOLDERS_SHOWN);
     for (std::size_t i = 0; i < shown; ++i) {
-        text += QStringLiteral("<tr>");
-        const QStringList cells = folderRowTexts(details.excludedFolders[i]);
-        for (int c = 0; c < cells.size(); ++c) text += cell(cells[c].toHtmlEscaped(), c >= 2);
-        text += QStringLiteral("</tr>");
+        text += textRow(folderRowTexts(details.excludedFolders[i]));
     }
     text += QStringLiteral("</table>");
     if (details.excludedFolders.size() > shown) {
@@ -201,7 +215,8 @@ std::unique_ptr<QTextDocument> buildReportDocument(const TReportContent& content
         "h2 { font-size: 12pt; color: rgb(105, 105, 105); margin-top: 12px; }"
         "h3 { font-size: 10pt; margin-top: 6px; }"
         "th { font-weight: bold; }"
-        "p.meta { color: rgb(105, 105, 105); }"));
+        "p.meta { color: rgb(105, 105, 105); }"
+        ".kind { color: rgb(105, 105, 105); font-size: 8pt; }"));
     QString text = QStringLiteral("<h1>Kuvo Online – Speicherbedarf</h1>");
     text += QStringLiteral("<p class=\"meta\">Erstellt am %1 um %2 Uhr auf dem Computer %3 mit "
                            "Kuvo-Online-Check %4</p>")
@@ -228,7 +243,8 @@ std::unique_ptr<QTextDocument> buildReportDocument(const TReportContent& content
 bool writeReportPdf(const TReportContent& content, QIODevice& device) {
     QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    // The document adds margins of 2 cm of its own when it is printed.
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(300);
     writer.setTitle(QStringLiteral("Kuvo Online – Speicherbedarf"));
     writer.setCreator(QStringLiteral("Kuvo-Online-Check ") + content.version);

@@ -83,11 +83,8 @@ std::shared_ptr<TCalculationDetails> fullDetails() {
     return details;
 }
 
-int pdfPages(const QByteArray& pdf) {
-    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-                            pdf.count("/Type /Page/") + pdf.count("/Type /Page>") +
-                            pdf.count("/Type /Page "));
-}
+// Qt's PDF writer names each page object so; the page tree is "/Type /Pages".
+int pdfPages(const QByteArray& pdf) { return static_cast<int>(pdf.count("/Type /Page\n")); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -180,11 +179,9 @@ private slots:
     void wholeRunShowsTheHeadlessToolsResult() {
         const TTempDir temp;
         const std::string installation = makeInstallation(temp);
-        QProcess cli;
-        cli.start(KUVO_CLI_PATH, {"--json", "--quiet", QString::fromStdString(installation)});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
+        const QByteArray output = headlessJson(KUVO_CLI_PATH, installation);
+        QVERIFY(!output.isEmpty());
+        const auto json = nlohmann::json::parse(output.toStdString());
 
         TWizardDriver driver;
         QVERIFY(driver.goToQuestion(installation));

@@ -1,19 +1,15 @@
-// The details of a result: the result page's link, the dialog it opens (against the
-// headless tool's details of the same folder), measuring on request, and the saved
-// report.
+// The details dialog on its own (the result page's link that opens it is tested in
+// the whole run of WizardFlowTest): without details, measuring on request, and the
+// saved report.
 
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "app/MessageBox.h"
-#include "app/controls/AIconLinkLabel.h"
-#include "app/details/BarChart.h"
 #include "app/details/DetailsDialog.h"
 #include "app/details/PdfReport.h"
 #include "calculation/CalculationResults.h"
@@ -30,12 +26,6 @@ using Quendo::System::Lang::Functional::Monads::TOptional;
 using Quendo::Testing::TTempDir;
 
 namespace {
-
-QStringList column(const QTableWidget& table, int index) {
-    QStringList cells;
-    for (int row = 0; row < table.rowCount(); ++row) cells << table.item(row, index)->text();
-    return cells;
-}
 
 // A result of 2.5 GiB compressed in the 3 GB package, with other sources.
 std::shared_ptr<InfoContainer::TInfoContainer> containerWith(
@@ -92,49 +82,6 @@ class TDetailsTest : public QObject {
 
 private slots:
     void initTestCase() { setUpApplication(); }
-
-    // The link appears with a result and opens the dialog, which shows what the
-    // headless tool reports for the same folder.
-    void resultPageLinkOpensTheDialog() {
-        const TTempDir temp;
-        const std::string installation = makeInstallation(temp);
-        const QByteArray output = headlessJson(KUVO_CLI_PATH, installation);
-        QVERIFY(!output.isEmpty());
-        const auto json = nlohmann::json::parse(output.toStdString());
-
-        TWizardDriver driver;
-        QVERIFY(driver.goToQuestion(installation));
-        driver.click("btnWeiter");
-        QVERIFY(driver.waitForPage("FrameErgebnis"));
-        auto* link = driver.find<Quendo::Controls::TAIconLinkLabel>("detailsLink");
-        QVERIFY(link->isVisible());
-        QCOMPARE(link->text(), QString("Details"));
-        emit link->clicked();
-        auto* dialog = driver.window().findChild<TDetailsDialog*>();
-        QVERIFY(dialog != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QCOMPARE(dialog->windowTitle(), QString("Details zum Ergebnis"));
-
-        QStringList rules;
-        for (const auto& rule : json["excluded"]["rules"]) {
-            rules << QString::fromStdString(rule["rule"].get<std::string>());
-        }
-        QVERIFY(!rules.isEmpty());
-        QCOMPARE(column(*dialog->findChild<QTableWidget*>("tblRegeln"), 0), rules);
-        QStringList folders;
-        for (const auto& folder : json["largestFolders"]) {
-            folders << QString::fromStdString(folder["path"].get<std::string>());
-        }
-        QStringList bars;
-        for (const auto& bar : dialog->findChild<GUI::Details::TBarChart*>("chartOrdner")->getBars()) {
-            bars << bar.name;
-        }
-        QCOMPARE(bars, folders);
-        QVERIFY(dialog->findChild<QLabel*>("lbPaketauslastung")
-                    ->text()
-                    .contains(QRegularExpression(" von 3 GB belegt \\(\\d+[,.]\\d %\\)")));
-        dialog->close();
-    }
 
     void withoutDetailsTheDialogShowsTheHeadroomAlone() {
         TDetailsDialog dialog(containerWith(nullptr), nullptr);

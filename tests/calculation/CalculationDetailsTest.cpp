@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <thread>
 
 #include "calculation/CalculationStrategy.h"
+#include "calculation/FolderMeasurement.h"
 #include "calculation/RecommendationCalculator.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "framework/lang/AsciiText.h"
@@ -173,6 +175,27 @@ TEST_F(CalculationDetailsTest, LargestFoldersAndTypesByCompressedSize) {
                                   [](const auto& t) { return t.name == ".png"; });
     ASSERT_NE(png, details->largestTypes.end());
     EXPECT_EQ(png->originalBytes, 65'536u);
+}
+
+// A measurement asked to stop leaves the folders without size; a link whose target
+// is gone holds nothing; the list is sorted again, the largest first.
+TEST(FolderMeasurementTest, StopsWhenAskedAndMeasuresWhatIsThere) {
+    const TTempDir temp;
+    temp.writeFile("Ziel/a.pdf", 7'000);
+    std::filesystem::create_directory_symlink(temp / "Ziel", temp / "Verweis");
+    std::filesystem::create_directory_symlink(temp / "Fehlt", temp / "Verwaist");
+    TCalculationDetails details;
+    details.excludedFolders = {{temp / "Verwaist", eExclusionCause::LINK, "", std::nullopt},
+                               {temp / "Verweis", eExclusionCause::LINK, "", std::nullopt}};
+    std::atomic<bool> abort{true};
+    const TCalculationDetails stopped = FolderMeasurement::measureExcludedFolders(details, abort);
+    EXPECT_TRUE(stopped.hasUnmeasuredFolders());
+    abort = false;
+    const TCalculationDetails measured = FolderMeasurement::measureExcludedFolders(details, abort);
+    ASSERT_EQ(measured.excludedFolders.size(), 2u);
+    EXPECT_EQ(measured.excludedFolders[0].path, temp / "Verweis");
+    EXPECT_EQ(measured.excludedFolders[0].size, (TFileSum{1, 7'000}));
+    EXPECT_EQ(measured.excludedFolders[1].size, (TFileSum{0, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # bash completion for kuvo-online-check                    -*- shell-script -*-
 #
-# Options; a file after --filter; the Quendo folder as the first operand (folders
+# Options; a file after --filter, a file or folder after --why; the Quendo folder as the first operand (folders
 # only) and files or folders as the further sources. --url takes a key, which is
 # not completed, and no operands. Works without the bash-completion package.
 
@@ -25,6 +25,15 @@ _kuvo_online_check() {
         _kuvo_online_check_paths -f "$cur"
         return
     fi
+    if [[ $prev == --why ]]; then
+        [[ $cur == = ]] && cur=
+        _kuvo_online_check_paths -f "$cur"
+        return
+    fi
+    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --why ]]; then
+        _kuvo_online_check_paths -f "$cur"
+        return
+    fi
     if [[ $prev == --url && $cur != -* ]] || [[ $cur == = && $prev == --url ]] ||
        [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --url ]]; then
         return
@@ -36,7 +45,7 @@ _kuvo_online_check() {
         word=${COMP_WORDS[i]}
         if [[ -z $optionsEnded && $word == -- ]]; then
             optionsEnded=1
-        elif [[ -z $optionsEnded && $word == --filter ]]; then
+        elif [[ -z $optionsEnded && ( $word == --filter || $word == --why ) ]]; then
             ((i++))
             [[ ${COMP_WORDS[i]} == = ]] && ((i++))
         elif [[ -z $optionsEnded && $word == --url ]]; then
@@ -52,7 +61,7 @@ _kuvo_online_check() {
     done
 
     if [[ -z $optionsEnded && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --url --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --brief --measure-excluded --why --url --help --version' -- "$cur"))
     elif [[ -n $url ]]; then
         return
     elif ((operands == 0)); then

@@ -16,21 +16,13 @@ _kuvo_online_check() {
     COMPREPLY=()
 
     # "=" splits a word (COMP_WORDBREAKS): --filter=DATEI arrives as "--filter" "=" "DATEI".
-    if [[ $prev == --filter ]]; then
+    if [[ $prev == --filter || $prev == --why ]]; then
         [[ $cur == = ]] && cur=
         _kuvo_online_check_paths -f "$cur"
         return
     fi
-    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --filter ]]; then
-        _kuvo_online_check_paths -f "$cur"
-        return
-    fi
-    if [[ $prev == --why ]]; then
-        [[ $cur == = ]] && cur=
-        _kuvo_online_check_paths -f "$cur"
-        return
-    fi
-    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --why ]]; then
+    local before=${COMP_WORDS[COMP_CWORD - 2]}
+    if [[ $prev == = && ( $before == --filter || $before == --why ) ]]; then
         _kuvo_online_check_paths -f "$cur"
         return
     fi

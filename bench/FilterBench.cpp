@@ -2,9 +2,11 @@
 // filter document over a generated list of realistic paths (deep folders, many
 // extensions, names that hit and miss every rule), below the installation folder and
 // elsewhere. The figures to read are the per_path counters (time per path).
+// BM_DecisionsAndLedger/0 and /1 show side by side what the exclusion ledger adds.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <random>
@@ -12,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "calculation/ExclusionLedger.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "platform/Resources.h"
 
 namespace {
 
+using Quendo::KuvoOnlineCheck::ExclusionLedger::TExclusionLedger;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
+using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TExclusion;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory;
 
 constexpr const char* kTopDir = "/srv/data/quendo/";
@@ -133,6 +138,40 @@ void BM_FileDecision(benchmark::State& state) {
     reportPerPath(state);
 }
 BENCHMARK(BM_FileDecision);
+
+// The paths in the order a walk meets them: folder by folder.
+const std::vector<TEntry>& pathsByFolder() {
+    static const std::vector<TEntry> entries = [] {
+        std::vector<TEntry> sorted = paths();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const TEntry& a, const TEntry& b) { return a.folder < b.folder; });
+        return sorted;
+    }();
+    return entries;
+}
+
+// The decisions as the walk asks them, with their reasons (the folder's first, the
+// file's when the folder is kept); with argument 1 every file left out is added to
+// an exclusion ledger, as the walk adds it.
+void BM_DecisionsAndLedger(benchmark::State& state) {
+    const auto filter = embeddedFilter();
+    const bool withLedger = state.range(0) != 0;
+    for (auto _ : state) {
+        TExclusionLedger ledger;
+        std::size_t excluded = 0;
+        for (const TEntry& e : pathsByFolder()) {
+            TExclusion exclusion = filter->getFolderExclusion(e.folder);
+            if (!exclusion.isExcluded()) exclusion = filter->getFileExclusion(e.path);
+            if (!exclusion.isExcluded()) continue;
+            ++excluded;
+            if (withLedger) ledger.addFile(exclusion, e.folder, true, e.path.size());
+        }
+        benchmark::DoNotOptimize(excluded);
+        benchmark::DoNotOptimize(ledger.getRows());
+    }
+    reportPerPath(state);
+}
+BENCHMARK(BM_DecisionsAndLedger)->Arg(0)->Arg(1);
 
 // Parsing the document and compiling its rules, once per filter.
 void BM_BuildEmbeddedFilter(benchmark::State& state) {

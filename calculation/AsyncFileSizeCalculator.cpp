@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "calculation/AsyncFileWalkStatus.h"
+#include "calculation/FolderMeasurement.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "framework/io/FilesystemWalker.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
@@ -16,7 +20,10 @@
 namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator {
 
 namespace FW = Quendo::System::IO::FilesystemWalker;
+using CalculationDetails::TCalculationDetails;
+using CalculationDetails::TSizeEntry;
 using Common::TAsyncFileWalkStatus;
+using Common::TExclusion;
 using Common::TSizeDisplayHelper;
 using FW::FILE_VISIT_RESULT_CONTINUE;
 using FW::FILE_VISIT_RESULT_SKIP_SUBTREE;
@@ -63,11 +70,18 @@ std::string withoutTrailingDelimiter(std::string dir) {
     return dir;
 }
 
-// Whether the walk of outer reaches inner, which lies inside it: the walk enters
-// no link and no mount point, so none may lie on the way down, inner included. A
-// path that cannot be examined holds nothing the walk could count.
+// Whether the walk of outer reaches inner, which lies inside it.
 bool isReachedFrom(std::string_view outer, const std::string& inner,
                    const Platform::IFileSystem& fs) {
+    return !firstLinkBetween(outer, inner, fs);
+}
+
+}  // namespace
+
+// The walk enters no link and no mount point. A path that cannot be examined holds
+// nothing the walk could count.
+std::optional<std::string> firstLinkBetween(std::string_view outer, const std::string& inner,
+                                            const Platform::IFileSystem& fs) {
     std::size_t next = outer.size() + (outer.back() == DELIMITER ? 0 : 1);
     for (;;) {
         const std::size_t end = std::min(inner.find(DELIMITER, next), inner.size());
@@ -75,14 +89,50 @@ bool isReachedFrom(std::string_view outer, const std::string& inner,
         std::uint32_t error = 0;
         if (fs.describeEntry(inner.substr(0, end), entry, error) &&
             (entry.attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return false;
+            return inner.substr(0, end);
         }
-        if (end == inner.size()) return true;
+        if (end == inner.size()) return std::nullopt;
         next = end + 1;
     }
 }
 
-}  // namespace
+bool liesBelow(std::string_view path, std::string_view folder) {
+    return !folder.empty() && liesInside(path, folder);
+}
+
+TWalkRoots planWalkRoots(const IUserInfo& userInfo) {
+    TWalkRoots plan;
+    plan.quendoDir = userInfo.getQuendoDir();
+    plan.quendoRoot = withoutTrailingDelimiter(plan.quendoDir);
+    if (!plan.quendoRoot.empty() &&
+        Platform::getPathKind(plan.quendoRoot) == Platform::ePathKind::FOLDER) {
+        plan.folders.push_back(plan.quendoRoot);
+    }
+    for (const auto& root : normaliseRoots(userInfo.getKuvoOnlineDirs())) {
+        if (Platform::samePathText(root, plan.quendoRoot)) continue;
+        switch (Platform::getPathKind(root)) {
+            case Platform::ePathKind::FOLDER:
+                plan.folders.push_back(root);
+                break;
+            case Platform::ePathKind::FILE: {
+                // The file itself, also when the root is a link to it.
+                std::string file = Platform::canonicalPath(root);
+                if (!file.empty() &&
+                    std::find(plan.files.begin(), plan.files.end(), file) == plan.files.end()) {
+                    plan.files.push_back(std::move(file));
+                }
+                break;
+            }
+            case Platform::ePathKind::MISSING:
+                break;
+        }
+    }
+    return plan;
+}
+
+bool TWalkRoots::countsForQuendoDir(std::string_view folderRoot) const {
+    return quendoDir.empty() || Platform::samePathText(folderRoot, quendoRoot);
+}
 
 std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs,
                                         const Platform::IFileSystem& fs) {
@@ -110,6 +160,7 @@ TAsyncFileSizeCalculator::TAsyncFileSizeCalculator(
     : FUserInfo(std::move(userInfo)),
       FCalculationStrategy(std::move(calculationStrategy)),
       FExtSizesMap(TManagedDictionary<std::string, TSizePair>::Create()),
+      FAdditionalExtSizes(TManagedDictionary<std::string, TSizePair>::Create()),
       FSkippedDirs(TManagedSet<>::Create()),
       FExaminedDirs(TManagedSet<>::Create()),
       FExaminedDirSizes(TManagedDictionary<std::string, TSizePair>::Create()),
@@ -161,6 +212,7 @@ void TAsyncFileSizeCalculator::run() {
                 return onVisitFailed(path, error);
             });
         if (!FIsAborted) walkRoots(visitor);
+        if (FKeepDetails) publishDetails();
         showCalculationDiagnostics();
         FIsFinished = true;
         updateStatus();
@@ -170,47 +222,19 @@ void TAsyncFileSizeCalculator::run() {
     }
 }
 
-// The Quendo folder first, so that its files count as inside it however else they
-// are reached; then the other folders; files last, as only then is it known whether
-// a walk listed the folder they are in.
 void TAsyncFileSizeCalculator::walkRoots(const std::shared_ptr<FW::IFileVisitor>& visitor) {
-    const std::string& quendoDir = FUserInfo->getQuendoDir();
-    const std::string quendoRoot = withoutTrailingDelimiter(quendoDir);
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    if (!quendoRoot.empty() && Platform::getPathKind(quendoRoot) == Platform::ePathKind::FOLDER) {
-        folders.push_back(quendoRoot);
-    }
-    for (const auto& root : normaliseRoots(FUserInfo->getKuvoOnlineDirs())) {
-        if (Platform::samePathText(root, quendoRoot)) continue;
-        switch (Platform::getPathKind(root)) {
-            case Platform::ePathKind::FOLDER:
-                folders.push_back(root);
-                break;
-            case Platform::ePathKind::FILE: {
-                // The file itself, also when the root is a link to it.
-                std::string file = Platform::canonicalPath(root);
-                if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) {
-                    files.push_back(std::move(file));
-                }
-                break;
-            }
-            case Platform::ePathKind::MISSING:
-                break;
-        }
-    }
-
+    const TWalkRoots plan = planWalkRoots(*FUserInfo);
     const FW::TFolderGate once = [this](const Platform::TFolderIdentity& folder) {
         return FWalkedFolders.insert(folder).second;
     };
-    for (const auto& root : folders) {
+    for (const auto& root : plan.folders) {
         if (FIsAborted) return;
-        FCountingQuendoDir = quendoDir.empty() || Platform::samePathText(root, quendoRoot);
+        FCountingQuendoDir = plan.countsForQuendoDir(root);
         FW::TFilesystemWalker::walkFileTree(root, visitor, Platform::systemFileSystem(), once);
         updateStatus();
     }
-    FCountingQuendoDir = quendoDir.empty();
-    for (const auto& file : files) {
+    FCountingQuendoDir = plan.quendoDir.empty();
+    for (const auto& file : plan.files) {
         if (FIsAborted) return;
         visitSingleFile(file);
         updateStatus();
@@ -255,11 +279,16 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onDirVisit(const IWin32FindData
     const std::string& path = data.getFilename();
     if (data.isReparsePoint()) {
         const std::string entry = path + "(Link not followed)";
-        if (!FExaminedDirs->contains(entry)) FExaminedDirs->add(entry);
+        if (!FExaminedDirs->contains(entry)) {
+            FExaminedDirs->add(entry);
+            if (FKeepDetails) FLedger.addNotFollowed(path);
+        }
         return FILE_VISIT_RESULT_SKIP_SUBTREE;
     }
-    if (FCalculationStrategy->getIsExcluded(data, true) && !FSkippedDirs->contains(path)) {
+    if (const TExclusion exclusion = FCalculationStrategy->getExclusion(data);
+        exclusion.isExcluded() && !FSkippedDirs->contains(path)) {
         FSkippedDirs->add(path);
+        if (FKeepDetails) FLedger.addFolder(path, exclusion);
     }
     if (!FExaminedDirs->contains(path)) FExaminedDirs->add(path);
     return FILE_VISIT_RESULT_CONTINUE;
@@ -274,21 +303,26 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     const std::string& path = data.getFilename();
     const bool inside = FCountingQuendoDir;
     std::uint64_t compressed = 0;
-    if (!FCalculationStrategy->getIsExcluded(data, true)) {
+    const std::string_view folderPath = Platform::folderOfPath(path);
+    if (const TExclusion exclusion = FCalculationStrategy->getExclusion(data);
+        !exclusion.isExcluded()) {
         compressed = FCalculationStrategy->estimateCompressedSize(data);
         ++FCurrentFilesProcessed;
-        if (inside) {
-            FQuendoFileSize += compressed;
+        (inside ? FQuendoFileSize : FAdditionalFileSize) += compressed;
+        // The other sources' file types serve the details alone.
+        if (inside || FKeepDetails) {
             const std::string_view name = Platform::nameOfPath(path);
             const auto dot = name.rfind('.');
-            auto& ext = FExtSizesMap->getDictionary()[std::string(
-                dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
+            auto& ext =
+                (inside ? FExtSizesMap : FAdditionalExtSizes)
+                    ->getDictionary()[std::string(
+                        dot == std::string_view::npos ? std::string_view{} : name.substr(dot))];
             ext = TSizePair(ext.getFirst() + size, ext.getSecond() + compressed);
-        } else {
-            FAdditionalFileSize += compressed;
         }
+    } else if (FKeepDetails) {
+        FLedger.addFile(exclusion, folderPath, inside, size);
     }
-    TSizePair& folder = folderSizes(Platform::folderOfPath(path));
+    TSizePair& folder = folderSizes(folderPath);
     folder = TSizePair(folder.getFirst() + size, folder.getSecond() + compressed);
     (inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) += size;
     if (FCurrentFilesProcessed % 2000 != 0) updateStatus();
@@ -330,6 +364,71 @@ void TAsyncFileSizeCalculator::breakDown(const std::string& reason) {
         std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed, FTotalFiles, reason);
     std::lock_guard lock(FStatusLock);
     FCurrentStatus = std::move(status);
+}
+
+std::shared_ptr<const TCalculationDetails> TAsyncFileSizeCalculator::getDetails() const {
+    std::lock_guard lock(FStatusLock);
+    return FDetails;
+}
+
+namespace {
+
+// The count largest entries of the dictionaries by compressed size (ties by name),
+// entries of equal key (as key makes it) added up.
+std::vector<TSizeEntry> largestEntries(
+    std::initializer_list<TSizeDictionary*> dictionaries, std::size_t count,
+    const std::function<std::string(const std::string&)>& key) {
+    std::unordered_map<std::string, TSizeEntry> merged;
+    for (TSizeDictionary* dictionary : dictionaries) {
+        for (const auto& [name, sizes] : dictionary->getDictionary()) {
+            TSizeEntry& entry = merged[key(name)];
+            entry.originalBytes += sizes.getFirst();
+            entry.compressedBytes += sizes.getSecond();
+        }
+    }
+    std::vector<TSizeEntry> entries;
+    entries.reserve(merged.size());
+    for (auto& [name, entry] : merged) {
+        entry.name = name;
+        entries.push_back(std::move(entry));
+    }
+    const auto larger = [](const TSizeEntry& a, const TSizeEntry& b) {
+        if (a.compressedBytes != b.compressedBytes) return a.compressedBytes > b.compressedBytes;
+        return a.name < b.name;
+    };
+    const std::size_t kept = std::min(count, entries.size());
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                      entries.end(), larger);
+    entries.resize(kept);
+    return entries;
+}
+
+}  // namespace
+
+void TAsyncFileSizeCalculator::publishDetails() {
+    TCalculationDetails details;
+    details.exclusions = FLedger.getRows();
+    details.excludedFolders = FLedger.getFolders();
+    details.largestFolders =
+        largestEntries({FExaminedDirSizes.get()}, TCalculationDetails::LARGEST_KEPT,
+                       [](const std::string& folder) { return folder; });
+    details.largestTypes = largestEntries(
+        {FExtSizesMap.get(), FAdditionalExtSizes.get()}, TCalculationDetails::LARGEST_KEPT,
+        [](const std::string& extension) {
+            return Quendo::System::AsciiText::lowerAsciiText(extension);
+        });
+    for (const auto& [extension, sizes] : FExtSizesMap->getDictionary()) {
+        details.countedQuendoBytes += sizes.getFirst();
+    }
+    for (const auto& [extension, sizes] : FAdditionalExtSizes->getDictionary()) {
+        details.countedAdditionalBytes += sizes.getFirst();
+    }
+    if (FMeasureExcluded && !FIsAborted) {
+        details = FolderMeasurement::measureExcludedFolders(std::move(details), FIsAborted);
+    }
+    auto published = std::make_shared<const TCalculationDetails>(std::move(details));
+    std::lock_guard lock(FStatusLock);
+    FDetails = std::move(published);
 }
 
 void TAsyncFileSizeCalculator::showCalculationDiagnostics() {

@@ -23,17 +23,26 @@
 // A failure inside the walk (an exception from the strategy, the filter or the
 // file system) ends it with a broken-down snapshot: finished, aborted, and the
 // exception's message as reason. That snapshot is the last one published.
+//
+// Beside the sums the walk keeps the details of TCalculationDetails: the exclusion
+// ledger (every file left out, by the rule that decided), the per-folder sums and
+// the per-extension sums of all sources. They are published with the finished
+// snapshot, under the same lock.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "calculation/CalculationDetails.h"
 #include "calculation/Common.h"
+#include "calculation/ExclusionLedger.h"
 #include "calculation/InfoContainer.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
@@ -67,6 +76,31 @@ std::vector<std::string> normaliseRoots(
     const std::vector<std::string>& dirs,
     const Platform::IFileSystem& fs = Platform::systemFileSystem());
 
+// The first link or mount point on the way down from the folder outer to inner,
+// which lies inside it (inner included); empty when the walk of outer reaches inner.
+std::optional<std::string> firstLinkBetween(
+    std::string_view outer, const std::string& inner,
+    const Platform::IFileSystem& fs = Platform::systemFileSystem());
+
+// Whether path lies below folder, comparing whole path components.
+bool liesBelow(std::string_view path, std::string_view folder);
+
+// The roots in the order the walk takes them: the Quendo folder first, so that its
+// files count as inside it however else they are reached; then the other folders;
+// files last (their canonical paths, once each), as only then is it known whether a
+// walk listed the folder they are in.
+struct TWalkRoots {
+    std::string quendoDir;   // as the selection names it
+    std::string quendoRoot;  // without its trailing delimiter
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+
+    // Whether the files the walk of the folder root reaches count as inside the
+    // Quendo folder (files of file roots count so only without a Quendo folder).
+    bool countsForQuendoDir(std::string_view folderRoot) const;
+};
+TWalkRoots planWalkRoots(const IUserInfo& userInfo);
+
 // What a walk could not read: every failure counts (a folder that could not be
 // listed, an entry whose details could not be read, a listing that broke down), and
 // paths holds the first UNREADABLE_PATHS_KEPT of those that name a path.
@@ -89,6 +123,12 @@ public:
 
     // Starts the walk; a calculator measures once, a second start does nothing.
     void start() override;
+    // Before start: after the walk, also measure the folders it does not enter
+    // (links and mount points), before the status reports finished.
+    void setMeasureExcluded(bool value) { FMeasureExcluded = value; }
+    // Before start: false leaves the details out (getDetails stays null), for callers
+    // that show the sums alone. True by default.
+    void setKeepDetails(bool value) { FKeepDetails = value; }
     // Asks the walk to stop at its next check; does not wait.
     void abort() override;
     TAsyncFileWalkStatusRef getStatus() const override;
@@ -99,6 +139,9 @@ public:
     std::vector<std::string> getExaminedDirs() const { return FExaminedDirs->toArray(); }
     // What could not be read; read it once the status is finished.
     const TUnreadableFolders& getUnreadableFolders() const { return FUnreadableFolders; }
+    // The details of a walk that finished without breaking down; null before (and
+    // after an abort, the details of what was walked until then). Any thread.
+    std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const;
 
     // The walk's visitor call-backs.
     eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
@@ -118,6 +161,7 @@ private:
     // Publishes the broken-down snapshot; later snapshots do not replace it.
     void breakDown(const std::string& reason);
     void showCalculationDiagnostics();
+    void publishDetails();
     TSizePair& folderSizes(std::string_view folder);
 
     const std::shared_ptr<const IUserInfo> FUserInfo;
@@ -134,6 +178,8 @@ private:
     std::thread FFileWalkingTask;
     mutable std::mutex FStatusLock;
     std::shared_ptr<TSizeDictionary> FExtSizesMap;
+    // As FExtSizesMap, for the files outside the Quendo folder.
+    std::shared_ptr<TSizeDictionary> FAdditionalExtSizes;
     std::shared_ptr<TFolderSet> FSkippedDirs;
     std::shared_ptr<TFolderSet> FExaminedDirs;
     std::shared_ptr<TSizeDictionary> FExaminedDirSizes;
@@ -152,6 +198,10 @@ private:
     bool FCountingQuendoDir = false;
     bool FBrokenDown = false;
     TUnreadableFolders FUnreadableFolders;
+    ExclusionLedger::TExclusionLedger FLedger;
+    bool FMeasureExcluded = false;
+    bool FKeepDetails = true;
+    std::shared_ptr<const CalculationDetails::TCalculationDetails> FDetails;  // guarded by FStatusLock
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator

@@ -113,15 +113,24 @@ double TCalculationStrategy::getCompressionRate(std::string_view extension) cons
 }
 
 bool TCalculationStrategy::getIsExcluded(const IWin32FindData& data, bool /*checkBaseDirs*/) const {
-    if (data.isReparsePoint()) return true;
-    const std::string& path = data.getFilename();
-    const std::string_view folder =
-        data.isDirectory() ? std::string_view(path) : Platform::folderOfPath(path);
     // The filter's folder test already covers the excluded folders with a prefix
     // test that ignores case, so the case-sensitive prefix test that checkBaseDirs
     // asks for can add no further folder.
-    if (!folder.empty() && FKuvoOnlineFilter->isExcludedFolder(folder)) return true;
-    return FKuvoOnlineFilter->isExcludedFile(path);
+    return getExclusion(data).isExcluded();
+}
+
+TExclusion TCalculationStrategy::getExclusion(const IWin32FindData& data) const {
+    if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
+    const std::string& path = data.getFilename();
+    const std::string_view folder =
+        data.isDirectory() ? std::string_view(path) : Platform::folderOfPath(path);
+    if (!folder.empty()) {
+        if (TExclusion exclusion = FKuvoOnlineFilter->getFolderExclusion(folder);
+            exclusion.isExcluded()) {
+            return exclusion;
+        }
+    }
+    return FKuvoOnlineFilter->getFileExclusion(path);
 }
 
 IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(

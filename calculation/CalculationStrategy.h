@@ -27,6 +27,7 @@ using Common::IAsyncFileWalkStatus;
 using Common::IOptional;
 using Common::IWin32FindData;
 using Common::TCalculationResultsRef;
+using Common::TExclusion;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 using Quendo::System::RegularExpressions::TRegularExpression;
 
@@ -41,6 +42,9 @@ public:
     IOptional<std::uint64_t> getCompressedFileSize(const IWin32FindData& data) const override;
     // Reparse points, entries in an excluded folder and files the rules exclude.
     bool getIsExcluded(const IWin32FindData& data, bool checkBaseDirs) const override;
+    // LINK for a reparse point; else the filter's decision for the entry's folder (the
+    // entry itself when it is a folder) and, when that keeps it, for the entry's path.
+    TExclusion getExclusion(const IWin32FindData& data) const override;
     std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
     // EIntOverflow when the compressed sums do not fit 64 bits.
     IOptional<TCalculationResultsRef> getFinalResult(

@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "calculation/filter/Interfaces.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/lang/Monads.h"
 
 namespace Quendo::KuvoOnlineCheck::Common {
 
+using KuvoOnlineFilter::Interfaces::eExclusionCause;
+using KuvoOnlineFilter::Interfaces::TExclusion;
 using Quendo::System::IO::FilesystemWalker::IWin32FindData;
 using Quendo::System::Lang::Functional::Monads::IOptional;
 
@@ -97,6 +100,9 @@ public:
     virtual IOptional<std::uint64_t> getCompressedFileSize(const IWin32FindData& data) const = 0;
     // Whether the backup leaves the entry out.
     virtual bool getIsExcluded(const IWin32FindData& data, bool checkBaseDirs) const = 0;
+    // getIsExcluded with the reason and the rule that decided; the walk asks this, and
+    // so does every explanation of a single path.
+    virtual TExclusion getExclusion(const IWin32FindData& data) const = 0;
     // The estimated compressed size of a file that getIsExcluded leaves in: what
     // getCompressedFileSize answers for it, without testing the rules a second time.
     virtual std::uint64_t estimateCompressedSize(const IWin32FindData& data) const = 0;

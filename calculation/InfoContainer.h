@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "calculation/CalculationDetails.h"
 #include "calculation/Common.h"
 #include "calculation/filter/Interfaces.h"
 
 namespace Quendo::KuvoOnlineCheck::InfoContainer {
 
 using Common::IOptional;
+using TCalculationDetailsRef = std::shared_ptr<const CalculationDetails::TCalculationDetails>;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 
 class IUserInfo {
@@ -64,6 +66,9 @@ public:
     virtual std::shared_ptr<IUserInfo> getUserInfo() const = 0;
     virtual IOptional<Common::TCalculationResultsRef> getCalculationResults() const = 0;
     virtual void setCalculationResults(IOptional<Common::TCalculationResultsRef> value) = 0;
+    // What the calculation knows beyond its result (CalculationDetails.h).
+    virtual IOptional<TCalculationDetailsRef> getCalculationDetails() const = 0;
+    virtual void setCalculationDetails(IOptional<TCalculationDetailsRef> value) = 0;
 };
 
 class TInfoContainer final : public IInfoContainer {
@@ -75,9 +80,16 @@ public:
     void setCalculationResults(IOptional<Common::TCalculationResultsRef> value) override {
         FCalculationResults = std::move(value);
     }
+    IOptional<TCalculationDetailsRef> getCalculationDetails() const override {
+        return FCalculationDetails;
+    }
+    void setCalculationDetails(IOptional<TCalculationDetailsRef> value) override {
+        FCalculationDetails = std::move(value);
+    }
 
 private:
     IOptional<Common::TCalculationResultsRef> FCalculationResults;
+    IOptional<TCalculationDetailsRef> FCalculationDetails;
     const std::shared_ptr<IUserInfo> FUserInfo = std::make_shared<TUserInfo>();
 };
 

@@ -31,6 +31,12 @@ public:
     const AsyncFileSizeCalculator::TUnreadableFolders& getUnreadableFolders() const {
         return FAsyncFileWalker->getUnreadableFolders();
     }
+    // See TAsyncFileSizeCalculator.
+    void setMeasureExcluded(bool value) { FAsyncFileWalker->setMeasureExcluded(value); }
+    void setKeepDetails(bool value) { FAsyncFileWalker->setKeepDetails(value); }
+    std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const {
+        return FAsyncFileWalker->getDetails();
+    }
 
 private:
     const std::shared_ptr<const InfoContainer::IUserInfo> FUserInfo;

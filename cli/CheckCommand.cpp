@@ -9,11 +9,13 @@
 #include "calculation/CalculationStrategy.h"
 #include "calculation/InfoContainer.h"
 #include "calculation/InstallDirValidation.h"
+#include "calculation/PathExplanation.h"
 #include "calculation/RecommendationCalculator.h"
 #include "calculation/filter/FilterDocument.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "cli/CalculationMonitor.h"
 #include "cli/DiagnosticsLogger.h"
+#include "cli/ExplanationReport.h"
 #include "cli/ResultReport.h"
 #include "framework/environment/ObrixLight.h"
 #include "framework/lang/Exceptions.h"
@@ -151,6 +153,28 @@ TLoggerRef programLogger(const TCommandLine& commandLine, const TConsole& consol
     return joined;
 }
 
+// --why: explains every path with the selection's rules, walking nothing.
+int explainPaths(const TCommandLine& commandLine,
+                 const std::shared_ptr<const InfoContainer::IUserInfo>& userInfo,
+                 const std::shared_ptr<const IKuvoOnlineFilter>& filter, const TConsole& console) {
+    const PathExplanation::TPathExplainer explainer(
+        userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter));
+    std::vector<PathExplanation::TPathExplanation> explanations;
+    int exitCode = EXIT_CODE_OK;
+    for (const std::string& path : commandLine.why) {
+        explanations.push_back(explainer.explain(Platform::absolutePath(path)));
+        if (explanations.back().verdict == PathExplanation::eVerdict::MISSING) {
+            reportError(console.err, "»" + path + "« wurde nicht gefunden.");
+            exitCode = EXIT_CODE_INVALID_INPUT;
+        }
+    }
+    console.out << (commandLine.json
+                        ? ExplanationReport::formatExplanationsJson(commandLine.why, explanations)
+                        : ExplanationReport::formatExplanationsText(commandLine.why, explanations));
+    console.out.flush();
+    return exitCode;
+}
+
 int runChecked(const std::vector<std::string>& args, const TConsole& console,
                const std::string& commonAppDataFolder) {
     const auto parsed = CommandLine::parseCommandLine(args);
@@ -224,10 +248,15 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         userInfo->setSelectAdditionalDirs(true);
     }
     userInfo->setKuvoOnlineFilter(filter);
+    if (!commandLine.why.empty()) return explainPaths(commandLine, userInfo, filter, console);
     RecommendationCalculator::TRecommendationCalculator calculator(
         userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
-    return runCalculation(commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
-                          [&calculator] { return calculator.getUnreadableFolders(); });
+    calculator.setMeasureExcluded(commandLine.measureExcluded);
+    calculator.setKeepDetails(!commandLine.brief);
+    return runCalculation(
+        commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
+        [&calculator] { return calculator.getUnreadableFolders(); },
+        [&calculator] { return calculator.getDetails(); });
 }
 
 }  // namespace
@@ -249,7 +278,8 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
 
 int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalculator& calculator,
                    bool withAdditionalSources, const TConsole& console,
-                   const TUnreadableFoldersSource& unreadableFolders) {
+                   const TUnreadableFoldersSource& unreadableFolders,
+                   const TDetailsSource& detailsSource) {
     // The watch must exist before the calculation starts its thread, which then
     // inherits the blocked interrupt requests.
     std::optional<Platform::TInterruptWatch> ownWatch;
@@ -282,13 +312,21 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     const auto& results = *result.get();
     const ResultReport::TUnreadableFolders unreadable =
         unreadableFolders ? unreadableFolders() : ResultReport::TUnreadableFolders{};
+    const auto details =
+        detailsSource && !commandLine.brief ? detailsSource() : TDetailsSource::result_type();
     if (commandLine.json) {
         console.out << ResultReport::formatResultJson(commandLine.quendoDir.value_or(""),
                                                       commandLine.sources, status,
-                                                      results.getRecommendedUnit(), unreadable);
+                                                      results.getRecommendedUnit(), unreadable,
+                                                      details.get());
     } else {
         console.out << ResultReport::formatResultText(results, status.getCurrentFilesProcessed(),
                                                       withAdditionalSources, unreadable);
+        if (details) {
+            console.out << ResultReport::formatDetailsText(
+                *details, results.getQuendoDirSize() + results.getAdditionalDirsSize(),
+                results.getRecommendedUnit(), withAdditionalSources);
+        }
     }
     console.out.flush();
     return EXIT_CODE_OK;

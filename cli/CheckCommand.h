@@ -1,7 +1,9 @@
 #pragma once
 // kuvo-online-check from its arguments to its exit code: reads the command line,
 // checks the Quendo folder as the wizard's folder page does, resolves the further
-// sources, loads the filter rules, runs the calculation and prints the result.
+// sources, loads the filter rules, runs the calculation and prints the result, or
+// with --why explains the paths asked about instead (exit code 2 when one of them
+// is missing).
 //
 // Standard output receives only the result (text or JSON), the help and the
 // version; every message goes to standard error, each of its lines after
@@ -60,14 +62,19 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
 
 // What the finished calculation could not read.
 using TUnreadableFoldersSource = std::function<ResultReport::TUnreadableFolders()>;
+// The details of the finished calculation; null when there are none.
+using TDetailsSource =
+    std::function<std::shared_ptr<const CalculationDetails::TCalculationDetails>()>;
 
 // The calculation part of runCheckCommand for a calculator over a prepared
 // selection: starts it, waits for it (showing progress, aborting on an interrupt)
 // and prints the outcome. withAdditionalSources: whether sources besides the Quendo
-// folder were chosen. unreadableFolders is asked once the calculation has
-// finished; empty: everything could be read.
+// folder were chosen. unreadableFolders and details are asked once the calculation
+// has finished; empty: everything could be read, and there are no details to
+// print. --brief leaves the details out.
 int runCalculation(const CommandLine::TCommandLine& commandLine,
                    Common::IRecommendationCalculator& calculator, bool withAdditionalSources,
-                   const TConsole& console, const TUnreadableFoldersSource& unreadableFolders = {});
+                   const TConsole& console, const TUnreadableFoldersSource& unreadableFolders = {},
+                   const TDetailsSource& details = {});
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
 namespace {
@@ -42,6 +43,18 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.quiet = true;
         } else if (arg == "--diagnostics") {
             cl.diagnostics = true;
+        } else if (arg == "--brief") {
+            cl.brief = true;
+        } else if (arg == "--measure-excluded") {
+            cl.measureExcluded = true;
+        } else if (arg == "--why" || std::string_view(arg).starts_with("--why=")) {
+            std::string path = arg.size() > 6 ? arg.substr(6) : std::string();
+            if (arg.size() == 5 && i + 1 < args.size()) path = args[++i];
+            if (path.empty()) {
+                result.error = "Die Option »--why« erwartet einen Pfad.";
+                return result;
+            }
+            cl.why.push_back(std::move(path));
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -103,6 +116,14 @@ std::string helpText() {
            "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
            "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"
            "                  Standardfehlerausgabe; ohne Fortschrittsanzeige\n"
+           "  --brief         nur die Ergebniszeilen, ohne die Angaben dahinter\n"
+           "                  (Ausgenommenes, größte Ordner und Dateitypen,\n"
+           "                  Paketauslastung)\n"
+           "  --measure-excluded\n"
+           "                  auch die Ordner messen, die die Berechnung nicht\n"
+           "                  betritt (Verknüpfungen, eingehängte Laufwerke)\n"
+           "  --why PFAD      statt zu rechnen erklären, ob und warum PFAD gesichert\n"
+           "                  wird (Regel, Muster, Rate, Schätzung); mehrfach möglich\n"
            "  --url SCHLÜSSEL die Adresse, die der Verweis SCHLÜSSEL des Assistenten\n"
            "                  öffnet (etwa FAQKuvoOnline, in beliebiger Schreibweise,\n"
            "                  oder ein Schlüssel der Adresstabelle)\n"
@@ -120,7 +141,8 @@ std::string helpText() {
            "       QUENDO_DIR ist keine gültige Quendo-Installation oder ein\n"
            "       Laufwerksstammverzeichnis; eine QUELLE existiert nicht oder darf\n"
            "       nicht geprüft werden; die Filterdatei kann nicht gelesen werden oder\n"
-           "       ist fehlerhaft, oder die eingebauten Filterregeln fehlen\n"
+           "       ist fehlerhaft, oder die eingebauten Filterregeln fehlen; ein PFAD\n"
+           "       von --why existiert nicht\n"
            "  130  abgebrochen (Strg+C oder SIGTERM)\n"
            "\n"
            "Eine Datei kuvo-online-check.logger.cfg.json neben dem Programm schaltet\n"

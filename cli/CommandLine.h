@@ -1,14 +1,15 @@
 #pragma once
 // The command line of kuvo-online-check:
-//   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics]
-//                     [QUENDO_DIR [SOURCE ...]]
+//   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics] [--brief]
+//                     [--measure-excluded] [--why PATH ...] [QUENDO_DIR [SOURCE ...]]
 //   kuvo-online-check --url [KEY]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
 // with "-". A single "-" is an operand. "--filter" takes the next argument or the
 // text after "--filter="; given twice, the later one holds. "--url" takes the next
 // argument unless it begins with "-", or the text after "--url="; it goes with no
-// operand.
+// operand. "--why" takes the next argument or the text after "--why="; it may be
+// given any number of times.
 //
 // Texts are German, as every user text of the program. Stateless.
 
@@ -26,6 +27,12 @@ struct TCommandLine {
     bool quiet = false;
     // The calculation's log entries on standard error (implies no progress display).
     bool diagnostics = false;
+    // Only the result lines, without the details that follow them.
+    bool brief = false;
+    // Also measure the folders the calculation does not enter.
+    bool measureExcluded = false;
+    // --why: the paths to explain instead of calculating, as given.
+    std::vector<std::string> why;
     bool help = false;
     bool version = false;
     // --url: the key whose address is asked for; empty for the list of keys.

@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "calculation/DetailsDisplayHelper.h"
+#include "calculation/PackageHeadroom.h"
 #include "calculation/SizeDisplayHelper.h"
+#include "cli/ReportJson.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ResultReport {
 namespace {
 
+using CalculationDetails::TCalculationDetails;
+using CalculationDetails::TFileSum;
+using CalculationDetails::TSizeEntry;
 using Common::TSizeDisplayHelper;
+using DetailsDisplayHelper::getSizeText;
+using Json = nlohmann::ordered_json;
 
 constexpr std::size_t LABEL_WIDTH = 34;
 constexpr std::size_t ORIGINAL_WIDTH = 12;
 constexpr std::size_t COMPRESSED_WIDTH = 14;
+// The details' name column: paths are longer than the result's labels.
+constexpr std::size_t DETAIL_WIDTH = 46;
+constexpr std::size_t FILES_WIDTH = 9;
 
 // Characters on screen: UTF-8 continuation bytes take no column.
 std::size_t columns(const std::string& text) {
@@ -57,7 +68,138 @@ std::string unreadableWarning(const TUnreadableFolders& unreadable) {
     return text + ".\n";
 }
 
+// "  name     values", or the name alone on its line when it is too long.
+std::string nameRow(const std::string& name, const std::string& values) {
+    const std::string label = "  " + name;
+    if (columns(label) < DETAIL_WIDTH) return padRight(label, DETAIL_WIDTH) + values + "\n";
+    return label + "\n" + std::string(DETAIL_WIDTH, ' ') + values + "\n";
+}
+
+std::string detailRow(const std::string& name, const std::string& files,
+                      const std::string& size) {
+    return nameRow(name, padLeft(files, FILES_WIDTH) + padLeft(size, COMPRESSED_WIDTH));
+}
+
+std::string ledgerRows(const TCalculationDetails& details, bool quendo) {
+    std::string text;
+    for (const auto& row : details.exclusions) {
+        const TFileSum& sum = quendo ? row.quendo : row.additional;
+        if (sum.files == 0) continue;
+        text += detailRow(DetailsDisplayHelper::getRuleText(row.cause, row.rule),
+                          std::to_string(sum.files), getSizeText(static_cast<double>(sum.bytes)));
+    }
+    return text;
+}
+
+std::string excludedFolderRows(const TCalculationDetails& details) {
+    std::string text;
+    const std::size_t shown = std::min(details.excludedFolders.size(), EXCLUDED_FOLDERS_SHOWN);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& folder = details.excludedFolders[i];
+        if (folder.size) {
+            text += detailRow(folder.path, std::to_string(folder.size->files),
+                              getSizeText(static_cast<double>(folder.size->bytes)));
+        } else {
+            text += "  " + folder.path +
+                    " (Verknüpfung oder Laufwerk, nicht gemessen: --measure-excluded)\n";
+        }
+    }
+    if (details.excludedFolders.size() > shown) {
+        text += "  und " + std::to_string(details.excludedFolders.size() - shown) +
+                " weitere (--json nennt alle)\n";
+    }
+    return text;
+}
+
+std::string sizeRows(const std::vector<TSizeEntry>& entries, bool types) {
+    std::string text;
+    for (const auto& entry : entries) {
+        text += nameRow(
+            types ? DetailsDisplayHelper::getTypeText(entry.name) : entry.name,
+            padLeft(getSizeText(static_cast<double>(entry.originalBytes)), ORIGINAL_WIDTH) +
+                padLeft(getSizeText(static_cast<double>(entry.compressedBytes)), COMPRESSED_WIDTH));
+    }
+    return text;
+}
+
+Json sumJson(const TFileSum& sum) {
+    return {{"files", sum.files}, {"originalBytes", sum.bytes}};
+}
+
+Json sizeEntriesJson(const std::vector<TSizeEntry>& entries, const char* nameKey) {
+    Json list = Json::array();
+    for (const auto& entry : entries) {
+        list.push_back({{nameKey, entry.name},
+                        {"originalBytes", entry.originalBytes},
+                        {"compressedBytes", entry.compressedBytes}});
+    }
+    return list;
+}
+
+void addDetailsJson(Json& json, const TCalculationDetails& details, double compressedBytes,
+                    Common::eKuvoOnlineUnit recommendedUnit) {
+    Json rules = Json::array();
+    for (const auto& row : details.exclusions) {
+        Json rule = {{"rule", DetailsDisplayHelper::getRuleText(row.cause, row.rule)},
+                     {"kind", ReportJson::kindOf(row.cause)}};
+        if (std::string(ReportJson::kindOf(row.cause)) == "rule") {
+            ReportJson::addRuleKind(rule, row.patternType, row.applyToDir, row.applyToFile);
+        }
+        rule["quendo"] = sumJson(row.quendo);
+        rule["additional"] = sumJson(row.additional);
+        rules.push_back(std::move(rule));
+    }
+    Json folders = Json::array();
+    for (const auto& folder : details.excludedFolders) {
+        folders.push_back({{"path", folder.path},
+                           {"kind", ReportJson::kindOf(folder.cause)},
+                           {"rule", folder.rule.empty() ? Json(nullptr) : Json(folder.rule)},
+                           {"files", folder.size ? Json(folder.size->files) : Json(nullptr)},
+                           {"originalBytes", folder.size ? Json(folder.size->bytes) : Json(nullptr)}});
+    }
+    json["excluded"] = {{"rules", std::move(rules)}, {"folders", std::move(folders)}};
+    json["largestFolders"] = sizeEntriesJson(details.largestFolders, "path");
+    json["largestTypes"] = sizeEntriesJson(details.largestTypes, "type");
+    const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
+    json["package"] = {
+        {"usedShare", headroom ? Json(headroom->usedShare) : Json(nullptr)},
+        {"nextPackageGB", headroom && headroom->nextUnit != Common::KOU_NONE
+                              ? Json(static_cast<unsigned>(headroom->nextUnit))
+                              : Json(nullptr)},
+        {"bytesToNext", headroom ? Json(headroom->bytesToNext) : Json(nullptr)}};
+}
+
 }  // namespace
+
+std::string formatDetailsText(const TCalculationDetails& details, double compressedBytes,
+                              Common::eKuvoOnlineUnit recommendedUnit,
+                              bool withAdditionalSources) {
+    std::string text = "\n" + padRight("Von der Sicherung ausgenommen", DETAIL_WIDTH) +
+                       padLeft("Dateien", FILES_WIDTH) + padLeft("Original", COMPRESSED_WIDTH) +
+                       "\n";
+    if (withAdditionalSources) {
+        text += "Quendo Ordner:\n" + ledgerRows(details, true) +
+                "Weitere Sicherungsquellen:\n" + ledgerRows(details, false);
+    } else {
+        text += ledgerRows(details, true);
+    }
+    if (details.exclusions.empty()) text += "  nichts\n";
+    if (!details.excludedFolders.empty()) {
+        text += "Ausgenommene Ordner:\n" + excludedFolderRows(details);
+    }
+    text += "\n" + padRight("Größte Ordner", DETAIL_WIDTH) + padLeft("Original", ORIGINAL_WIDTH) +
+            padLeft("Komprimiert", COMPRESSED_WIDTH) + "\n" +
+            sizeRows(details.largestFolders, false);
+    text += "\n" + padRight("Größte Dateitypen", DETAIL_WIDTH) +
+            padLeft("Original", ORIGINAL_WIDTH) + padLeft("Komprimiert", COMPRESSED_WIDTH) + "\n" +
+            sizeRows(details.largestTypes, true);
+    const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
+    text += "\nPaketauslastung: " +
+            (headroom ? DetailsDisplayHelper::getHeadroomText(*headroom, compressedBytes)
+                      : std::string(DetailsDisplayHelper::NO_PACKAGE_TEXT)) +
+            "\n";
+    return text;
+}
 
 std::string formatResultText(const Common::ICalculationResults& results,
                              std::uint32_t filesProcessed, bool withAdditionalSources,
@@ -84,8 +226,9 @@ std::string formatResultText(const Common::ICalculationResults& results,
 std::string formatResultJson(const std::string& quendoDir, const std::vector<std::string>& sources,
                              const Common::IAsyncFileWalkStatus& finalStatus,
                              Common::eKuvoOnlineUnit recommendedUnit,
-                             const TUnreadableFolders& unreadable) {
-    nlohmann::ordered_json json;
+                             const TUnreadableFolders& unreadable,
+                             const TCalculationDetails* details) {
+    Json json;
     json["quendoDir"] = quendoDir;
     json["sources"] = sources;
     json["filesProcessed"] = finalStatus.getCurrentFilesProcessed();
@@ -98,6 +241,12 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
     json["recommendedPackage"] = Common::getUnitDisplayText(recommendedUnit);
     json["unreadableFolders"] = unreadable.count;
     json["unreadableExamples"] = unreadable.paths;
+    if (details != nullptr) {
+        addDetailsJson(json, *details,
+                       static_cast<double>(finalStatus.getQuendoFileSize().get() +
+                                           finalStatus.getAdditionalFileSize().get()),
+                       recommendedUnit);
+    }
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

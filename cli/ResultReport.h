@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculation/AsyncFileSizeCalculator.h"
+#include "calculation/CalculationDetails.h"
 #include "calculation/Common.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ResultReport {
@@ -39,10 +40,34 @@ std::string formatResultText(const Common::ICalculationResults& results,
 // first of those folders (at most TUnreadableFolders::UNREADABLE_PATHS_KEPT).
 // quendoDir, sources and the examples are written as given; bytes that are not
 // valid UTF-8 are written as U+FFFD.
+// With details, four members follow:
+//   "excluded": {"rules": [{"rule", "kind" ("folderList", "link" or "rule"),
+//                           "patternType", "appliesTo", "quendo": {"files",
+//                           "originalBytes"}, "additional": {...}}],
+//                "folders": [{"path", "kind", "rule", "files", "originalBytes"}]}
+//   "largestFolders": [{"path", "originalBytes", "compressedBytes"}]
+//   "largestTypes": [{"type", "originalBytes", "compressedBytes"}]
+//   "package": {"usedShare", "nextPackageGB", "bytesToNext"}
+// A folder not measured has null files and bytes; without a package the members
+// of "package" are null, after the largest one "nextPackageGB" is.
 std::string formatResultJson(const std::string& quendoDir, const std::vector<std::string>& sources,
                              const Common::IAsyncFileWalkStatus& finalStatus,
                              Common::eKuvoOnlineUnit recommendedUnit,
-                             const TUnreadableFolders& unreadable = {});
+                             const TUnreadableFolders& unreadable = {},
+                             const CalculationDetails::TCalculationDetails* details = nullptr);
+
+// Excluded folders that the details text names; the JSON names all.
+inline constexpr std::size_t EXCLUDED_FOLDERS_SHOWN = 20;
+
+// The details that follow the result table, beginning with an empty line: the
+// section "Von der Sicherung ausgenommen" (per rule its files and original size,
+// in two groups for the Quendo folder and the other sources when
+// withAdditionalSources; then the excluded folders, at most
+// EXCLUDED_FOLDERS_SHOWN), "Größte Ordner", "Größte Dateitypen" and the line
+// "Paketauslastung" for compressedBytes of data in the package recommendedUnit.
+std::string formatDetailsText(const CalculationDetails::TCalculationDetails& details,
+                              double compressedBytes, Common::eKuvoOnlineUnit recommendedUnit,
+                              bool withAdditionalSources);
 
 // The two lines shown when the calculation broke down, ending with a line break.
 std::string calculationErrorText(const std::string& reason);

@@ -5,7 +5,6 @@
 #include "app/ExceptionHandlerBase.h"
 #include "app/pages/CalculationProgress.h"
 #include "calculation/CalculationStrategy.h"
-#include "calculation/RecommendationCalculator.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "framework/lang/Exceptions.h"
 
@@ -168,6 +167,11 @@ void TFrameBerechnung::finishCalculation() {
     FModel->setSeiteNachVerlassenLoeschen(true);
     FModel->setSeiteVerlassen(true);
     FInfoContainer->setCalculationResults(FCalculator->getResult());
+    if (auto details = FCalculator->getDetails()) {
+        FInfoContainer->setCalculationDetails(
+            Quendo::System::Lang::Functional::Monads::TOptional<
+                InfoContainer::TCalculationDetailsRef>::from(std::move(details)));
+    }
     FLogger->debug("Calculation finished ...");
     if (const auto result = FInfoContainer->getCalculationResults(); result.isPresent()) {
         logSummary(*result.get());

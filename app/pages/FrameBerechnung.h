@@ -2,8 +2,8 @@
 // The calculation page: starts the background calculation of the user's folders,
 // shows that it runs (a bar sweeping every 30 seconds and the number of files
 // checked) by polling the calculator every 300 ms, and when it has finished stores
-// the result, logs a summary and asks to be left for the result page (the page is
-// removed then). A calculation that broke down raises its reason on the GUI thread,
+// the result and its details, logs a summary and asks to be left for the result
+// page (the page is removed then). A calculation that broke down raises its reason on the GUI thread,
 // where the application's exception display ends the program. "Abbrechen" stops
 // the timer, then aborts the calculation.
 //
@@ -14,6 +14,7 @@
 
 #include "app/FrameBase.h"
 #include "calculation/Common.h"
+#include "calculation/RecommendationCalculator.h"
 #include "ui_FrameBerechnung.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::Berechnung {
@@ -44,7 +45,8 @@ private:
 
     QTimer* const PollStatusTimer;
     std::unique_ptr<Quendo::KuvoOnlineCheck::Common::ICalculationProgress> FCalculationProgress;
-    std::unique_ptr<Quendo::KuvoOnlineCheck::Common::IRecommendationCalculator> FCalculator;
+    std::unique_ptr<Quendo::KuvoOnlineCheck::RecommendationCalculator::TRecommendationCalculator>
+        FCalculator;
     int FProgressMax = 0;
     int FProgressStep = 0;
     int FElapsedMs = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ExceptionHandlerBase.h"
 #include "app/HelpLinks.h"
+#include "app/details/DetailsDialog.h"
 #include "app/pages/TextFlow.h"
 #include "calculation/SizeDisplayHelper.h"
 
@@ -24,6 +25,9 @@ TFrameErgebnis::TFrameErgebnis(std::shared_ptr<IModel> model,
     : TDesignedFrame(std::move(model), std::move(infoContainer), std::move(logger)) {
     connect(FUi.faqLink, &Quendo::Controls::TAIconLinkLabel::clicked, this,
             guarded(this, [this] { faqLinkClick(); }));
+    connect(FUi.detailsLink, &Quendo::Controls::TAIconLinkLabel::clicked, this,
+            guarded(this, [this] { detailsLinkClick(); }));
+    FUi.detailsLink->hide();
 }
 
 void TFrameErgebnis::init() {
@@ -50,6 +54,7 @@ void TFrameErgebnis::init() {
         showOtherSources(others);
         FUi.lbKuvoOnlinePackage->setText(QString::fromStdString(
             Quendo::KuvoOnlineCheck::Common::getUnitDisplayText(results.getRecommendedUnit())));
+        FUi.detailsLink->show();
     }
     TextFlow::placeAfter(*FUi.ALabel4, *FUi.faqLink, *FUi.ALabel5);
     updateFrame();
@@ -67,6 +72,12 @@ void TFrameErgebnis::showOtherSources(bool others) {
     label->setText(label->fontMetrics().elidedText(all, Qt::ElideMiddle, label->width()));
     label->setToolTip(sources.join(QLatin1Char('\n')));
     label->setVisible(others && !sources.isEmpty());
+}
+
+void TFrameErgebnis::detailsLinkClick() {
+    auto* dialog = new Details::TDetailsDialog(FInfoContainer, FLogger, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TFrameErgebnis::faqLinkClick() {

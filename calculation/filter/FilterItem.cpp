@@ -198,6 +198,36 @@ bool TFilterItem::matches(std::string_view filepath, std::string_view name) cons
     return (FApplyToDir || FApplyToFile) && passes(name, false);
 }
 
+std::optional<std::pair<std::string_view, bool>> TFilterItem::testedText(
+    std::string_view filepath) const {
+    if (FFullPathMatchOnly) {
+        const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer);
+        return std::pair(canonical, CanonicalPath::isRootedPath(canonical));
+    }
+    if (!FApplyToDir && !FApplyToFile) return std::nullopt;
+    return std::pair(FPath.nameOf(filepath), false);
+}
+
+std::optional<std::string> TFilterItem::getMatchingPattern(std::string_view filepath) const {
+    if (filepath.find('\0') != std::string_view::npos) {
+        throw Common::EArgumentException("Illegal characters in path");
+    }
+    const auto tested = testedText(filepath);
+    if (!tested || !passes(tested->first, tested->second)) return std::nullopt;
+    const auto& [text, rooted] = *tested;
+    if (FFilterRegex) {
+        for (const std::string& pattern : FFilterPatterns) {
+            if (TRegularExpression(combinedExpression({pattern})).isMatch(text)) return pattern;
+        }
+        return std::nullopt;
+    }
+    const auto& masks = rooted && !FRootedMasks.empty() ? FRootedMasks : FMasks;
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        if (masks[i].isMatch(text)) return FFilterPatterns[i];
+    }
+    return std::nullopt;
+}
+
 bool TFilterItem::passes(std::string_view text, bool rooted) const {
     using Quendo::System::RegularExpressions::ERegularExpressionError;
     try {

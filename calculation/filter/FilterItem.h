@@ -21,8 +21,10 @@
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calculation/filter/CanonicalPath.h"
@@ -74,8 +76,18 @@ public:
     bool matches(std::string_view filepath, std::string_view name) const;
     const CanonicalPath::TCanonicalPath& getPath() const noexcept { return FPath; }
 
+    // The pattern by which isMatch answers true for filepath: the first pattern whose
+    // mask passes the tested text, or for a CUSTOM rule the first whose expression
+    // alone matches it (the alternative the combined expression takes). Empty when
+    // the rule does not match. Compiles expressions on each call: for explanations,
+    // not for walks.
+    std::optional<std::string> getMatchingPattern(std::string_view filepath) const;
+
 private:
     bool passes(std::string_view text, bool rooted) const;
+    // The text matches() tests, and whether it is a rooted path; empty when the rule
+    // tests no text (no flag set).
+    std::optional<std::pair<std::string_view, bool>> testedText(std::string_view filepath) const;
 
     eFilterType FFltType;
     std::string FName;

@@ -6,6 +6,8 @@
 // where a file name is not valid UTF-8; such names never make a query fail. A path
 // holding a NUL character makes a rule test raise Common::EArgumentException.
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -38,6 +40,52 @@ public:
 };
 
 using TFilterItemRef = std::shared_ptr<IFilterItem>;
+
+// Why an entry is left out of the backup.
+enum class eExclusionCause : std::uint8_t {
+    NONE,             // it is backed up
+    LINK,             // a link or mount point (the strategy's decision; a filter never answers it)
+    EXCLUDED_FOLDER,  // it lies in a folder of the excluded-folder list
+    FOLDER_RULE,      // an exclusion rule for folders matches its folder
+    FILE_RULE,        // an exclusion rule matches the file and no inclusion rule does
+};
+
+// A decision with the rule that made it. The pointers and the view refer into the
+// filter that decided and are valid as long as it lives.
+struct TExclusion {
+    eExclusionCause cause = eExclusionCause::NONE;
+    // FOLDER_RULE, FILE_RULE: the exclusion rule, and its position among the filter's
+    // exclusion rules (document order); null for a filter without rule objects.
+    const IFilterItem* rule = nullptr;
+    std::size_t ruleIndex = 0;
+    // NONE for a file: the inclusion rule that keeps it, when one matched.
+    const IFilterItem* inclusionRule = nullptr;
+    // EXCLUDED_FOLDER: the member of the excluded-folder list (lower case) that the
+    // path begins with.
+    std::string_view excludedFolder;
+
+    bool isExcluded() const noexcept { return cause != eExclusionCause::NONE; }
+
+    static TExclusion because(eExclusionCause cause, const IFilterItem* rule = nullptr,
+                              std::size_t ruleIndex = 0) {
+        TExclusion exclusion;
+        exclusion.cause = cause;
+        exclusion.rule = rule;
+        exclusion.ruleIndex = ruleIndex;
+        return exclusion;
+    }
+    static TExclusion inExcludedFolder(std::string_view folder) {
+        TExclusion exclusion;
+        exclusion.cause = eExclusionCause::EXCLUDED_FOLDER;
+        exclusion.excludedFolder = folder;
+        return exclusion;
+    }
+    static TExclusion keptBy(const IFilterItem* inclusionRule) {
+        TExclusion exclusion;
+        exclusion.inclusionRule = inclusionRule;
+        return exclusion;
+    }
+};
 using TFilterDictionary =
     Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string,
                                                                              TFilterItemRef>;
@@ -50,10 +98,16 @@ public:
     // True when the folder lies in an excluded folder (a case-insensitive text prefix,
     // letters A to Z) or an exclusion rule for folders matches it.
     virtual bool isExcludedFolder(std::string_view directoryPath) const = 0;
+    // isExcludedFolder with the reason: EXCLUDED_FOLDER (the list is tested first),
+    // FOLDER_RULE or NONE. Inclusion rules do not rescue a folder.
+    virtual TExclusion getFolderExclusion(std::string_view directoryPath) const = 0;
     // True when an inclusion rule for folders matches the folder.
     virtual bool isIncludedFolder(std::string_view directoryPath) const = 0;
     // False when an inclusion rule matches; otherwise true when an exclusion rule does.
     virtual bool isExcludedFile(std::string_view fullFilePath) const = 0;
+    // isExcludedFile with the reason: FILE_RULE with the first exclusion rule that
+    // matches, or NONE (with the first inclusion rule that matches, if any).
+    virtual TExclusion getFileExclusion(std::string_view fullFilePath) const = 0;
     // New dictionaries from rule name to rule, owned by the caller; a later rule
     // replaces an earlier one with the same name. getFilters holds the inclusion rules
     // first, then the exclusion rules.

@@ -89,8 +89,10 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
         const bool inclusion = item->getFltType() == eFilterType::FLT_INCLUDE;
         (inclusion ? FInclusionFilterItems : FExclusionFilterItems).push_back(item);
         const auto* prepared = dynamic_cast<const FilterItem::TFilterItem*>(item.get());
-        const TRule rule{item.get(), prepared && prepared->getPath() == FPath ? prepared : nullptr};
-        (inclusion ? FInclusionRules : FExclusionRules).push_back(rule);
+        auto& rules = inclusion ? FInclusionRules : FExclusionRules;
+        const TRule rule{item.get(), prepared && prepared->getPath() == FPath ? prepared : nullptr,
+                         rules.size()};
+        rules.push_back(rule);
         if (item->getApplyToDir()) {
             (inclusion ? FInclusionDirRules : FExclusionDirRules).push_back(rule);
         }
@@ -142,11 +144,11 @@ std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilter::CreateFromJson(const nlohm
     return std::make_shared<TKuvoOnlineFilter>(folders, items, topDirBase, std::move(logger));
 }
 
-bool TKuvoOnlineFilter::liesInExcludedFolder(std::string_view directoryPath) const {
-    if (FFolderPrefixes.empty()) return false;
+const std::string* TKuvoOnlineFilter::excludedFolderOf(std::string_view directoryPath) const {
+    if (FFolderPrefixes.empty()) return nullptr;
     const std::string_view common =
         std::string_view(FFolderPrefixes.front()).substr(0, FCommonPrefixLength);
-    if (!startsWithLowered(directoryPath, common)) return false;
+    if (!startsWithLowered(directoryPath, common)) return nullptr;
     // Past the common text only the rest of each folder needs comparing.
     const std::string_view rest = directoryPath.substr(FCommonPrefixLength);
     const auto tail = [this](const std::string& folder) {
@@ -156,38 +158,57 @@ bool TKuvoOnlineFilter::liesInExcludedFolder(std::string_view directoryPath) con
                                       [&](std::string_view path, const std::string& folder) {
                                           return compareLowered(path, tail(folder)) < 0;
                                       });
-    if (candidate == FFolderPrefixes.begin()) return false;
-    return startsWithLowered(rest, tail(*std::prev(candidate)));
+    if (candidate == FFolderPrefixes.begin()) return nullptr;
+    --candidate;
+    return startsWithLowered(rest, tail(*candidate)) ? &*candidate : nullptr;
 }
 
-bool TKuvoOnlineFilter::anyMatches(const std::vector<TRule>& rules, std::string_view path,
-                                   std::string_view name) {
+const TKuvoOnlineFilter::TRule* TKuvoOnlineFilter::firstMatch(const std::vector<TRule>& rules,
+                                                              std::string_view path,
+                                                              std::string_view name) {
     for (const TRule& rule : rules) {
         if (rule.prepared ? rule.prepared->matches(path, name) : rule.item->isMatch(path)) {
-            return true;
+            return &rule;
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool TKuvoOnlineFilter::isExcludedFolder(std::string_view directoryPath) const {
+    return getFolderExclusion(directoryPath).isExcluded();
+}
+
+TExclusion TKuvoOnlineFilter::getFolderExclusion(std::string_view directoryPath) const {
     requireValidPath(directoryPath);
-    if (liesInExcludedFolder(directoryPath)) return true;
-    return !FExclusionDirRules.empty() &&
-           anyMatches(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
+    if (const std::string* folder = excludedFolderOf(directoryPath)) {
+        return TExclusion::inExcludedFolder(*folder);
+    }
+    if (FExclusionDirRules.empty()) return {};
+    const TRule* rule =
+        firstMatch(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
+    if (rule == nullptr) return {};
+    return TExclusion::because(eExclusionCause::FOLDER_RULE, rule->item, rule->index);
 }
 
 bool TKuvoOnlineFilter::isIncludedFolder(std::string_view directoryPath) const {
     requireValidPath(directoryPath);
     return !FInclusionDirRules.empty() &&
-           anyMatches(FInclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
+           firstMatch(FInclusionDirRules, directoryPath, FPath.nameOf(directoryPath)) != nullptr;
 }
 
 bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
+    return getFileExclusion(fullFilePath).isExcluded();
+}
+
+TExclusion TKuvoOnlineFilter::getFileExclusion(std::string_view fullFilePath) const {
     requireValidPath(fullFilePath);
     const std::string_view name = FPath.nameOf(fullFilePath);
-    if (anyMatches(FInclusionRules, fullFilePath, name)) return false;
-    return anyMatches(FExclusionRules, fullFilePath, name);
+    if (const TRule* inclusion = firstMatch(FInclusionRules, fullFilePath, name)) {
+        return TExclusion::keptBy(inclusion->item);
+    }
+    const TRule* rule = firstMatch(FExclusionRules, fullFilePath, name);
+    if (rule == nullptr) return {};
+    return TExclusion::because(eExclusionCause::FILE_RULE, rule->item, rule->index);
 }
 
 std::shared_ptr<TFilterDictionary> TKuvoOnlineFilter::getFilters() const {

@@ -31,7 +31,9 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
 
 using FilterItem::TLoggerRef;
 using Interfaces::IFilterItem;
+using Interfaces::eExclusionCause;
 using Interfaces::IKuvoOnlineFilter;
+using Interfaces::TExclusion;
 using Interfaces::TFilterDictionary;
 using Interfaces::TFilterItemRef;
 using Interfaces::TFolderSet;
@@ -55,8 +57,10 @@ public:
                                                              TLoggerRef logger);
 
     bool isExcludedFolder(std::string_view directoryPath) const override;
+    TExclusion getFolderExclusion(std::string_view directoryPath) const override;
     bool isIncludedFolder(std::string_view directoryPath) const override;
     bool isExcludedFile(std::string_view fullFilePath) const override;
+    TExclusion getFileExclusion(std::string_view fullFilePath) const override;
     std::shared_ptr<TFilterDictionary> getFilters() const override;
     std::shared_ptr<TFilterDictionary> getInclusionFilters() const override;
     std::shared_ptr<TFilterDictionary> getExclusionFilters() const override;
@@ -70,11 +74,15 @@ private:
     struct TRule {
         const IFilterItem* item;
         const FilterItem::TFilterItem* prepared;
+        // Position among the inclusion or the exclusion rules.
+        std::size_t index;
     };
 
-    bool liesInExcludedFolder(std::string_view directoryPath) const;
-    static bool anyMatches(const std::vector<TRule>& rules, std::string_view path,
-                           std::string_view name);
+    // The member of FFolderPrefixes the folder lies in; null when none.
+    const std::string* excludedFolderOf(std::string_view directoryPath) const;
+    // The first of rules that matches; null when none does.
+    static const TRule* firstMatch(const std::vector<TRule>& rules, std::string_view path,
+                                   std::string_view name);
 
     std::string FTopDirBase;
     CanonicalPath::TCanonicalPath FPath;

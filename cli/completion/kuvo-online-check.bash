@@ -1,6 +1,6 @@
 # bash completion for kuvo-online-check                    -*- shell-script -*-
 #
-# Options; a file after --filter; the Quendo folder as the first operand (folders
+# Options; a file after --filter, a file or folder after --why; the Quendo folder as the first operand (folders
 # only) and files or folders as the further sources. --url takes a key, which is
 # not completed, and no operands. Works without the bash-completion package.
 
@@ -16,12 +16,13 @@ _kuvo_online_check() {
     COMPREPLY=()
 
     # "=" splits a word (COMP_WORDBREAKS): --filter=DATEI arrives as "--filter" "=" "DATEI".
-    if [[ $prev == --filter ]]; then
+    if [[ $prev == --filter || $prev == --why ]]; then
         [[ $cur == = ]] && cur=
         _kuvo_online_check_paths -f "$cur"
         return
     fi
-    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --filter ]]; then
+    local before=${COMP_WORDS[COMP_CWORD - 2]}
+    if [[ $prev == = && ( $before == --filter || $before == --why ) ]]; then
         _kuvo_online_check_paths -f "$cur"
         return
     fi
@@ -36,7 +37,7 @@ _kuvo_online_check() {
         word=${COMP_WORDS[i]}
         if [[ -z $optionsEnded && $word == -- ]]; then
             optionsEnded=1
-        elif [[ -z $optionsEnded && $word == --filter ]]; then
+        elif [[ -z $optionsEnded && ( $word == --filter || $word == --why ) ]]; then
             ((i++))
             [[ ${COMP_WORDS[i]} == = ]] && ((i++))
         elif [[ -z $optionsEnded && $word == --url ]]; then
@@ -52,7 +53,7 @@ _kuvo_online_check() {
     done
 
     if [[ -z $optionsEnded && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --url --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --brief --measure-excluded --why --url --help --version' -- "$cur"))
     elif [[ -n $url ]]; then
         return
     elif ((operands == 0)); then

@@ -34,11 +34,17 @@ class TBreakingFilter final : public IKuvoOnlineFilter {
 public:
     explicit TBreakingFilter(std::shared_ptr<const IKuvoOnlineFilter> rules) : FRules(std::move(rules)) {}
     bool isExcludedFile(std::string_view file) const override {
+        return getFileExclusion(file).isExcluded();
+    }
+    TExclusion getFileExclusion(std::string_view file) const override {
         if (file.ends_with("Buchungen.db")) throw std::runtime_error("Datenträger nicht lesbar");
-        return FRules->isExcludedFile(file);
+        return FRules->getFileExclusion(file);
     }
     bool isExcludedFolder(std::string_view folder) const override {
         return FRules->isExcludedFolder(folder);
+    }
+    TExclusion getFolderExclusion(std::string_view folder) const override {
+        return FRules->getFolderExclusion(folder);
     }
     bool isIncludedFolder(std::string_view folder) const override {
         return FRules->isIncludedFolder(folder);

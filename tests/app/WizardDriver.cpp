@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
 #include <fstream>
@@ -39,6 +40,16 @@ std::string makeInstallation(const TTempDir& folder, const std::string& relative
     file("Daten/Lohn/Export.tmp", 32'768);
     file("Sicherung/FIBU_2024-06-30.DSI", 655'360);
     return folder / relative;
+}
+
+QByteArray headlessJson(const QString& program, const std::string& installation) {
+    QProcess cli;
+    cli.start(program, {"--json", "--quiet", QString::fromStdString(installation)});
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit ||
+        cli.exitCode() != 0) {
+        return {};
+    }
+    return cli.readAllStandardOutput();
 }
 
 TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {

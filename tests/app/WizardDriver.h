@@ -5,6 +5,7 @@
 //
 // GUI thread only; needs a QApplication.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -23,6 +24,10 @@ using Quendo::KuvoOnlineCheck::GUI::Form::Main::TAFMain;
 // documents, pictures, a database, and files the built-in rules leave out. Answers
 // its path (without trailing delimiter).
 std::string makeInstallation(const TTempDir& folder, const std::string& relative = "Quendo");
+
+// The standard output of the headless tool (at program) run with --json --quiet on
+// installation; empty when it did not end with exit code 0 within a minute.
+QByteArray headlessJson(const QString& program, const std::string& installation);
 
 // Application-wide set-up the program makes before its window: the font stand-ins
 // and the image module. Call once after the QApplication exists.

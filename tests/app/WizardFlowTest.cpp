@@ -1,21 +1,27 @@
 // The wizard as a user goes through it: the page sequence, the buttons and the
 // close box on every page, the folder page's messages, and a whole run whose
-// result equals the headless tool's for the same folder.
+// result and details equal the headless tool's for the same folder.
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <nlohmann/json.hpp>
 
+#include "app/controls/AIconLinkLabel.h"
+#include "app/details/BarChart.h"
+#include "app/details/DetailsDialog.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::Testing::Wizard;
+using Quendo::KuvoOnlineCheck::GUI::Details::TBarChart;
+using Quendo::KuvoOnlineCheck::GUI::Details::TDetailsDialog;
 using Quendo::Testing::TTempDir;
 
 class TWizardFlowTest : public QObject {
@@ -180,11 +186,9 @@ private slots:
     void wholeRunShowsTheHeadlessToolsResult() {
         const TTempDir temp;
         const std::string installation = makeInstallation(temp);
-        QProcess cli;
-        cli.start(KUVO_CLI_PATH, {"--json", "--quiet", QString::fromStdString(installation)});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
+        const QByteArray output = headlessJson(KUVO_CLI_PATH, installation);
+        QVERIFY(!output.isEmpty());
+        const auto json = nlohmann::json::parse(output.toStdString());
 
         TWizardDriver driver;
         QVERIFY(driver.goToQuestion(installation));
@@ -241,6 +245,37 @@ private slots:
         QCOMPARE(messages.value(finished + 2),
                  QString("Files checked for cloud-backup : %1")
                      .arg(json["filesProcessed"].get<unsigned>(), 15));
+
+        // The link beside the package opens the details, the same as the headless
+        // tool's: the ledger's rules and the largest folders.
+        auto* link = driver.find<Quendo::Controls::TAIconLinkLabel>("detailsLink");
+        QVERIFY(link->isVisible());
+        QCOMPARE(link->text(), QString("Details"));
+        emit link->clicked();
+        auto* dialog = driver.window().findChild<TDetailsDialog*>();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->windowTitle(), QString("Details zum Ergebnis"));
+        QStringList rules, folders, bars;
+        for (const auto& rule : json["excluded"]["rules"]) {
+            rules << QString::fromStdString(rule["rule"].get<std::string>());
+        }
+        for (const auto& folder : json["largestFolders"]) {
+            folders << QString::fromStdString(folder["path"].get<std::string>());
+        }
+        const auto* table = dialog->findChild<QTableWidget*>("tblRegeln");
+        QStringList shownRules;
+        for (int row = 0; row < table->rowCount(); ++row) shownRules << table->item(row, 0)->text();
+        for (const auto& bar : dialog->findChild<TBarChart*>("chartOrdner")->getBars()) {
+            bars << bar.name;
+        }
+        QVERIFY(!rules.isEmpty());
+        QCOMPARE(shownRules, rules);
+        QCOMPARE(bars, folders);
+        QVERIFY(dialog->findChild<QLabel*>("lbPaketauslastung")
+                    ->text()
+                    .contains(QRegularExpression(" von 3 GB belegt \\(\\d+[,.]\\d %\\)")));
+        dialog->close();
     }
 
     void cancelLeadsToTheAbortPage_data() {

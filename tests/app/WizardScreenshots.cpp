@@ -1,30 +1,37 @@
 // Writes one PNG per page of whole wizard runs into the folder given as argument,
 // grabbed from the real window: start, welcome, the folder page with each message,
 // the question, the folder tree with ticks, the calculation in progress, the
-// result, the abort page and the network page. The machine is a generated one (see
-// TDemoMachine); /usr is offered as a further disk so that the calculation runs
-// long enough to be seen.
+// result, the details dialog with both its tabs, the abort page and the network
+// page; beside them the details' report as PDF, whose first page the screenshots
+// script renders. The machine is a generated one (see TDemoMachine); /usr is
+// offered as a further disk so that the calculation runs long enough to be seen.
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/controls/AIconLinkLabel.h"
+#include "app/details/DetailsDialog.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "tests/app/WizardDriver.h"
 
 namespace {
 
 using namespace Quendo::Testing::Wizard;
+using Quendo::KuvoOnlineCheck::GUI::Details::TDetailsDialog;
 using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
 
 class TShots {
 public:
     explicit TShots(const QDir& folder) : FFolder(folder) {}
-    void save(const TWizardDriver& driver, const QString& name) {
+    void save(const TWizardDriver& driver, const QString& name) { save(driver.grab(), name); }
+    void save(const QImage& image, const QString& name) {
         const QString file = FFolder.filePath(name + QStringLiteral(".png"));
-        if (driver.grab().save(file)) {
+        if (image.save(file)) {
             std::printf("%s\n", qPrintable(file));
         } else {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
@@ -36,6 +43,7 @@ public:
         FOk = false;
     }
     bool ok() const { return FOk; }
+    QString path(const QString& name) const { return FFolder.filePath(name); }
 
 private:
     const QDir FFolder;
@@ -49,6 +57,8 @@ QTreeWidgetItem* nodeOf(TWizardDriver& driver, const std::string& folder) {
     }
     return nullptr;
 }
+
+void details(TWizardDriver& driver, TShots& shots);
 
 void wholeRun(TShots& shots) {
     const TDemoMachine machine({"/usr/"});
@@ -92,6 +102,26 @@ void wholeRun(TShots& shots) {
     }
     if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000)) return shots.fail("the result");
     shots.save(driver, QStringLiteral("11-result"));
+    details(driver, shots);
+}
+
+// The dialog behind the result page's link, each tab, and its report saved beside.
+void details(TWizardDriver& driver, TShots& shots) {
+    emit driver.find<Quendo::Controls::TAIconLinkLabel>(QStringLiteral("detailsLink"))->clicked();
+    auto* dialog = driver.window().findChild<TDetailsDialog*>();
+    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog)) return shots.fail("the details");
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabDetails"));
+    shots.save(dialog->grab().toImage(), QStringLiteral("11a-details-overview"));
+    tabs->setCurrentIndex(1);
+    shots.save(dialog->grab().toImage(), QStringLiteral("11b-details-excluded"));
+    const QString report = shots.path(QStringLiteral("11c-report.pdf"));
+    TDetailsDialog::setSaveFileChooser([report](QWidget*, const QString&) { return report; });
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSpeichern")),
+                      Qt::LeftButton);
+    TDetailsDialog::setSaveFileChooser({});
+    if (!QFile::exists(report)) return shots.fail("the saved report");
+    std::printf("%s\n", qPrintable(report));
+    dialog->close();
 }
 
 void abortRun(TShots& shots) {

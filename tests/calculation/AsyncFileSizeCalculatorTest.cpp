@@ -265,6 +265,7 @@ public:
         throw std::runtime_error("rate table unreadable");
     }
     bool getIsExcluded(const Common::IWin32FindData&, bool) const override { return false; }
+    Common::TExclusion getExclusion(const Common::IWin32FindData&) const override { return {}; }
     std::uint64_t estimateCompressedSize(const Common::IWin32FindData&) const override {
         throw std::runtime_error("rate table unreadable");
     }

@@ -81,6 +81,7 @@ public:
         return {};
     }
     bool getIsExcluded(const Common::IWin32FindData&, bool) const override { return false; }
+    Common::TExclusion getExclusion(const Common::IWin32FindData&) const override { return {}; }
     std::uint64_t estimateCompressedSize(const Common::IWin32FindData&) const override {
         if (++FEstimates == 2) tFailNextAllocation = true;
         return 1;

@@ -37,18 +37,29 @@ class TTestFilter final : public KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::
 public:
     using TDictionary = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterDictionary;
     using TSet = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFolderSet;
+    using TExclusion = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TExclusion;
+    using eExclusionCause = KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::eExclusionCause;
 
     std::set<std::string> excludedFolders;
     std::set<std::string> excludedFiles;
     mutable std::vector<std::string> folderQueries;
 
     bool isExcludedFolder(std::string_view directoryPath) const override {
+        return getFolderExclusion(directoryPath).isExcluded();
+    }
+    TExclusion getFolderExclusion(std::string_view directoryPath) const override {
         folderQueries.emplace_back(directoryPath);
-        return excludedFolders.contains(std::string(directoryPath));
+        const auto folder = excludedFolders.find(std::string(directoryPath));
+        if (folder == excludedFolders.end()) return {};
+        return TExclusion::inExcludedFolder(*folder);
     }
     bool isIncludedFolder(std::string_view) const override { return false; }
     bool isExcludedFile(std::string_view fullFilePath) const override {
-        return excludedFiles.contains(std::string(fullFilePath));
+        return getFileExclusion(fullFilePath).isExcluded();
+    }
+    TExclusion getFileExclusion(std::string_view fullFilePath) const override {
+        if (!excludedFiles.contains(std::string(fullFilePath))) return {};
+        return TExclusion::because(eExclusionCause::FILE_RULE);
     }
     // A test filter has no rules of its own.
     std::shared_ptr<TDictionary> getFilters() const override { return emptyRules(); }

@@ -38,6 +38,16 @@ TEST(CommandLineTest, AcceptedCommandLines) {
     EXPECT_TRUE(parseCommandLine({"Q", "--diagnostics", "A"}).commandLine.diagnostics);
     EXPECT_EQ(parseCommandLine({"Q", "--diagnostics", "A"}).commandLine.sources, TArgs{"A"});
     EXPECT_FALSE(parseCommandLine({"Q"}).commandLine.diagnostics);
+    // --brief, --measure-excluded, and --why in both spellings, repeated.
+    const TCommandLine details =
+        parseCommandLine({"--why", "Q/a.exe", "--brief", "Q", "--why=-b", "--measure-excluded"})
+            .commandLine;
+    EXPECT_TRUE(details.brief);
+    EXPECT_TRUE(details.measureExcluded);
+    EXPECT_EQ(details.why, (TArgs{"Q/a.exe", "-b"}));
+    EXPECT_EQ(details.quendoDir, "Q");
+    const TCommandLine plain = parseCommandLine({"Q"}).commandLine;
+    EXPECT_FALSE(plain.brief || plain.measureExcluded || !plain.why.empty());
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.args);
         const std::string label = ::testing::PrintToString(c.args);
@@ -63,6 +73,9 @@ TEST(CommandLineTest, RefusedCommandLines) {
         {{"Q", "--jsn"}, "Unbekannte Option »--jsn«."},
         {{"-q", "Q"}, "Unbekannte Option »-q«."},
         {{"--a\nb\x1b[2J\x7f"}, "Unbekannte Option »--a\\x0Ab\\x1B[2J\\x7F«."},
+        {{"Q", "--why"}, "Die Option »--why« erwartet einen Pfad."},
+        {{"--why", "", "Q"}, "Die Option »--why« erwartet einen Pfad."},
+        {{"--why=", "Q"}, "Die Option »--why« erwartet einen Pfad."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseCommandLine(c.args).error, c.error) << ::testing::PrintToString(c.args);
@@ -72,7 +85,8 @@ TEST(CommandLineTest, RefusedCommandLines) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind(usageText(), 0), 0u);
-    for (const char* option : {"--filter DATEI", "--json", "--quiet", "--diagnostics", "--help", "--version"}) {
+    for (const char* option : {"--filter DATEI", "--json", "--quiet", "--diagnostics", "--brief",
+                               "--measure-excluded", "--why PFAD", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

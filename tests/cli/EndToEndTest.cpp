@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/ProgramRunner.h"
+#include "tests/support/QuendoInstallation.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -158,15 +159,91 @@ TEST_F(EndToEndTest, GermanResultTable) {
     const std::string quendoRow =
         "Größe Quendo Ordner:" + std::string(21, ' ') + "10 MB" + std::string(10, ' ') + "8 MB\n";
 
-    const auto withSources = run({"Quendo/", "Extra"});
+    const std::string table = header + quendoRow + "Größe weiterer Sicherungsquellen:" +
+                              std::string(6, ' ') + "0.98 KB" + std::string(7, ' ') +
+                              "0.51 KB\n\n" + footer + "3\n";
+    const auto withSources = run({"--brief", "Quendo/", "Extra"});
     EXPECT_EQ(withSources.exitCode, 0) << withSources.err;
-    EXPECT_EQ(withSources.out,
-              header + quendoRow + "Größe weiterer Sicherungsquellen:" + std::string(6, ' ') +
-                  "0.98 KB" + std::string(7, ' ') + "0.51 KB\n\n" + footer + "3\n");
+    EXPECT_EQ(withSources.out, table);
 
-    const auto alone = run({"Quendo"});
+    const auto alone = run({"Quendo", "--brief"});
     EXPECT_EQ(alone.exitCode, 0) << alone.err;
     EXPECT_EQ(alone.out, header + quendoRow + "\n" + footer + "2\n");
+
+    // Without --brief the details follow the same lines.
+    const auto detailed = run({"Quendo/", "Extra"});
+    EXPECT_EQ(detailed.exitCode, 0) << detailed.err;
+    EXPECT_EQ(detailed.out.rfind(table + "\nVon der Sicherung ausgenommen", 0), 0u) << detailed.out;
+    for (const char* section : {"\nQuendo Ordner:\n  Ausgeschlossene Ordner", "\nGrößte Ordner",
+                                "\nGrößte Dateitypen", "\n  .pdf", "\nPaketauslastung: "}) {
+        EXPECT_NE(detailed.out.find(section), std::string::npos) << section;
+    }
+}
+
+// The details of a generated installation: --json names what was left out, the
+// link stays unmeasured unless --measure-excluded asks for it, and --brief keeps
+// the members of the result alone.
+TEST_F(EndToEndTest, JsonDetailsAndFoldersMeasuredOnRequest) {
+    const Quendo::Testing::TQuendoInstallation installation(temp);
+    const auto linkOf = [&](const json& output) {
+        for (const auto& folder : output["excluded"]["folders"]) {
+            if (folder["path"] == installation.link) return folder;
+        }
+        return json();
+    };
+    const auto plain = run({"--json", installation.quendo});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const auto output = json::parse(plain.out);
+    EXPECT_EQ(linkOf(output)["kind"], "link");
+    EXPECT_TRUE(linkOf(output)["originalBytes"].is_null());
+    EXPECT_EQ(output["largestFolders"][0]["path"], installation.quendo + "/Daten/Fibu");
+    EXPECT_EQ(output["package"]["nextPackageGB"].get<int>(), 5);
+
+    const auto measured = run({"--json", "--measure-excluded", installation.quendo});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    const auto measuredOutput = json::parse(measured.out);
+    EXPECT_EQ(linkOf(measuredOutput)["originalBytes"].get<std::uint64_t>(),
+              Quendo::Testing::TQuendoInstallation::BEHIND_LINK_BYTES);
+    // Measured, not counted.
+    EXPECT_EQ(measuredOutput["quendo"], output["quendo"]);
+
+    const auto brief = run({"--json", "--brief", installation.quendo});
+    ASSERT_EQ(brief.exitCode, 0) << brief.err;
+    const auto briefOutput = json::parse(brief.out);
+    EXPECT_EQ(briefOutput.size(), output.size() - 4);
+    EXPECT_FALSE(briefOutput.contains("excluded"));
+}
+
+// --why walks nothing and explains each path; a missing one makes the exit code 2.
+TEST_F(EndToEndTest, WhyExplainsPathsWithTheRulesOfTheSelection) {
+    const Quendo::Testing::TQuendoInstallation installation(temp);
+    const auto result = run({"--why", "Quendo/Daten/Fibu/setup.exe", "--why",
+                             installation.quendo + "/Daten/Dokumente/Notizen.txt", "Quendo"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Quendo/Daten/Fibu/setup.exe (geprüft als " + installation.quendo +
+                  "/Daten/Fibu/setup.exe)\n"
+                  "  Ergebnis: von der Sicherung ausgenommen\n"
+                  "  Quelle: Quendo Ordner (" + installation.quendo + ")\n"
+                  "  Regel: Programm- und Arbeitsdateien (Dateiregel, endet mit), Muster »*.exe«\n"
+                  "  Größe: 976.6 KB (1000000 Bytes)\n\n" +
+                  installation.quendo + "/Daten/Dokumente/Notizen.txt\n"
+                  "  Ergebnis: wird gesichert\n"
+                  "  Quelle: Quendo Ordner (" + installation.quendo + ")\n"
+                  "  Regel: keine\n"
+                  "  Größe: 12.0 KB (12288 Bytes)\n"
+                  "  Rate: 0.4 × 1.3 = 0.52\n"
+                  "  Geschätzt: 6.2 KB (6390 Bytes)\n\n");
+
+    const auto missing = run({"--json", "--why", "Quendo/Fehlt.txt", "--why",
+                              "Quendo/Daten/Archiv/alt.pdf", "Quendo"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, kPrefix + "»Quendo/Fehlt.txt« wurde nicht gefunden.\n");
+    const auto output = json::parse(missing.out);
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[0]["result"], "missing");
+    EXPECT_EQ(output[1]["result"], "notReached");
+    EXPECT_EQ(output[1]["notFollowed"], installation.link);
 }
 
 TEST_F(EndToEndTest, InvalidQuendoFolderIsRefused) {
@@ -283,7 +360,7 @@ TEST_F(EndToEndTest, WhatMayNotBeReadIsNamed) {
                               "Keine Berechtigung.\n");
 
     const std::string privat = temp / "Quendo/Privat/";
-    const auto table = runLimited({"Quendo"});
+    const auto table = runLimited({"--brief", "Quendo"});
     EXPECT_EQ(table.exitCode, 0) << table.err;
     EXPECT_TRUE(
         table.out.ends_with("Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt "

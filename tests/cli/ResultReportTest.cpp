@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/AsyncFileWalkStatus.h"
+#include "calculation/CalculationDetails.h"
 #include "calculation/CalculationResults.h"
 #include "cli/ResultReport.h"
 #include "platform/Locale.h"
@@ -14,7 +15,10 @@ namespace {
 
 using namespace Quendo::KuvoOnlineCheck;
 using CalculationResults::TCalculationResults;
+using CalculationDetails::eExclusionCause;
+using CalculationDetails::TCalculationDetails;
 using CLI::ResultReport::calculationErrorText;
+using CLI::ResultReport::formatDetailsText;
 using CLI::ResultReport::formatResultJson;
 using CLI::ResultReport::formatResultText;
 using Common::TAsyncFileWalkStatus;
@@ -121,6 +125,111 @@ TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
     EXPECT_EQ(json["sources"][0], "/srv/a\uFFFD/");
     EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 0);
     EXPECT_EQ(json["recommendedPackage"], "kein");
+}
+
+// Details of a calculation: a rule that left files out in both groups, the list of
+// excluded folders, a link not measured, one folder and one file type.
+TCalculationDetails sampleDetails() {
+    TCalculationDetails details;
+    CalculationDetails::TLedgerRow rule;
+    rule.cause = eExclusionCause::FILE_RULE;
+    rule.rule = "Programm- und Arbeitsdateien";
+    rule.patternType = KuvoOnlineFilter::Common::eFilterPatternType::FPAT_END_WITH;
+    rule.applyToFile = true;
+    rule.quendo = {2, 2048};
+    rule.additional = {1, 1024};
+    CalculationDetails::TLedgerRow list;
+    list.cause = eExclusionCause::EXCLUDED_FOLDER;
+    list.quendo = {3, 1024};
+    details.exclusions = {rule, list};
+    details.excludedFolders = {{"/q/Prog", eExclusionCause::EXCLUDED_FOLDER, "/q/prog",
+                                CalculationDetails::TFileSum{3, 1024}},
+                               {"/q/Archiv", eExclusionCause::LINK, "", std::nullopt}};
+    details.largestFolders = {{"/q/Daten", 4096, 2048}};
+    details.largestTypes = {{"", 4096, 2048}};
+    return details;
+}
+
+TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
+    const std::string sep = Quendo::Platform::decimalSeparator();
+    const auto row = [](const std::string& name, const std::string& values) {
+        return "  " + name + blanks(44 - name.size()) + values + "\n";
+    };
+    const std::string headroom =
+        "\nPaketauslastung: 2" + sep + "0 KB von 3 GB belegt (0" + sep +
+        "0 %). Bis zum nächsten Paket (5 GB) bleiben 3" + sep + "0 GB.\n";
+    const std::string sizes = "\nGrößte Ordner" + blanks(33) + "    Original   Komprimiert\n" +
+                              row("/q/Daten", "      4" + sep + "0 KB        2" + sep + "0 KB") +
+                              "\nGrößte Dateitypen" + blanks(29) +
+                              "    Original   Komprimiert\n" +
+                              row("ohne Endung", "      4" + sep + "0 KB        2" + sep + "0 KB");
+    const std::string title =
+        "\nVon der Sicherung ausgenommen" + blanks(17) + "  Dateien      Original\n";
+    const std::string folders =
+        "Ausgenommene Ordner:\n" + row("/q/Prog", "        3        1" + sep + "0 KB") +
+        "  /q/Archiv (Verknüpfung oder Laufwerk, nicht gemessen: --measure-excluded)\n";
+    EXPECT_EQ(formatDetailsText(sampleDetails(), 2048, Common::KOU_3_GB, true),
+              title + "Quendo Ordner:\n" +
+                  row("Programm- und Arbeitsdateien", "        2        2" + sep + "0 KB") +
+                  row("Ausgeschlossene Ordner", "        3        1" + sep + "0 KB") +
+                  "Weitere Sicherungsquellen:\n" +
+                  row("Programm- und Arbeitsdateien", "        1        1" + sep + "0 KB") +
+                  folders + sizes + headroom);
+    // Without other sources one group; without a package the headroom says so.
+    const std::string alone = formatDetailsText(sampleDetails(), 2048, Common::KOU_NONE, false);
+    EXPECT_EQ(alone.find("Weitere Sicherungsquellen:"), std::string::npos) << alone;
+    EXPECT_EQ(alone.rfind(title + row("Programm- und Arbeitsdateien", "        2        2" + sep +
+                                                                              "0 KB"),
+                          0),
+              0u)
+        << alone;
+    EXPECT_TRUE(alone.ends_with("\nPaketauslastung: Kein Paket ist groß genug.\n")) << alone;
+}
+
+// The four members follow the existing ones, which stay as they were.
+TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
+    const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
+    const TCalculationDetails details = sampleDetails();
+    const auto json = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details));
+    const auto plain = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+        if (plain.contains(key)) {
+            EXPECT_EQ(value, plain[key]) << key;
+        }
+    }
+    EXPECT_EQ(keys.size(), plain.size() + 4);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
+              (std::vector<std::string>{"excluded", "largestFolders", "largestTypes", "package"}));
+
+    const auto& rule = json["excluded"]["rules"][0];
+    EXPECT_EQ(rule["rule"], "Programm- und Arbeitsdateien");
+    EXPECT_EQ(rule["kind"], "rule");
+    EXPECT_EQ(rule["patternType"], "END_WITH");
+    EXPECT_EQ(rule["appliesTo"], nlohmann::ordered_json::array({"files"}));
+    EXPECT_EQ(rule["quendo"]["files"].get<int>(), 2);
+    EXPECT_EQ(rule["additional"]["originalBytes"].get<int>(), 1024);
+    EXPECT_EQ(json["excluded"]["rules"][1]["kind"], "folderList");
+    const auto& link = json["excluded"]["folders"][1];
+    EXPECT_EQ(link["kind"], "link");
+    EXPECT_TRUE(link["rule"].is_null());
+    EXPECT_TRUE(link["originalBytes"].is_null());
+    EXPECT_EQ(json["excluded"]["folders"][0]["rule"], "/q/prog");
+    EXPECT_EQ(json["largestFolders"][0]["path"], "/q/Daten");
+    EXPECT_EQ(json["largestTypes"][0]["type"], "");
+    EXPECT_EQ(json["largestTypes"][0]["compressedBytes"].get<int>(), 2048);
+    EXPECT_DOUBLE_EQ(json["package"]["usedShare"].get<double>(), 2048 / (3 * 1073741824.0));
+    EXPECT_EQ(json["package"]["nextPackageGB"].get<int>(), 5);
+    EXPECT_EQ(json["package"]["bytesToNext"].get<std::uint64_t>(), 3 * 1073741824ull - 2048);
+
+    const auto none = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {}, status, Common::KOU_NONE, {}, &details));
+    for (const char* key : {"usedShare", "nextPackageGB", "bytesToNext"}) {
+        EXPECT_TRUE(none["package"][key].is_null()) << key;
+    }
 }
 
 TEST(ResultReportTest, ErrorText) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shell completions of kuvo-online-check in bash and zsh: the options offered
 # are exactly the long options of --help; the Quendo folder completes to folders
-# only, a further source to files and folders, --filter to files; --url takes no
-# folders; after "--" everything is an operand.
+# only, a further source to files and folders, --filter and --why to files (a
+# --why path is no operand); --url takes no folders; after "--" everything is an
+# operand.
 #   completion-test.sh PROGRAM BASH_COMPLETION ZSH_COMPLETION
 # Exit code 77 when zsh or its zpty module is missing; bash is checked first.
 set -uo pipefail
@@ -40,6 +41,8 @@ expect "bash Quendo folder after options" "Andere" "$(bash_offers --json --filte
 expect "bash source" "-x Andere Quendo Ordner regeln.json" "$(bash_offers Andere '')"
 expect "bash --filter" "regeln.json" "$(bash_offers --filter r)"
 expect "bash --filter=" "regeln.json" "$(bash_offers --filter = r)"
+expect "bash --why" "regeln.json" "$(bash_offers --why r)"
+expect "bash Quendo folder after --why" "Andere" "$(bash_offers --why regeln.json A)"
 expect "bash --url" "" "$(bash_offers --url '')"
 expect "bash after --url KEY" "" "$(bash_offers --url FAQKuvoOnline '')"
 expect "bash after --" "-x" "$(bash_offers -- -)"
@@ -60,6 +63,7 @@ expect "zsh Quendo folder" "-x Andere Quendo\\ Ordner" "$(zsh_list '')"
 expect "zsh source" "-x Andere Quendo\\ Ordner regeln.json" "$(zsh_list 'Andere ')"
 expect "zsh --filter" "regeln.json" "$(zsh_list '--filter r')"
 expect "zsh --filter=" "regeln.json" "$(zsh_list '--filter=r')"
+expect "zsh --why=" "regeln.json" "$(zsh_list '--why=r')"
 expect "zsh --url" "" "$(zsh_list '--url ')"
 expect "zsh after --" "-x" "$(zsh_list '-- -')"
 

@@ -104,6 +104,8 @@ TEST(FilterItemTest, AnyPatternOfTheListMatches) {
     EXPECT_TRUE(item.isMatch("/x/b.tmp"));
     EXPECT_FALSE(item.isMatch("/x/c.txt"));
     EXPECT_FALSE(rule(END, FILE, false, {}).isMatch("/x/a.exe"));
+    EXPECT_EQ(item.getMatchingPattern("/x/a.DLL"), "*.dll");
+    EXPECT_EQ(item.getMatchingPattern("/x/c.txt"), std::nullopt);
 }
 
 TEST(FilterItemTest, CustomPatternsMustMatchTheWholeName) {
@@ -116,6 +118,10 @@ TEST(FilterItemTest, CustomPatternsMustMatchTheWholeName) {
     EXPECT_FALSE(item.isMatch("/srv/data/quendo/B1.azi\n"));
     // unanchored patterns are anchored all the same
     EXPECT_FALSE(rule(CUSTOM, FILE, false, {"AZI"}).isMatch("/x/B1.AZI"));
+    // the alternative the combined expression takes, also where several match
+    EXPECT_EQ(item.getMatchingPattern("/srv/data/quendo/B1.azi"), "^B.+\\.AZI$");
+    EXPECT_EQ(rule(CUSTOM, FILE, false, {"B.*", "^B1.*"}).getMatchingPattern("/x/B1.azi"), "B.*");
+    EXPECT_EQ(item.getMatchingPattern("/srv/data/quendo/xB1.azi"), std::nullopt);
 }
 
 TEST(FilterItemTest, OnlyAnchorsAreRemovedFromCustomPatterns) {

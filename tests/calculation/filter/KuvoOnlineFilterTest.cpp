@@ -22,6 +22,7 @@ using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::EArgumentException;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::eFilterPatternType;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::eFilterType;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::FilterItem::TFilterItem;
+using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::eExclusionCause;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterItemRef;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter::TKuvoOnlineFilter;
@@ -156,6 +157,20 @@ TEST(KuvoOnlineFilterTest, InclusionWinsOverExclusionForFiles) {
     EXPECT_TRUE(filter.isExcludedFile("/home/u/SETUP.EXE"));
     EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Daten/brief.docx"));
     EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Daten/QdVerlauf.txt"));
+
+    // The reasons: the rule that decided, by its position among its kind.
+    const auto kept = filter.getFileExclusion("/srv/data/quendo/Prog/QdVerFibu.dll");
+    EXPECT_EQ(kept.cause, eExclusionCause::NONE);
+    ASSERT_NE(kept.inclusionRule, nullptr);
+    EXPECT_EQ(kept.inclusionRule->getName(), "Versionen");
+    const auto excluded = filter.getFileExclusion("/home/u/SETUP.EXE");
+    EXPECT_EQ(excluded.cause, eExclusionCause::FILE_RULE);
+    ASSERT_NE(excluded.rule, nullptr);
+    EXPECT_EQ(excluded.rule->getName(), "Programme");
+    EXPECT_EQ(excluded.ruleIndex, 0u);
+    const auto plain = filter.getFileExclusion("/srv/data/quendo/Daten/brief.docx");
+    EXPECT_FALSE(plain.isExcluded());
+    EXPECT_EQ(plain.inclusionRule, nullptr);
 }
 
 TEST(KuvoOnlineFilterTest, FolderRules) {
@@ -175,6 +190,17 @@ TEST(KuvoOnlineFilterTest, FolderRules) {
     EXPECT_TRUE(filter.isExcludedFolder("/srv/data/quendo/Prog/Wichtig"));
     EXPECT_TRUE(filter.isIncludedFolder("/srv/data/quendo/Prog/Wichtig"));
     EXPECT_FALSE(filter.isIncludedFolder("/srv/data/quendo/Daten"));
+
+    // The list is asked first; a rule's position counts among the exclusion rules.
+    const auto listed = filter.getFolderExclusion("/srv/data/quendo/Prog/PrivateSxS");
+    EXPECT_EQ(listed.cause, eExclusionCause::EXCLUDED_FOLDER);
+    EXPECT_EQ(listed.excludedFolder, "/srv/data/quendo/prog");
+    const auto byRule = filter.getFolderExclusion("/home/u/PrivateSxS");
+    EXPECT_EQ(byRule.cause, eExclusionCause::FOLDER_RULE);
+    ASSERT_NE(byRule.rule, nullptr);
+    EXPECT_EQ(byRule.rule->getName(), "Assemblies");
+    EXPECT_EQ(byRule.ruleIndex, 0u);
+    EXPECT_FALSE(filter.getFolderExclusion("/srv/data/quendo/Daten").isExcluded());
 }
 
 TEST(KuvoOnlineFilterTest, RuleDictionariesByName) {

@@ -1,0 +1,173 @@
+// Explanations of single paths: what they say about the paths of a generated
+// installation, and that they agree with a calculation of it on every file.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "calculation/CalculationStrategy.h"
+#include "calculation/PathExplanation.h"
+#include "calculation/RecommendationCalculator.h"
+#include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "framework/lang/AsciiText.h"
+#include "platform/Resources.h"
+#include "tests/support/QuendoInstallation.h"
+#include "tests/support/TempDir.h"
+
+namespace Quendo::Testing {
+namespace {
+
+using namespace Quendo::KuvoOnlineCheck;
+using CalculationDetails::TFileSum;
+using Common::eExclusionCause;
+using PathExplanation::eVerdict;
+using PathExplanation::TPathExplainer;
+using PathExplanation::TPathExplanation;
+
+class PathExplanationTest : public ::testing::Test {
+protected:
+    PathExplanationTest() {
+        const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
+        auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
+                          .createFilterFromString(*document, installation.quendo + "/");
+        user->setQuendoDir(installation.quendo + "/");
+        user->setKuvoOnlineDirs({installation.further + "/"});
+        user->setKuvoOnlineFilter(filter);
+        strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
+    }
+
+    TPathExplanation explain(const std::string& relative) const {
+        return TPathExplainer(user, strategy).explain(temp / relative);
+    }
+
+    TTempDir temp;
+    TQuendoInstallation installation{temp};
+    std::shared_ptr<InfoContainer::TUserInfo> user = std::make_shared<InfoContainer::TUserInfo>();
+    std::shared_ptr<CalculationStrategy::TCalculationStrategy> strategy;
+};
+
+TEST_F(PathExplanationTest, NamesTheRuleAndThePattern) {
+    const struct {
+        std::string path;
+        eVerdict verdict;
+        eExclusionCause cause;
+        std::string rule;
+        std::string pattern;
+    } cases[] = {
+        {"Quendo/Daten/Fibu/setup.exe", eVerdict::EXCLUDED, eExclusionCause::FILE_RULE,
+         "Programm- und Arbeitsdateien", "*.exe"},
+        {"Quendo/Sicherung/FIBU_2024-06-30.DSI", eVerdict::EXCLUDED, eExclusionCause::FILE_RULE,
+         "Datensicherungen", "^FIBU.+\\.(DSI|SSI|AZI)$"},
+        {"Quendo/Daten/Lohn/MLohn 2010.zip", eVerdict::EXCLUDED, eExclusionCause::FILE_RULE,
+         "Lohnarchive", "^M.*2010.*\\.zip$"},
+        {"Quendo/Daten/Fibu/PrivateSxS/manifest.xml", eVerdict::EXCLUDED,
+         eExclusionCause::FOLDER_RULE, "Private Assemblies", "PrivateSxS"},
+        {"Quendo/Daten/Fibu/PrivateSxS", eVerdict::EXCLUDED, eExclusionCause::FOLDER_RULE,
+         "Private Assemblies", "PrivateSxS"},
+        {"Quendo/Daten/Fibu/PrivateSxS/Eigene/behalten.txt", eVerdict::COUNTED,
+         eExclusionCause::NONE, "", ""},
+        {"Quendo/Mavrek/Prog/Mavrek.exe", eVerdict::EXCLUDED, eExclusionCause::EXCLUDED_FOLDER, "",
+         "mavrek/prog"},
+        {"Quendo/Programme/Notiz.txt", eVerdict::EXCLUDED, eExclusionCause::EXCLUDED_FOLDER, "",
+         "prog"},
+        {"Quendo/Daten/QFibu.exe", eVerdict::EXCLUDED, eExclusionCause::LINK, "", ""},
+        {"Quendo/Daten/Archiv", eVerdict::EXCLUDED, eExclusionCause::LINK, "", ""},
+        {"Quendo/Daten/Fibu/QdVerFibu.dll", eVerdict::COUNTED, eExclusionCause::NONE,
+         "Versionskennungen", "QdVerFibu"},
+        {"Weitere/install.exe", eVerdict::EXCLUDED, eExclusionCause::FILE_RULE,
+         "Programm- und Arbeitsdateien", "*.exe"},
+    };
+    const std::string lowerQuendo = System::AsciiText::lowerAsciiText(installation.quendo) + "/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TPathExplanation explanation = explain(c.path);
+        EXPECT_EQ(explanation.verdict, c.verdict);
+        EXPECT_EQ(explanation.cause, c.cause);
+        EXPECT_EQ(explanation.rule, c.rule);
+        EXPECT_EQ(explanation.pattern, c.cause == eExclusionCause::EXCLUDED_FOLDER
+                                           ? lowerQuendo + c.pattern
+                                           : c.pattern);
+        EXPECT_EQ(explanation.inside, c.path.starts_with("Quendo/"));
+    }
+}
+
+TEST_F(PathExplanationTest, CountedFileWithRateAndEstimate) {
+    const TPathExplanation pdf = explain("Quendo/Daten/Dokumente/Rechnung 2024-017.pdf");
+    EXPECT_EQ(pdf.verdict, eVerdict::COUNTED);
+    EXPECT_EQ(pdf.source, installation.quendo);
+    EXPECT_DOUBLE_EQ(pdf.rate, 0.62);
+    EXPECT_EQ(pdf.originalBytes, 245'760u);
+    EXPECT_EQ(pdf.compressedBytes, 198'083u);  // 245,760 × 0.62 × 1.3, to the nearest byte
+    const TPathExplanation picture = explain("Weitere/Fotos/Urlaub.jpg");
+    EXPECT_EQ(picture.source, installation.further);
+    EXPECT_FALSE(picture.inside);
+    EXPECT_DOUBLE_EQ(picture.rate, 0.91);
+}
+
+TEST_F(PathExplanationTest, PathsTheWalkDoesNotCount) {
+    const TPathExplanation behind = explain("Quendo/Daten/Archiv/alt.pdf");
+    EXPECT_EQ(behind.verdict, eVerdict::NOT_REACHED);
+    EXPECT_EQ(behind.notFollowed, installation.link);
+    EXPECT_EQ(explain("Archiv/alt.pdf").verdict, eVerdict::OUTSIDE);
+    EXPECT_EQ(explain("Quendo/Fehlt.txt").verdict, eVerdict::MISSING);
+    EXPECT_EQ(explain("Fehlt/auch.txt").verdict, eVerdict::MISSING);
+}
+
+// Reached through a link above it, a path is explained as the walk lists it.
+TEST_F(PathExplanationTest, PathThroughALinkIsExplainedAsTheWalkListsIt) {
+    std::filesystem::create_directory_symlink(installation.quendo, temp / "Verknuepft");
+    const TPathExplanation explanation = explain("Verknuepft/Daten/Fibu/setup.exe");
+    EXPECT_EQ(explanation.path, installation.quendo + "/Daten/Fibu/setup.exe");
+    EXPECT_EQ(explanation.verdict, eVerdict::EXCLUDED);
+    EXPECT_TRUE(explanation.inside);
+}
+
+// Every file explained, summed as the calculation sums: the same ledger, the same
+// compressed sums, the same number of counted files.
+TEST_F(PathExplanationTest, AgreesWithTheCalculationOnEveryFile) {
+    RecommendationCalculator::TRecommendationCalculator calculator(user, strategy, nullptr);
+    calculator.startCalculation();
+    for (int i = 0; i < 3000 && !calculator.getStatus()->isFinished(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto status = calculator.getStatus();
+    const auto details = calculator.getDetails();
+    ASSERT_NE(details, nullptr);
+
+    const TPathExplainer explainer(user, strategy);
+    std::map<std::pair<eExclusionCause, std::string>, std::pair<TFileSum, TFileSum>> ledger;
+    std::uint64_t quendoCompressed = 0, additionalCompressed = 0, counted = 0;
+    for (const std::string& source : {installation.quendo, installation.further}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+            if (entry.is_directory() && !entry.is_symlink()) continue;
+            const TPathExplanation explanation = explainer.explain(entry.path().string());
+            SCOPED_TRACE(explanation.path);
+            if (explanation.verdict == eVerdict::COUNTED) {
+                ++counted;
+                (explanation.inside ? quendoCompressed : additionalCompressed) +=
+                    explanation.compressedBytes;
+            } else if (!explanation.isFolder) {
+                ASSERT_EQ(explanation.verdict, eVerdict::EXCLUDED);
+                auto& sums = ledger[{explanation.cause, explanation.rule}];
+                (explanation.inside ? sums.first : sums.second).add(explanation.originalBytes);
+            }
+        }
+    }
+    EXPECT_EQ(counted, status->getCurrentFilesProcessed());
+    EXPECT_EQ(quendoCompressed, status->getQuendoFileSize().get());
+    EXPECT_EQ(additionalCompressed, status->getAdditionalFileSize().get());
+    ASSERT_EQ(ledger.size(), details->exclusions.size());
+    for (const auto& row : details->exclusions) {
+        SCOPED_TRACE(row.rule);
+        const auto it = ledger.find({row.cause, row.rule});
+        ASSERT_NE(it, ledger.end());
+        EXPECT_EQ(it->second.first, row.quendo);
+        EXPECT_EQ(it->second.second, row.additional);
+    }
+}
+
+}  // namespace
+}  // namespace Quendo::Testing

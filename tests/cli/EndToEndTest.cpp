@@ -268,6 +268,21 @@ TEST_F(EndToEndTest, InvalidQuendoFolderIsRefused) {
     }
 }
 
+// A rule from a document that backtracks without end on a name: without bounds on
+// matching this would run for hours; the calculation stops at once naming the rule.
+TEST_F(EndToEndTest, RuleThatBacktracksWithoutEndStopsTheCalculation) {
+    const std::string name = std::string(40, 'a') + "!";
+    temp.writeFile("Quendo/Daten/" + name, 10);
+    writeText(temp / "regel.json", filterDocument("CUSTOM", {"(a+)+$"}));
+    const auto result = run({"--filter", "regel.json", "Quendo"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              kPrefix + "Bei der Berechnung ist ein Fehler aufgetreten: 'filter rule \"Test\" "
+                        "cannot decide on \"" + name +
+                  "\": matching failed: match limit exceeded'.\n" + kPrefix +
+                  "Das Programm wird beendet.\n");
+}
+
 TEST_F(EndToEndTest, UnusableFilterDocumentIsRefused) {
     writeText(temp / "kaputt.json", "{\"FilterSettings\": ");
     writeText(temp / "regel.json", filterDocument("CUSTOM", {"^(unclosed$"}));

@@ -57,6 +57,8 @@ inside() {
     MAN_DISABLE_SECCOMP=1 DEBIAN_FRONTEND=noninteractive /bin/bash -c "$1"
 }
 deb() { echo "/tmp/packages/$(basename "$1")"; }
+# Slim container images tell dpkg to leave out manual pages; this root is thrown away.
+inside "grep -l '^path-exclude' /etc/dpkg/dpkg.cfg.d/* 2>/dev/null | xargs -r rm -f"
 
 if [[ $wizard == ON ]]; then
   out=$(inside "dpkg -i $(deb "$wizard_deb")" 2>&1) || fail "dpkg -i of the wizard: $out"

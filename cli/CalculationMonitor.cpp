@@ -5,12 +5,15 @@ namespace Quendo::KuvoOnlineCheck::CLI::CalculationMonitor {
 TMonitorOutcome monitorCalculation(Common::IRecommendationCalculator& calculator,
                                    Platform::IInterruptSource& interrupts,
                                    const TProgressSink& onProgress) {
+    constexpr std::uint64_t CHECKS_PER_PROGRESS = PROGRESS_INTERVAL / CHECK_INTERVAL;
     TMonitorOutcome outcome;
-    for (;;) {
+    for (std::uint64_t check = 0;; ++check) {
         outcome.finalStatus = calculator.getStatus();
         if (outcome.finalStatus->isFinished()) return outcome;
-        if (onProgress) onProgress(outcome.finalStatus->getCurrentFilesProcessed());
-        if (interrupts.waitForInterrupt(POLL_INTERVAL)) {
+        if (onProgress && check % CHECKS_PER_PROGRESS == 0) {
+            onProgress(outcome.finalStatus->getCurrentFilesProcessed());
+        }
+        if (interrupts.waitForInterrupt(CHECK_INTERVAL)) {
             calculator.abortCalculation();
             outcome.interrupted = true;
             return outcome;

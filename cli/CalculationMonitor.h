@@ -1,7 +1,9 @@
 #pragma once
-// Waits for a started calculation: polls its status snapshot every 300 ms, reports
-// the number of files checked, and aborts the calculation when an interrupt request
-// arrives. Runs on the calling thread; the calculation works on its own.
+// Waits for a started calculation: reads its status snapshot every 20 ms, reports
+// the number of files checked every 300 ms, and aborts the calculation when an
+// interrupt request arrives. Runs on the calling thread; the calculation works on
+// its own. The short interval lets the tool end soon after the walk does: a small
+// tree answers at once, and no run waits up to a whole progress interval.
 
 #include <chrono>
 #include <cstdint>
@@ -12,7 +14,8 @@
 
 namespace Quendo::KuvoOnlineCheck::CLI::CalculationMonitor {
 
-inline constexpr std::chrono::milliseconds POLL_INTERVAL{300};
+inline constexpr std::chrono::milliseconds CHECK_INTERVAL{20};
+inline constexpr std::chrono::milliseconds PROGRESS_INTERVAL{300};
 
 struct TMonitorOutcome {
     // The last snapshot read: finished unless the wait was interrupted.
@@ -24,10 +27,11 @@ struct TMonitorOutcome {
 // Called with the files processed so far while the calculation runs.
 using TProgressSink = std::function<void(std::uint32_t filesProcessed)>;
 
-// Polls calculator (started already) until its snapshot is finished. Each poll of
-// an unfinished snapshot calls onProgress (when set) and then waits up to
-// POLL_INTERVAL for an interrupt from interrupts; an interrupt ends the wait at
-// once with abortCalculation, without waiting for the walk to stop.
+// Reads calculator's snapshot (started already) until it is finished. An unfinished
+// snapshot is followed by a wait of up to CHECK_INTERVAL for an interrupt from
+// interrupts; the first unfinished snapshot and then one per PROGRESS_INTERVAL of
+// such waits go to onProgress (when set). An interrupt ends the wait at once with
+// abortCalculation, without waiting for the walk to stop.
 TMonitorOutcome monitorCalculation(Common::IRecommendationCalculator& calculator,
                                    Platform::IInterruptSource& interrupts,
                                    const TProgressSink& onProgress);

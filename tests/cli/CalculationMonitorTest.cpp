@@ -1,5 +1,5 @@
-// Polling a calculation: progress per unfinished snapshot, 300 ms between polls,
-// and an interrupt that aborts the calculation.
+// Watching a calculation: a snapshot every 20 ms, progress every 300 ms, and an
+// interrupt that aborts the calculation.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,19 @@ using Quendo::Testing::TFakeInterrupts;
 
 const auto kFinished = std::make_shared<TAsyncFileWalkStatus>(9, 10, 1, 2, 3, 4, true, false);
 
-TEST(CalculationMonitorTest, PollsUntilFinished) {
-    TFakeCalculator calculator({runningStatus(0), runningStatus(5), kFinished});
+TEST(CalculationMonitorTest, ChecksOftenAndReportsProgressEvery300Milliseconds) {
+    std::vector<Quendo::KuvoOnlineCheck::Common::TAsyncFileWalkStatusRef> script;
+    for (std::uint32_t i = 0; i < 32; ++i) script.push_back(runningStatus(i));
+    script.push_back(kFinished);
+    TFakeCalculator calculator(script);
     TFakeInterrupts interrupts;
     std::vector<std::uint32_t> progress;
     const auto outcome =
         monitorCalculation(calculator, interrupts, [&](std::uint32_t n) { progress.push_back(n); });
     EXPECT_FALSE(outcome.interrupted);
     EXPECT_EQ(outcome.finalStatus, kFinished);
-    EXPECT_EQ(progress, (std::vector<std::uint32_t>{0, 5}));
-    EXPECT_EQ(interrupts.timeouts, (std::vector<std::chrono::milliseconds>{300ms, 300ms}));
+    EXPECT_EQ(progress, (std::vector<std::uint32_t>{0, 15, 30}));
+    EXPECT_EQ(interrupts.timeouts, std::vector<std::chrono::milliseconds>(32, 20ms));
     EXPECT_EQ(calculator.aborts, 0);
 }
 

@@ -124,8 +124,13 @@ TEST(CheckCommandTest, ProgressOnlyOnATerminalAndNotWhenQuiet) {
         {true, true, ""},
         {false, false, ""},
     };
+    // Progress shows every 15th snapshot (300 ms of 20 ms checks).
+    std::vector<Quendo::KuvoOnlineCheck::Common::TAsyncFileWalkStatusRef> script(15,
+                                                                                runningStatus(5));
+    script.push_back(runningStatus(12));
+    script.push_back(finished);
     for (const auto& c : cases) {
-        TFakeCalculator calculator({runningStatus(5), runningStatus(12), finished}, result);
+        TFakeCalculator calculator(script, result);
         TCapture capture;
         EXPECT_EQ(runCalculation(commandLine(true, c.quiet), calculator, false,
                                  capture.console(c.terminal)),

@@ -62,7 +62,8 @@ private slots:
         QCOMPARE(driver.find<QWidget>("btnHelpAndSupport")->pos(), QPoint(45, 144));
         QCOMPARE(driver.find<QWidget>("btnBerechnungStarten")->pos(), QPoint(430, 144));
         // Activating the window again adds no page.
-        QApplication::sendEvent(&driver.window(), new QEvent(QEvent::WindowActivate));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&driver.window(), &activate);
         QCOMPARE(driver.pages().size(), 1);
 
         driver.startWizard();

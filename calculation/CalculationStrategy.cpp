@@ -120,17 +120,22 @@ bool TCalculationStrategy::getIsExcluded(const IWin32FindData& data, bool /*chec
 }
 
 TExclusion TCalculationStrategy::getExclusion(const IWin32FindData& data) const {
-    if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
     const std::string& path = data.getFilename();
     const std::string_view folder =
         data.isDirectory() ? std::string_view(path) : Platform::folderOfPath(path);
-    if (!folder.empty()) {
-        if (TExclusion exclusion = FKuvoOnlineFilter->getFolderExclusion(folder);
-            exclusion.isExcluded()) {
-            return exclusion;
-        }
-    }
-    return FKuvoOnlineFilter->getFileExclusion(path);
+    return getExclusionInFolder(data,
+                                data.isReparsePoint() ? TExclusion{} : getFolderExclusion(folder));
+}
+
+TExclusion TCalculationStrategy::getFolderExclusion(std::string_view folder) const {
+    return folder.empty() ? TExclusion{} : FKuvoOnlineFilter->getFolderExclusion(folder);
+}
+
+TExclusion TCalculationStrategy::getExclusionInFolder(const IWin32FindData& data,
+                                                      const TExclusion& folderPart) const {
+    if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
+    if (folderPart.isExcluded()) return folderPart;
+    return FKuvoOnlineFilter->getFileExclusion(data.getFilename());
 }
 
 IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(

@@ -45,6 +45,10 @@ public:
     // LINK for a reparse point; else the filter's decision for the entry's folder (the
     // entry itself when it is a folder) and, when that keeps it, for the entry's path.
     TExclusion getExclusion(const IWin32FindData& data) const override;
+    // The filter's folder decision (excluded-folder list and folder rules).
+    TExclusion getFolderExclusion(std::string_view folder) const override;
+    TExclusion getExclusionInFolder(const IWin32FindData& data,
+                                    const TExclusion& folderPart) const override;
     std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
     // EIntOverflow when the compressed sums do not fit 64 bits.
     IOptional<TCalculationResultsRef> getFinalResult(

@@ -62,6 +62,8 @@ public:
     double getCompressionRate(std::string_view extension) const;
 
 private:
+    double lookUpCompressionRate(std::string_view extension) const;
+
     struct TSuffixSet {
         std::unordered_set<std::string_view> entries;
         std::vector<std::size_t> lengths;
@@ -83,6 +85,9 @@ private:
     std::unordered_map<std::string, double> FPlainKeyRates;
     std::vector<std::pair<const TRegularExpression*, double>> FRegExRates;
     IOptional<double> FNoExtensionRate;
+    // Tells this strategy's entries in the per-thread rate cache from those of
+    // strategies before it.
+    const std::uint64_t FGeneration;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::CalculationStrategy

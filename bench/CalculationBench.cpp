@@ -96,17 +96,19 @@ TRun calculate(const std::string& root, bool keepDetails) {
             status->getQuendoOrgFileSize().orElse(0)};
 }
 
-double timeFloor(const std::string& root, unsigned threads, std::uint64_t expectedFiles) {
+TRun timeFloor(const std::string& root, unsigned threads, std::uint64_t expectedFiles) {
     const double start = Quendo::Bench::now();
+    const double cpuStart = cpuSeconds();
     const Quendo::Bench::TFloorWalk walk = Quendo::Bench::floorWalk(root, threads);
-    const double seconds = Quendo::Bench::now() - start;
+    const TRun run{Quendo::Bench::now() - start, cpuSeconds() - cpuStart,
+                   static_cast<std::uint32_t>(walk.files), walk.bytes};
     if (walk.files < expectedFiles) {
         std::fprintf(stderr, "the floor walker saw %llu files, the calculation %llu\n",
                      static_cast<unsigned long long>(walk.files),
                      static_cast<unsigned long long>(expectedFiles));
         std::exit(1);
     }
-    return seconds;
+    return run;
 }
 
 std::vector<double> ratios(const std::vector<double>& ours, const std::vector<double>& theirs) {
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     TRun last{};
     TArm withDetails, withoutDetails;
-    std::vector<double> floorTwo, floorOne;
+    TArm floorTwo, floorOne;
     // Each round runs both, in turns first, so that neither always meets a warmer cache.
     const auto times = Quendo::Bench::compareWithDu(root, runs, [&] {
         const bool detailsFirst = withDetails.seconds.size() % 2 == 0;
@@ -165,14 +167,14 @@ int main(int argc, char** argv) {
         last = detailsFirst ? first : second;
         withDetails.add(last);
         withoutDetails.add(detailsFirst ? second : first);
-        floorTwo.push_back(timeFloor(root, 2, last.files));
-        floorOne.push_back(timeFloor(root, 1, last.files));
+        floorTwo.add(timeFloor(root, 2, last.files));
+        floorOne.add(timeFloor(root, 1, last.files));
         return last.seconds;
     });
     withDetails.dropWarmUp();
     withoutDetails.dropWarmUp();
-    floorTwo.erase(floorTwo.begin());
-    floorOne.erase(floorOne.begin());
+    floorTwo.dropWarmUp();
+    floorOne.dropWarmUp();
     using Quendo::Bench::median;
     const double calc = times.ours;
     const double duTime = times.du;
@@ -180,10 +182,14 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(last.original));
     std::printf("calculation: median %.3f s over %d runs (%.0f ns per file)\n", calc, runs,
                 calc * 1e9 / last.files);
-    std::printf("floor, 2 threads: median %.3f s; ratio calculation/floor %.2f\n", median(floorTwo),
-                median(ratios(withDetails.seconds, floorTwo)));
-    std::printf("floor, 1 thread:  median %.3f s; ratio calculation/floor %.2f\n", median(floorOne),
-                median(ratios(withDetails.seconds, floorOne)));
+    const auto showFloor = [&](const char* name, const TArm& floor) {
+        std::printf("%s median %.3f s, CPU %.3f s; ratio calculation/floor %.2f (CPU %.2f)\n",
+                    name, median(floor.seconds), median(floor.cpuSeconds),
+                    median(ratios(withDetails.seconds, floor.seconds)),
+                    median(ratios(withDetails.cpuSeconds, floor.cpuSeconds)));
+    };
+    showFloor("floor, 2 threads:", floorTwo);
+    showFloor("floor, 1 thread: ", floorOne);
     std::printf("du:          median %.3f s over %d runs\n", duTime, runs);
     std::printf("ratio calculation/du: %.2f\n", calc / duTime);
     std::printf("with details:    median %.3f s, CPU %.3f s\n", calc,

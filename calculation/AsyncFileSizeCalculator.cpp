@@ -204,6 +204,12 @@ TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
         false, progress.isAborted);
 }
 
+bool TAsyncFileSizeCalculator::waitUntilFinished(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(FStatusLock);
+    return FFinalStatusPublished.wait_for(lock, timeout,
+                                          [this] { return FCurrentStatus != nullptr; });
+}
+
 std::size_t TAsyncFileSizeCalculator::TFolderIdentityHash::operator()(
     const Platform::TFolderIdentity& folder) const noexcept {
     return std::hash<std::uint64_t>()(folder.inode * 0x9E3779B97F4A7C15ULL ^ folder.device);
@@ -361,8 +367,11 @@ void TAsyncFileSizeCalculator::updateStatus() {
         auto status = std::make_shared<const TAsyncFileWalkStatus>(
             FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
             FAdditionalFileSize, FAdditionalOrgFileSize, true, FIsAborted);
-        std::lock_guard lock(FStatusLock);
-        FCurrentStatus = std::move(status);
+        {
+            std::lock_guard lock(FStatusLock);
+            FCurrentStatus = std::move(status);
+        }
+        FFinalStatusPublished.notify_all();
     } catch (const std::exception& e) {
         FLogger->catching(&e);
         FLogger->error("Exception caught while updating calculation status.");
@@ -376,8 +385,11 @@ void TAsyncFileSizeCalculator::breakDown(const std::string& reason) {
     FBrokenDown = true;
     auto status =
         std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed, FTotalFiles, reason);
-    std::lock_guard lock(FStatusLock);
-    FCurrentStatus = std::move(status);
+    {
+        std::lock_guard lock(FStatusLock);
+        FCurrentStatus = std::move(status);
+    }
+    FFinalStatusPublished.notify_all();
 }
 
 std::shared_ptr<const TCalculationDetails> TAsyncFileSizeCalculator::getDetails() const {

@@ -31,6 +31,8 @@
 // snapshot, under the same lock.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -134,6 +136,9 @@ public:
     // Asks the walk to stop at its next check; does not wait.
     void abort() override;
     TAsyncFileWalkStatusRef getStatus() const override;
+    // Waits until the final snapshot (finished, or broken down) is published, at most
+    // timeout; true when it is. Any thread.
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 
     // Folders the strategy excluded, and folders visited (links as the path followed
     // by "(Link not followed)"). Read them once the status is finished.
@@ -185,6 +190,7 @@ private:
     std::uint64_t FAdditionalOrgFileSize = 0;
     std::thread FFileWalkingTask;
     mutable std::mutex FStatusLock;
+    mutable std::condition_variable FFinalStatusPublished;
     std::shared_ptr<TSizeDictionary> FExtSizesMap;
     // As FExtSizesMap, for the files outside the Quendo folder.
     std::shared_ptr<TSizeDictionary> FAdditionalExtSizes;

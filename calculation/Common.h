@@ -4,6 +4,7 @@
 // calculation's components. Results and snapshots are immutable and may be handed
 // between threads.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -140,6 +141,8 @@ public:
     virtual bool isCalculationAborted() const = 0;
     virtual IOptional<TCalculationResultsRef> getResult() const = 0;
     virtual TAsyncFileWalkStatusRef getStatus() const = 0;
+    // Waits until the status is finished, at most timeout; true when it is. Any thread.
+    virtual bool waitUntilFinished(std::chrono::milliseconds timeout) const = 0;
 };
 
 // A progress display (bar and status line) that the calculation page drives.

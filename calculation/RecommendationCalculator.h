@@ -27,6 +27,9 @@ public:
         return FCalcStrategy->getFinalResult(*getStatus());
     }
     TAsyncFileWalkStatusRef getStatus() const override { return FAsyncFileWalker->getStatus(); }
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const override {
+        return FAsyncFileWalker->waitUntilFinished(timeout);
+    }
     // What the walk could not read; read it once the status is finished.
     const AsyncFileSizeCalculator::TUnreadableFolders& getUnreadableFolders() const {
         return FAsyncFileWalker->getUnreadableFolders();

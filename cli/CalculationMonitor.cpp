@@ -13,11 +13,12 @@ TMonitorOutcome monitorCalculation(Common::IRecommendationCalculator& calculator
         if (onProgress && check % CHECKS_PER_PROGRESS == 0) {
             onProgress(outcome.finalStatus->getCurrentFilesProcessed());
         }
-        if (interrupts.waitForInterrupt(CHECK_INTERVAL)) {
+        if (interrupts.waitForInterrupt(std::chrono::milliseconds::zero())) {
             calculator.abortCalculation();
             outcome.interrupted = true;
             return outcome;
         }
+        calculator.waitUntilFinished(CHECK_INTERVAL);
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// Waits for a started calculation: reads its status snapshot every 20 ms, reports
-// the number of files checked every 300 ms, and aborts the calculation when an
-// interrupt request arrives. Runs on the calling thread; the calculation works on
-// its own. The short interval lets the tool end soon after the walk does: a small
-// tree answers at once, and no run waits up to a whole progress interval.
+// Waits for a started calculation: wakes the moment the calculation finishes, and
+// otherwise every 20 ms to look for an interrupt request (which aborts the
+// calculation) and, every 300 ms, to report the number of files checked. Runs on
+// the calling thread; the calculation works on its own.
 
 #include <chrono>
 #include <cstdint>
@@ -28,9 +27,10 @@ struct TMonitorOutcome {
 using TProgressSink = std::function<void(std::uint32_t filesProcessed)>;
 
 // Reads calculator's snapshot (started already) until it is finished. An unfinished
-// snapshot is followed by a wait of up to CHECK_INTERVAL for an interrupt from
-// interrupts; the first unfinished snapshot and then one per PROGRESS_INTERVAL of
-// such waits go to onProgress (when set). An interrupt ends the wait at once with
+// snapshot is followed by a look for an interrupt from interrupts (without waiting)
+// and then by a wait of up to CHECK_INTERVAL for the calculation to finish; the
+// first unfinished snapshot and then one per PROGRESS_INTERVAL of such waits go to
+// onProgress (when set). An interrupt ends the monitoring at once with
 // abortCalculation, without waiting for the walk to stop.
 TMonitorOutcome monitorCalculation(Common::IRecommendationCalculator& calculator,
                                    Platform::IInterruptSource& interrupts,

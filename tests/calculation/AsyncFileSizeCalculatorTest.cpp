@@ -307,6 +307,21 @@ TEST_F(CalculatorTest, FailureInTheWalkEndsWithABrokenDownSnapshot) {
                 Contains("rate table unreadable"));
 }
 
+// A waiter wakes when the final snapshot appears, also a broken-down one.
+TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
+    using namespace std::chrono_literals;
+    const std::shared_ptr<const Common::ICalculationStrategy> strategies[] = {
+        std::make_shared<CalculationStrategy::TCalculationStrategy>(filter),
+        std::make_shared<TFailingStrategy>()};
+    for (const auto& strategy : strategies) {
+        TAsyncFileSizeCalculator calculator(user, strategy, logger);
+        EXPECT_FALSE(calculator.waitUntilFinished(1ms));  // not started
+        calculator.start();
+        ASSERT_TRUE(calculator.waitUntilFinished(60s));
+        EXPECT_TRUE(calculator.getStatus()->isFinished());
+    }
+}
+
 TEST_F(CalculatorTest, FoldersThatCannotBeListedAreLoggedAndSkipped) {
     user->setKuvoOnlineDirs({tmp / "missing/"});
     auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);

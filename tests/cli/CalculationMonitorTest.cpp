@@ -1,5 +1,5 @@
-// Watching a calculation: a snapshot every 20 ms, progress every 300 ms, and an
-// interrupt that aborts the calculation.
+// Watching a calculation: a wait of up to 20 ms for its end, progress every 300 ms,
+// and an interrupt that aborts the calculation.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ TEST(CalculationMonitorTest, ChecksOftenAndReportsProgressEvery300Milliseconds) 
     EXPECT_FALSE(outcome.interrupted);
     EXPECT_EQ(outcome.finalStatus, kFinished);
     EXPECT_EQ(progress, (std::vector<std::uint32_t>{0, 15, 30}));
-    EXPECT_EQ(interrupts.timeouts, std::vector<std::chrono::milliseconds>(32, 20ms));
+    EXPECT_EQ(interrupts.timeouts, std::vector<std::chrono::milliseconds>(32, 0ms));
+    EXPECT_EQ(calculator.waits, std::vector<std::chrono::milliseconds>(32, 20ms));
     EXPECT_EQ(calculator.aborts, 0);
 }
 
@@ -42,6 +43,7 @@ TEST(CalculationMonitorTest, FinishedAtOnceNeedsNoWaitAndNoProgress) {
     EXPECT_EQ(outcome.finalStatus, kFinished);
     EXPECT_EQ(progressCalls, 0);
     EXPECT_TRUE(interrupts.timeouts.empty());
+    EXPECT_TRUE(calculator.waits.empty());
 }
 
 TEST(CalculationMonitorTest, InterruptAbortsAtOnce) {
@@ -52,6 +54,7 @@ TEST(CalculationMonitorTest, InterruptAbortsAtOnce) {
     EXPECT_EQ(calculator.aborts, 1);
     EXPECT_EQ(outcome.finalStatus->getCurrentFilesProcessed(), 2u);
     EXPECT_EQ(interrupts.timeouts.size(), 2u);
+    EXPECT_EQ(calculator.waits.size(), 1u);  // the interrupt came before the second wait
 }
 
 }  // namespace

@@ -36,9 +36,15 @@ public:
     TAsyncFileWalkStatusRef getStatus() const override {
         return FScript[std::min(FNext++, FScript.size() - 1)];
     }
+    // Returns at once, as if the time had passed; the script decides when it ends.
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const override {
+        waits.push_back(timeout);
+        return false;
+    }
 
     int starts = 0;
     int aborts = 0;
+    mutable std::vector<std::chrono::milliseconds> waits;
 
 private:
     std::vector<TAsyncFileWalkStatusRef> FScript;

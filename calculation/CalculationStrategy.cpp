@@ -31,7 +31,7 @@ struct TRateCacheEntry {
     std::array<char, 16> extension{};
     double rate = 0;
 };
-thread_local std::array<TRateCacheEntry, 64> tRateCache;
+thread_local std::array<TRateCacheEntry, 256> tRateCache;
 std::atomic<std::uint64_t> gGenerations{0};
 
 std::size_t rateCacheSlot(std::string_view extension) {

@@ -42,6 +42,10 @@ public:
                                                              std::uint32_t& error) const override;
     bool describeEntry(const std::string& path, Platform::TFindEntry& entry,
                        std::uint32_t& error) const override;
+    // A folder that fails to open is still a folder here, as a folder that may
+    // not be read still is on a disk.
+    Platform::ePathKind pathKind(const std::string& path) const override;
+    std::string canonicalPath(const std::string& path) const override;
 
 private:
     struct TFolder {

@@ -45,5 +45,15 @@ TEST(ErrorCodesTest, ErrnoBecomesItsWindowsCodeAndKeepsItsText) {
     EXPECT_EQ(systemErrorMessage(0xDEAD), "Unknown error 57005");
 }
 
+// Back from a code: the first errno of those that share it, none for codes of no errno.
+TEST(ErrorCodesTest, CodeLeadsBackToItsErrno) {
+    EXPECT_EQ(errnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_TOO_MANY_OPEN_FILES), EMFILE);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
+    EXPECT_EQ(errnoFromWindowsError(windowsErrorFromErrno(ESTALE)), ESTALE);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_SUCCESS), 0);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_NO_MORE_FILES), 0);
+}
+
 }  // namespace
 }  // namespace Quendo::Platform

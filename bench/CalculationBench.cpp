@@ -1,23 +1,33 @@
-// The whole calculation over a tree, with the embedded filter, against
-// `du -s -b --apparent-size` on the same tree in the same run; also the peak
-// memory of the calculation. Side by side, the same calculation without its
-// details (exclusion ledger, file types of the other sources, largest lists), as
-// --brief runs it: the cost of the details is the difference. Its CPU time (all
-// threads of the process) is shown beside the wall time, as it hardly depends on
-// what else the machine does.
+// The whole calculation over a tree, with the embedded filter, side by side in
+// every round with the floor (a minimal walker that only lists and sums, with two
+// threads and with one; see FloorWalker.h) and with `du -s -b --apparent-size`;
+// also the peak memory of the calculation. Side by side, the same calculation
+// without its details (exclusion ledger, file types of the other sources, largest
+// lists), as --brief runs it: the cost of the details is the difference. Its CPU
+// time (all threads of the process) is shown beside the wall time, as it hardly
+// depends on what else the machine does. Ratios are medians of the per-round
+// ratios, which a busy machine disturbs less than the ratio of medians. Pinned to
+// one core (taskset -c 0), the one-thread floor is the one to compare with.
+//
+// Last, how soon the headless tool beside this program answers for a tree of
+// five files (process start, filter document and logging included).
 //
 //   kuvo-bench-calculation DIR [RUNS]      (DIR is measured as the Quendo folder)
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FloorWalker.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/InfoContainer.h"
 #include "calculation/RecommendationCalculator.h"
@@ -82,9 +92,59 @@ TRun calculate(const std::string& root, bool keepDetails) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const auto status = calculator.getStatus();
-    return {Quendo::Bench::now() - start, cpuSeconds() - cpuStart,
-            status->getTotalFilesExamined(),
+    return {Quendo::Bench::now() - start, cpuSeconds() - cpuStart, status->getTotalFilesExamined(),
             status->getQuendoOrgFileSize().orElse(0)};
+}
+
+TRun timeFloor(const std::string& root, unsigned threads, std::uint64_t expectedFiles) {
+    const double start = Quendo::Bench::now();
+    const double cpuStart = cpuSeconds();
+    const Quendo::Bench::TFloorWalk walk = Quendo::Bench::floorWalk(root, threads);
+    const TRun run{Quendo::Bench::now() - start, cpuSeconds() - cpuStart,
+                   static_cast<std::uint32_t>(walk.files), walk.bytes};
+    if (walk.files < expectedFiles) {
+        std::fprintf(stderr, "the floor walker saw %llu files, the calculation %llu\n",
+                     static_cast<unsigned long long>(walk.files),
+                     static_cast<unsigned long long>(expectedFiles));
+        std::exit(1);
+    }
+    return run;
+}
+
+std::vector<double> ratios(const std::vector<double>& ours, const std::vector<double>& theirs) {
+    std::vector<double> result;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
+        result.push_back(ours[i] / theirs[i]);
+    }
+    return result;
+}
+
+// The median time of the headless tool beside this program over a five-file tree;
+// negative when the tool is not there or fails.
+double smallTreeAnswer(int runs) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string tool = (self.parent_path() / "kuvo-online-check").string();
+    if (error || ::access(tool.c_str(), X_OK) != 0) return -1;
+    const auto tree =
+        std::filesystem::temp_directory_path() / ("kuvo-bench-small-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tree / "Quendo" / "Daten");
+    std::filesystem::create_directories(tree / "Quendo" / "Mavrek" / "Prog");
+    // The two marker files of an installation, and three more.
+    for (const char* name :
+         {"Stand.ini", "Mavrek/Prog/ident.mk", "a.docx", "b.pdf", "Daten/e.xlsx"}) {
+        std::ofstream(tree / "Quendo" / name) << "0123456789";
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(Quendo::Bench::timeCommand(
+            {tool, "--quiet", "--json", (tree / "Quendo").string() + "/"}));
+    }
+    std::filesystem::remove_all(tree, error);
+    for (const double time : times) {
+        if (time < 0) return -1;
+    }
+    return Quendo::Bench::median(times);
 }
 
 }  // namespace
@@ -98,6 +158,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     TRun last{};
     TArm withDetails, withoutDetails;
+    TArm floorTwo, floorOne;
     // Each round runs both, in turns first, so that neither always meets a warmer cache.
     const auto times = Quendo::Bench::compareWithDu(root, runs, [&] {
         const bool detailsFirst = withDetails.seconds.size() % 2 == 0;
@@ -106,28 +167,43 @@ int main(int argc, char** argv) {
         last = detailsFirst ? first : second;
         withDetails.add(last);
         withoutDetails.add(detailsFirst ? second : first);
+        floorTwo.add(timeFloor(root, 2, last.files));
+        floorOne.add(timeFloor(root, 1, last.files));
         return last.seconds;
     });
     withDetails.dropWarmUp();
     withoutDetails.dropWarmUp();
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    floorTwo.dropWarmUp();
+    floorOne.dropWarmUp();
+    using Quendo::Bench::median;
     const double calc = times.ours;
     const double duTime = times.du;
     std::printf("files: %u, original bytes: %llu\n", last.files,
                 static_cast<unsigned long long>(last.original));
     std::printf("calculation: median %.3f s over %d runs (%.0f ns per file)\n", calc, runs,
                 calc * 1e9 / last.files);
+    const auto showFloor = [&](const char* name, const TArm& floor) {
+        std::printf("%s median %.3f s, CPU %.3f s; ratio calculation/floor %.2f (CPU %.2f)\n",
+                    name, median(floor.seconds), median(floor.cpuSeconds),
+                    median(ratios(withDetails.seconds, floor.seconds)),
+                    median(ratios(withDetails.cpuSeconds, floor.cpuSeconds)));
+    };
+    showFloor("floor, 2 threads:", floorTwo);
+    showFloor("floor, 1 thread: ", floorOne);
     std::printf("du:          median %.3f s over %d runs\n", duTime, runs);
     std::printf("ratio calculation/du: %.2f\n", calc / duTime);
-    using Quendo::Bench::median;
     std::printf("with details:    median %.3f s, CPU %.3f s\n", calc,
                 median(withDetails.cpuSeconds));
     std::printf("without details: median %.3f s, CPU %.3f s\n", median(withoutDetails.seconds),
                 median(withoutDetails.cpuSeconds));
     std::printf("ratio with/without details: %.3f (CPU %.3f)\n",
-                calc / median(withoutDetails.seconds),
+                median(ratios(withDetails.seconds, withoutDetails.seconds)),
                 median(withDetails.cpuSeconds) / median(withoutDetails.cpuSeconds));
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    if (const double answer = smallTreeAnswer(runs * 4); answer >= 0) {
+        std::printf("headless tool, five files: median %.0f ms\n", answer * 1000);
+    }
     return 0;
 }

@@ -194,8 +194,15 @@ void TAsyncFileSizeCalculator::abort() {
 }
 
 TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
-    std::lock_guard lock(FStatusLock);
-    return FCurrentStatus;
+    {
+        std::lock_guard lock(FStatusLock);
+        if (FCurrentStatus) return FCurrentStatus;
+    }
+    const PublishedProgress::TProgress progress = FProgress.read();
+    return std::make_shared<const TAsyncFileWalkStatus>(
+        progress.currentFilesProcessed, progress.totalFilesExamined, progress.quendoFileSize,
+        progress.quendoOrgFileSize, progress.additionalFileSize, progress.additionalOrgFileSize,
+        false, progress.isAborted);
 }
 
 std::size_t TAsyncFileSizeCalculator::TFolderIdentityHash::operator()(
@@ -266,12 +273,10 @@ void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
     if (match) onFileVisit(*match);
 }
 
-TSizePair& TAsyncFileSizeCalculator::folderSizes(std::string_view folder) {
-    if (FLastFolderSizes == nullptr || FLastFolder != folder) {
-        FLastFolder.assign(folder);
-        FLastFolderSizes = &FExaminedDirSizes->getDictionary()[FLastFolder];
-    }
-    return *FLastFolderSizes;
+void TAsyncFileSizeCalculator::enterFolder(std::string_view folder) {
+    FLastFolderExclusion = FCalculationStrategy->getFolderExclusion(folder);
+    FLastFolder.assign(folder);
+    FLastFolderSizes = &FExaminedDirSizes->getDictionary()[FLastFolder];
 }
 
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onDirVisit(const IWin32FindData& data) {
@@ -305,7 +310,9 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     const bool inside = FCountingQuendoDir;
     std::uint64_t compressed = 0;
     const std::string_view folderPath = Platform::folderOfPath(path);
-    if (const TExclusion exclusion = FCalculationStrategy->getExclusion(data);
+    if (FLastFolderSizes == nullptr || FLastFolder != folderPath) enterFolder(folderPath);
+    if (const TExclusion exclusion =
+            FCalculationStrategy->getExclusionInFolder(data, FLastFolderExclusion);
         !exclusion.isExcluded()) {
         compressed = FCalculationStrategy->estimateCompressedSize(data);
         ++FCurrentFilesProcessed;
@@ -323,9 +330,11 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     } else if (FKeepDetails) {
         FLedger.addFile(exclusion, folderPath, inside, size);
     }
-    TSizePair& folder = folderSizes(folderPath);
+    TSizePair& folder = *FLastFolderSizes;
     folder = TSizePair(folder.getFirst() + size, folder.getSecond() + compressed);
     (inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) += size;
+    // The refresh points: every visit after which the processed count is no multiple
+    // of 2000 (the status then keeps showing the sums of the visit before).
     if (FCurrentFilesProcessed % 2000 != 0) updateStatus();
     return FILE_VISIT_RESULT_CONTINUE;
 }
@@ -344,10 +353,15 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onVisitFailed(const std::string
 
 void TAsyncFileSizeCalculator::updateStatus() {
     if (FBrokenDown) return;
+    if (!FIsFinished) {
+        FProgress.publish({FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
+                           FAdditionalFileSize, FAdditionalOrgFileSize, FIsAborted});
+        return;
+    }
     try {
         auto status = std::make_shared<const TAsyncFileWalkStatus>(
             FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
-            FAdditionalFileSize, FAdditionalOrgFileSize, FIsFinished, FIsAborted);
+            FAdditionalFileSize, FAdditionalOrgFileSize, true, FIsAborted);
         std::lock_guard lock(FStatusLock);
         FCurrentStatus = std::move(status);
     } catch (const std::exception& e) {
@@ -376,9 +390,9 @@ namespace {
 
 // The count largest entries of the dictionaries by compressed size (ties by name),
 // entries of equal key (as key makes it) added up.
-std::vector<TSizeEntry> largestEntries(
-    std::initializer_list<TSizeDictionary*> dictionaries, std::size_t count,
-    const std::function<std::string(const std::string&)>& key) {
+std::vector<TSizeEntry> largestEntries(std::initializer_list<TSizeDictionary*> dictionaries,
+                                       std::size_t count,
+                                       const std::function<std::string(const std::string&)>& key) {
     std::unordered_map<std::string, TSizeEntry> merged;
     for (TSizeDictionary* dictionary : dictionaries) {
         for (const auto& [name, sizes] : dictionary->getDictionary()) {
@@ -413,11 +427,11 @@ void TAsyncFileSizeCalculator::publishDetails() {
     details.largestFolders =
         largestEntries({FExaminedDirSizes.get()}, TCalculationDetails::LARGEST_KEPT,
                        [](const std::string& folder) { return folder; });
-    details.largestTypes = largestEntries(
-        {FExtSizesMap.get(), FAdditionalExtSizes.get()}, TCalculationDetails::LARGEST_KEPT,
-        [](const std::string& extension) {
-            return Quendo::System::AsciiText::lowerAsciiText(extension);
-        });
+    details.largestTypes =
+        largestEntries({FExtSizesMap.get(), FAdditionalExtSizes.get()},
+                       TCalculationDetails::LARGEST_KEPT, [](const std::string& extension) {
+                           return Quendo::System::AsciiText::lowerAsciiText(extension);
+                       });
     for (const auto& [extension, sizes] : FExtSizesMap->getDictionary()) {
         details.countedQuendoBytes += sizes.getFirst();
     }
@@ -433,14 +447,30 @@ void TAsyncFileSizeCalculator::publishDetails() {
     FDetails = std::move(published);
 }
 
+// A logger that does not tell its level is taken to write everything.
+bool TAsyncFileSizeCalculator::takesLevel(Quendo::System::Logging::Common::eLOG_LEVEL level) const {
+    const auto* information =
+        dynamic_cast<const Quendo::System::Logging::Common::ILoggerInformation*>(FLogger.get());
+    return information == nullptr ||
+           Quendo::System::Logging::Common::passesLevelFilter(level, information->getLogLevel());
+}
+
+// The tables cost time on large trees (the examined folders are sorted and
+// formatted), so each is built only for a logger that will write it.
 void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
+    using namespace Quendo::System::Logging::Common;
+    if (!takesLevel(LOG_LEVEL_INFO)) return;
     std::string skipped;
     for (const auto& dir : FSkippedDirs->toArray()) {
         if (!skipped.empty()) skipped += "\r\n";
         skipped += dir;
     }
     FLogger->info("Skipped directories:\r\n" + skipped);
+    if (takesLevel(LOG_LEVEL_DEBUG)) showExaminedDirectories();
+    showExtensionSizes();
+}
 
+void TAsyncFileSizeCalculator::showExaminedDirectories() {
     FLogger->debug("Examined directories (> 0 Byte):");
     FLogger->debug(std::string(85, ' ') + "Original Sz Compressed Sz\r\n" + std::string(84, '-') +
                    "+-----------+---------------");
@@ -458,6 +488,9 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
                               leftPadded(sizeText(it->second.getFirst()), 11).c_str(),
                               leftPadded(sizeText(it->second.getSecond()), 11).c_str()));
     }
+}
+
+void TAsyncFileSizeCalculator::showExtensionSizes() {
     if (FExtSizesMap->size() == 0) return;
 
     auto extensions = FExtSizesMap->keysToArray();

@@ -6,10 +6,11 @@
 //
 // Threads: start, abort and the destructor belong to the owning thread; getStatus
 // may be called from any thread. The walk thread alone touches the sums, counters,
-// sets and dictionaries. FStatusLock guards FCurrentStatus, an immutable snapshot
-// that readers keep using after the lock is released. FIsAborted is a one-way flag
-// the walk checks at every call-back and before every root. The destructor aborts
-// a running walk and waits for its thread.
+// sets and dictionaries. While the walk runs, it publishes the snapshot's counts and
+// sums through FProgress, and getStatus builds the snapshot from them; the last
+// snapshot (finished, or broken down) is an immutable object under FStatusLock.
+// FIsAborted is a one-way flag the walk checks at every call-back and before every
+// root. The destructor aborts a running walk and waits for its thread.
 //
 // Every file is counted once, however its folder was reached: the walks of all
 // roots share one record of the folders they listed (by device and inode), so a
@@ -44,6 +45,7 @@
 #include "calculation/Common.h"
 #include "calculation/ExclusionLedger.h"
 #include "calculation/InfoContainer.h"
+#include "calculation/PublishedProgress.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
 #include "framework/logging/Logging.h"
@@ -164,15 +166,21 @@ private:
     // Publishes the broken-down snapshot; later snapshots do not replace it.
     void breakDown(const std::string& reason);
     void showCalculationDiagnostics();
+    void showExaminedDirectories();
+    void showExtensionSizes();
     void publishDetails();
-    TSizePair& folderSizes(std::string_view folder);
+    // Makes folder the last folder of FLastFolder.
+    void enterFolder(std::string_view folder);
+    bool takesLevel(Quendo::System::Logging::Common::eLOG_LEVEL level) const;
 
     const std::shared_ptr<const IUserInfo> FUserInfo;
     std::uint32_t FCurrentFilesProcessed = 0;
     std::atomic<bool> FIsFinished{false};
     std::atomic<bool> FIsRunning{false};
     std::atomic<bool> FIsAborted{false};
+    // The final snapshot; null while the walk has not finished.
     TAsyncFileWalkStatusRef FCurrentStatus;  // guarded by FStatusLock
+    PublishedProgress::TPublishedProgress FProgress;
     const std::shared_ptr<const ICalculationStrategy> FCalculationStrategy;
     std::uint64_t FQuendoFileSize = 0;
     std::uint64_t FQuendoOrgFileSize = 0;
@@ -191,10 +199,12 @@ private:
     const TLoggerRef FLogger;
     const Platform::IFileSystem& FFileSystem;
 
-    // The folder whose size pair onFileVisit updated last: files of one folder
-    // arrive one after the other, so most look-ups are this one.
+    // The folder of the file onFileVisit saw last, with its size pair and the
+    // strategy's decision for the folder: files of one folder arrive one after the
+    // other, so most files need neither a look-up nor the folder's rules.
     std::string FLastFolder;
     TSizePair* FLastFolderSizes = nullptr;
+    Common::TExclusion FLastFolderExclusion;
 
     // The folders listed so far by all walks.
     std::unordered_set<Platform::TFolderIdentity, TFolderIdentityHash> FWalkedFolders;
@@ -205,7 +215,8 @@ private:
     ExclusionLedger::TExclusionLedger FLedger;
     bool FMeasureExcluded = false;
     bool FKeepDetails = true;
-    std::shared_ptr<const CalculationDetails::TCalculationDetails> FDetails;  // guarded by FStatusLock
+    std::shared_ptr<const CalculationDetails::TCalculationDetails>
+        FDetails;  // guarded by FStatusLock
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator

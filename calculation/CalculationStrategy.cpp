@@ -1,6 +1,8 @@
 #include "calculation/CalculationStrategy.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +20,24 @@ namespace {
 
 bool isRegExKey(const std::string& key) {
     return key.find(".*") != std::string::npos;
+}
+
+// The rates this thread looked up last, by extension as written: a tree's files
+// share a few dozen extensions, and a hit costs one comparison instead of the
+// dozen look-ups of the tables.
+struct TRateCacheEntry {
+    std::uint64_t generation = 0;  // of the strategy that answered; 0: empty
+    std::size_t length = 0;
+    std::array<char, 16> extension{};
+    double rate = 0;
+};
+thread_local std::array<TRateCacheEntry, 64> tRateCache;
+std::atomic<std::uint64_t> gGenerations{0};
+
+std::size_t rateCacheSlot(std::string_view extension) {
+    std::size_t hash = extension.size();
+    for (const char c : extension) hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash % tRateCache.size();
 }
 
 }  // namespace
@@ -52,7 +72,8 @@ TCalculationStrategy::TCalculationStrategy(
       FPictMMExtensions(CalculationInfos::TCalculationInfos::GetPictMMExtensions()),
       FCompRates(CalculationInfos::TCalculationInfos::GetCompRates()),
       FCompRateKeys(FCompRates->keysToArray()),
-      FKuvoOnlineFilter(std::move(kuvoOnlineFilter)) {
+      FKuvoOnlineFilter(std::move(kuvoOnlineFilter)),
+      FGeneration(++gGenerations) {
     if (!FKuvoOnlineFilter) throw Quendo::System::EArgumentNilException("filter is nil");
     for (const auto& key : FCompRateKeys) {
         if (isRegExKey(key)) {
@@ -86,6 +107,23 @@ TCalculationStrategy::TCalculationStrategy(
 }
 
 double TCalculationStrategy::getCompressionRate(std::string_view extension) const {
+    if (extension.size() > TRateCacheEntry{}.extension.size()) {
+        return lookUpCompressionRate(extension);
+    }
+    TRateCacheEntry& entry = tRateCache[rateCacheSlot(extension)];
+    if (entry.generation == FGeneration && entry.length == extension.size() &&
+        std::equal(extension.begin(), extension.end(), entry.extension.begin())) {
+        return entry.rate;
+    }
+    const double rate = lookUpCompressionRate(extension);
+    entry.generation = FGeneration;
+    entry.length = extension.size();
+    std::copy(extension.begin(), extension.end(), entry.extension.begin());
+    entry.rate = rate;
+    return rate;
+}
+
+double TCalculationStrategy::lookUpCompressionRate(std::string_view extension) const {
     char buffer[64];
     std::string lowerLong;
     std::string_view lower;
@@ -120,17 +158,22 @@ bool TCalculationStrategy::getIsExcluded(const IWin32FindData& data, bool /*chec
 }
 
 TExclusion TCalculationStrategy::getExclusion(const IWin32FindData& data) const {
-    if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
     const std::string& path = data.getFilename();
     const std::string_view folder =
         data.isDirectory() ? std::string_view(path) : Platform::folderOfPath(path);
-    if (!folder.empty()) {
-        if (TExclusion exclusion = FKuvoOnlineFilter->getFolderExclusion(folder);
-            exclusion.isExcluded()) {
-            return exclusion;
-        }
-    }
-    return FKuvoOnlineFilter->getFileExclusion(path);
+    return getExclusionInFolder(data,
+                                data.isReparsePoint() ? TExclusion{} : getFolderExclusion(folder));
+}
+
+TExclusion TCalculationStrategy::getFolderExclusion(std::string_view folder) const {
+    return folder.empty() ? TExclusion{} : FKuvoOnlineFilter->getFolderExclusion(folder);
+}
+
+TExclusion TCalculationStrategy::getExclusionInFolder(const IWin32FindData& data,
+                                                      const TExclusion& folderPart) const {
+    if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
+    if (folderPart.isExcluded()) return folderPart;
+    return FKuvoOnlineFilter->getFileExclusion(data.getFilename());
 }
 
 IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(

@@ -45,6 +45,10 @@ public:
     // LINK for a reparse point; else the filter's decision for the entry's folder (the
     // entry itself when it is a folder) and, when that keeps it, for the entry's path.
     TExclusion getExclusion(const IWin32FindData& data) const override;
+    // The filter's folder decision (excluded-folder list and folder rules).
+    TExclusion getFolderExclusion(std::string_view folder) const override;
+    TExclusion getExclusionInFolder(const IWin32FindData& data,
+                                    const TExclusion& folderPart) const override;
     std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
     // EIntOverflow when the compressed sums do not fit 64 bits.
     IOptional<TCalculationResultsRef> getFinalResult(
@@ -58,6 +62,8 @@ public:
     double getCompressionRate(std::string_view extension) const;
 
 private:
+    double lookUpCompressionRate(std::string_view extension) const;
+
     struct TSuffixSet {
         std::unordered_set<std::string_view> entries;
         std::vector<std::size_t> lengths;
@@ -79,6 +85,9 @@ private:
     std::unordered_map<std::string, double> FPlainKeyRates;
     std::vector<std::pair<const TRegularExpression*, double>> FRegExRates;
     IOptional<double> FNoExtensionRate;
+    // Tells this strategy's entries in the per-thread rate cache from those of
+    // strategies before it.
+    const std::uint64_t FGeneration;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::CalculationStrategy

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "calculation/filter/Interfaces.h"
 #include "framework/io/FilesystemWalker.h"
@@ -103,6 +104,15 @@ public:
     // getIsExcluded with the reason and the rule that decided; the walk asks this, and
     // so does every explanation of a single path.
     virtual TExclusion getExclusion(const IWin32FindData& data) const = 0;
+    // getExclusion in two steps, for a walk that meets the files of one folder one
+    // after the other and asks the folder's part once: the decision that depends on
+    // the folder alone (written with its trailing delimiter; empty: none)...
+    virtual TExclusion getFolderExclusion(std::string_view /*folder*/) const { return {}; }
+    // ...and getExclusion for a file of that folder, given that part.
+    virtual TExclusion getExclusionInFolder(const IWin32FindData& data,
+                                            const TExclusion& /*folderPart*/) const {
+        return getExclusion(data);
+    }
     // The estimated compressed size of a file that getIsExcluded leaves in: what
     // getCompressedFileSize answers for it, without testing the rules a second time.
     virtual std::uint64_t estimateCompressedSize(const IWin32FindData& data) const = 0;

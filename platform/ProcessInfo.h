@@ -20,6 +20,9 @@ std::uint32_t currentProcessId() noexcept;
 std::uint32_t currentThreadId() noexcept;
 // The number of the thread that started the process.
 std::uint32_t mainThreadId() noexcept;
+// The processor cores the process may run on (its affinity, as `taskset` sets it),
+// at least 1.
+unsigned usableCores() noexcept;
 
 // When the process was started, as a file time: 100-nanosecond intervals since
 // 1601-01-01 00:00 UTC. The system keeps it to a hundredth of a second.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/ErrorCodes.h"
+#include "platform/ProcessInfo.h"
 
 namespace Quendo::System::IO::FolderPrefetcher {
 
@@ -44,9 +45,11 @@ TFolderPrefetcher::~TFolderPrefetcher() {
     for (auto& worker : FWorkers) worker.join();
 }
 
+// On a single core (a process pinned with taskset, a small container) a worker
+// could only take turns with the walk, so the walk reads every folder itself.
 unsigned TFolderPrefetcher::defaultWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores, 2u, 4u) - 1;
+    const unsigned cores = Platform::usableCores();
+    return cores <= 1 ? 0 : std::min(cores, 4u) - 1;
 }
 
 void TFolderPrefetcher::push(std::string prefix) {

@@ -66,7 +66,8 @@ public:
     // The next queued folder's contents, waiting for a worker that is reading it.
     std::shared_ptr<const TFolderContents> pop();
 
-    // Background threads a walk uses on this machine.
+    // Background threads a walk uses: one fewer than the cores the process may run
+    // on, at most 3; none on a single core.
     static unsigned defaultWorkers();
 
 private:

@@ -1,9 +1,10 @@
-// Folder listing with opendir/readdir and statx on the folder's descriptor; files
-// are never opened.
+// Folder listing with getdents64 and statx on the folder's descriptor; files are
+// never opened.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -70,15 +71,17 @@ int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std:
     return 0;
 }
 
+// Reads the folder with getdents64 straight into a buffer of its own: a DIR stream
+// would cost three more system calls per folder (fdopendir's checks) and a copy.
 class TPosixDirectoryListing final : public IDirectoryListing {
 public:
-    TPosixDirectoryListing(DIR* dir, const struct stat& folder, std::string folderPath)
-        : FDir(dir),
-          FFd(::dirfd(dir)),
+    TPosixDirectoryListing(int fd, const struct stat& folder, std::string folderPath)
+        : FFd(fd),
           FIdentity{folder.st_dev, folder.st_ino},
-          FFolderPath(std::move(folderPath)) {}
+          FFolderPath(std::move(folderPath)),
+          FBuffer(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)) {}
     ~TPosixDirectoryListing() override {
-        if (FDir != nullptr) ::closedir(FDir);
+        if (FFd >= 0) ::close(FFd);
     }
     TPosixDirectoryListing(const TPosixDirectoryListing&) = delete;
     TPosixDirectoryListing& operator=(const TPosixDirectoryListing&) = delete;
@@ -87,13 +90,19 @@ public:
 
     eListResult next(TFindEntry& entry, std::uint32_t& error) override {
         for (;;) {
-            errno = 0;
-            const dirent* d = ::readdir(FDir);
-            if (d == nullptr) {
-                if (errno == 0) return eListResult::END;
-                error = windowsErrorFromErrno(errno);
-                return eListResult::FAILED;
+            if (FOffset == FLength) {
+                const long length = ::syscall(SYS_getdents64, FFd, FBuffer.get(), BUFFER_SIZE);
+                if (length < 0) {
+                    error = windowsErrorFromErrno(errno);
+                    return eListResult::FAILED;
+                }
+                if (length == 0) return eListResult::END;
+                FOffset = 0;
+                FLength = static_cast<std::size_t>(length);
             }
+            // glibc's dirent64 has the layout the kernel writes.
+            const auto* d = reinterpret_cast<const dirent64*>(FBuffer.get() + FOffset);
+            FOffset += d->d_reclen;
             if (isDotOrDotDot(d->d_name)) continue;
 
             const int failure = describe(FFd, d->d_name, FIdentity.device, FFolderPath, entry);
@@ -106,16 +115,20 @@ public:
     }
 
     bool close() override {
-        DIR* dir = FDir;
-        FDir = nullptr;
-        return dir == nullptr || ::closedir(dir) == 0;
+        const int fd = FFd;
+        FFd = -1;
+        return fd < 0 || ::close(fd) == 0;
     }
 
 private:
-    DIR* FDir;
+    static constexpr std::size_t BUFFER_SIZE = 32768;
+
     int FFd;
     TFolderIdentity FIdentity;
     std::string FFolderPath;
+    std::unique_ptr<char[]> FBuffer;
+    std::size_t FOffset = 0;
+    std::size_t FLength = 0;
 };
 
 class TPosixFileSystem final : public IFileSystem {
@@ -128,13 +141,17 @@ public:
             return nullptr;
         }
         struct stat st;
-        DIR* dir = nullptr;
-        if (::fstat(fd, &st) != 0 || (dir = ::fdopendir(fd)) == nullptr) {
+        if (::fstat(fd, &st) != 0) {
             error = windowsErrorFromErrno(errno);
             ::close(fd);
             return nullptr;
         }
-        return std::make_unique<TPosixDirectoryListing>(dir, st, withTrailingDelimiter(folder));
+        try {
+            return std::make_unique<TPosixDirectoryListing>(fd, st, withTrailingDelimiter(folder));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
     }
 
     bool describeEntry(const std::string& path, TFindEntry& entry,

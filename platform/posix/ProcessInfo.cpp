@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -84,8 +85,11 @@ namespace {
 // gettid is a system call, and loggers ask for every item. A forked child is a new
 // thread with the forking thread's thread-local values, so it forgets the number.
 thread_local std::uint32_t tThreadId = 0;
-void forgetThreadIdInChild() noexcept { tThreadId = 0; }
-[[maybe_unused]] const int kForgetInChild = ::pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
+void forgetThreadIdInChild() noexcept {
+    tThreadId = 0;
+}
+[[maybe_unused]] const int kForgetInChild =
+    ::pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
 
 }  // namespace
 
@@ -97,6 +101,13 @@ std::uint32_t currentThreadId() noexcept {
 // The thread that starts a Linux process has the process's number as its own.
 std::uint32_t mainThreadId() noexcept {
     return currentProcessId();
+}
+
+unsigned usableCores() noexcept {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
 }
 
 bool processCreationTime(std::uint64_t& fileTime, std::uint32_t& error) {

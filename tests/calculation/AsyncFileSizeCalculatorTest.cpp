@@ -156,6 +156,28 @@ TEST_F(CalculatorTest, SumsQuendoAndOtherSourcesSeparately) {
     EXPECT_THAT(debugs, Contains(HasSubstr(tmp / "quendo/sub/deep")));
 }
 
+// The closing tables go only to a logger that takes their level.
+TEST_F(CalculatorTest, DiagnosticsAreBuiltOnlyForTheLevelsTheLoggerTakes) {
+    using Level = LoggingCommon::eLOG_LEVEL;
+    const struct {
+        Level level;
+        bool infos;
+        bool debugs;
+    } cases[] = {
+        {LoggingCommon::LOG_LEVEL_DEBUG, true, true},
+        {LoggingCommon::LOG_LEVEL_INFO, true, false},
+        {LoggingCommon::LOG_LEVEL_WARN, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        logger = std::make_shared<TRecordingLogger>();
+        logger->setLevel(c.level);
+        measure();
+        EXPECT_EQ(!logger->messages(LoggingCommon::LOG_LEVEL_INFO).empty(), c.infos);
+        EXPECT_EQ(!logger->messages(LoggingCommon::LOG_LEVEL_DEBUG).empty(), c.debugs);
+    }
+}
+
 // A folder whose name only begins with the Quendo folder's name is another source,
 // also when the Quendo folder is given without its trailing delimiter.
 TEST_F(CalculatorTest, QuendoFolderIsComparedByWholePathComponents) {

@@ -76,9 +76,12 @@ TEST_F(StrategyTest, LookupsAgreeWithTestingTheTablesInOrder) {
     for (const auto& k : rates->keysToArray()) extensions.push_back(k);
     for (const auto& e : office) extensions.push_back("." + e);
     for (const auto& e : pict) extensions.push_back(".Z" + e);
-    for (const auto& ext : extensions) {
-        SCOPED_TRACE(ext);
-        EXPECT_DOUBLE_EQ(strategy.getCompressionRate(ext), reference(ext));
+    // Twice over: the second round meets the extensions this thread looked up before.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& ext : extensions) {
+            SCOPED_TRACE(ext);
+            EXPECT_DOUBLE_EQ(strategy.getCompressionRate(ext), reference(ext));
+        }
     }
 }
 

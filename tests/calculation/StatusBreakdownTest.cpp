@@ -1,5 +1,5 @@
 // The snapshot that tells why a calculation broke down stays the last one, also
-// when refreshing the snapshot is what failed. Refreshing fails only when memory
+// when publishing the finished snapshot is what failed. That fails only when memory
 // runs out, so this test binary replaces the global allocation functions: a walk
 // thread can ask for its next allocation to fail.
 
@@ -71,10 +71,8 @@ namespace {
 
 using namespace Quendo::KuvoOnlineCheck;
 
-// Keeps every file and estimates nothing; the second estimate makes the walk
-// thread's next allocation fail. The files lie in one folder and share their
-// extension, so that next allocation is the one of the refreshed snapshot.
-class TRunOutOfMemoryStrategy final : public Common::ICalculationStrategy {
+// Keeps every file and estimates each at one byte.
+class TKeepEverythingStrategy final : public Common::ICalculationStrategy {
 public:
     Common::IOptional<std::uint64_t> getCompressedFileSize(
         const Common::IWin32FindData&) const override {
@@ -82,17 +80,11 @@ public:
     }
     bool getIsExcluded(const Common::IWin32FindData&, bool) const override { return false; }
     Common::TExclusion getExclusion(const Common::IWin32FindData&) const override { return {}; }
-    std::uint64_t estimateCompressedSize(const Common::IWin32FindData&) const override {
-        if (++FEstimates == 2) tFailNextAllocation = true;
-        return 1;
-    }
+    std::uint64_t estimateCompressedSize(const Common::IWin32FindData&) const override { return 1; }
     Common::IOptional<Common::TCalculationResultsRef> getFinalResult(
         const Common::IAsyncFileWalkStatus&) const override {
         return {};
     }
-
-private:
-    mutable int FEstimates = 0;
 };
 
 TEST(StatusBreakdownTest, BrokenDownSnapshotIsTheLastOne) {
@@ -101,8 +93,12 @@ TEST(StatusBreakdownTest, BrokenDownSnapshotIsTheLastOne) {
     auto user = std::make_shared<InfoContainer::TUserInfo>();
     user->setQuendoDir(tmp.path() + "/");
     auto logger = std::make_shared<TRecordingLogger>();
+    // The closing tables' last line comes right before the finished snapshot.
+    logger->setListener([](LoggingCommon::eLOG_LEVEL, const std::string& message) {
+        if (message.starts_with("Total files:")) tFailNextAllocation = true;
+    });
     AsyncFileSizeCalculator::TAsyncFileSizeCalculator calculator(
-        user, std::make_shared<TRunOutOfMemoryStrategy>(), logger);
+        user, std::make_shared<TKeepEverythingStrategy>(), logger);
     calculator.start();
     for (int i = 0; i < 3000 && !calculator.getStatus()->isFinished(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,10 @@
 #pragma once
-// A logger for tests that keeps every message with its level. Thread-safe.
+// A logger for tests that keeps every message with its level, whatever level it is
+// set to; the level only tells callers that ask (ILoggerInformation) what it takes.
+// Thread-safe.
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +21,8 @@ using Quendo::System::Logging::Common::TLogItem;
 using Quendo::System::Logging::Common::TStackTraceLevels;
 namespace LoggingCommon = Quendo::System::Logging::Common;
 
-class TRecordingLogger final : public Quendo::System::Logging::Logging::ILogger<TLogItem> {
+class TRecordingLogger final : public Quendo::System::Logging::Logging::ILogger<TLogItem>,
+                               public LoggingCommon::ILoggerInformation {
 public:
     using Entry = std::pair<eLOG_LEVEL, std::string>;
 
@@ -62,16 +67,27 @@ public:
     }
     void logAllStackTraces(const std::string& msg, eLOG_LEVEL level) override { add(level, msg); }
     void flush() override {}
-    void setLevel(eLOG_LEVEL) override {}
+    // Called with every message after it is kept, on the logging thread.
+    void setListener(std::function<void(eLOG_LEVEL, const std::string&)> listener) {
+        FListener = std::move(listener);
+    }
+    void setLevel(eLOG_LEVEL level) override { FLevel = level; }
+    eLOG_LEVEL getLogLevel() const override { return FLevel; }
+    std::string getLog() const override { return {}; }
     void finalize() override {}
 
 private:
     void add(eLOG_LEVEL level, const std::string& msg) {
-        std::lock_guard lock(FLock);
-        FEntries.emplace_back(level, msg);
+        {
+            std::lock_guard lock(FLock);
+            FEntries.emplace_back(level, msg);
+        }
+        if (FListener) FListener(level, msg);
     }
     mutable std::mutex FLock;
     std::vector<Entry> FEntries;
+    std::atomic<eLOG_LEVEL> FLevel{LoggingCommon::LOG_LEVEL_ALL};
+    std::function<void(eLOG_LEVEL, const std::string&)> FListener;
 };
 
 }  // namespace Quendo::Testing

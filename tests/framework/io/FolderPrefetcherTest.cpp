@@ -2,6 +2,9 @@
 // or the order it reports it in. Run under ThreadSanitizer as well.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include <algorithm>
 
 #include "framework/io/FilesystemWalker.h"
 #include "framework/io/FolderPrefetcher.h"
@@ -25,6 +28,26 @@ TFakeFileSystem wideTree(int folders, int files) {
     }
     fake.failOpen("/w/f7", Platform::ERROR_IO_DEVICE);
     return fake;
+}
+
+// A process pinned to one core walks without workers; with more cores it uses one
+// fewer than it may run on.
+TEST(FolderPrefetcherTest, WorkersFollowTheCoresTheProcessMayUse) {
+    cpu_set_t saved;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof saved, &saved), 0);
+    const int cores = CPU_COUNT(&saved);
+    EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), cores <= 1 ? 0u : std::min(cores, 4) - 1u);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), 0u);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 
 TEST(FolderPrefetcherTest, DeliversFoldersInQueueOrderWhateverTheWorkers) {

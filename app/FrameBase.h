@@ -30,7 +30,7 @@ using TNotifyEvent = std::function<void(QObject* sender)>;
 class TFrameBase : public QWidget {
     Q_OBJECT
 public:
-    // A null logger is replaced by a null logger.
+    // Without a logger (an empty pointer), messages go to a null logger.
     TFrameBase(std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer,
                TLoggerRef logger);
 

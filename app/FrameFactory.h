@@ -27,7 +27,7 @@ public:
 
 class TFrameFactory final : public IFrameFactory {
 public:
-    // A null logger is replaced by a null logger.
+    // Without a logger (an empty pointer), messages go to a null logger.
     TFrameFactory(std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer,
                   TLoggerRef logger);
 

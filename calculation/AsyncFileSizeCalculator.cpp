@@ -100,23 +100,22 @@ bool liesBelow(std::string_view path, std::string_view folder) {
     return !folder.empty() && liesInside(path, folder);
 }
 
-TWalkRoots planWalkRoots(const IUserInfo& userInfo) {
+TWalkRoots planWalkRoots(const IUserInfo& userInfo, const Platform::IFileSystem& fs) {
     TWalkRoots plan;
     plan.quendoDir = userInfo.getQuendoDir();
     plan.quendoRoot = withoutTrailingDelimiter(plan.quendoDir);
-    if (!plan.quendoRoot.empty() &&
-        Platform::getPathKind(plan.quendoRoot) == Platform::ePathKind::FOLDER) {
+    if (!plan.quendoRoot.empty() && fs.pathKind(plan.quendoRoot) == Platform::ePathKind::FOLDER) {
         plan.folders.push_back(plan.quendoRoot);
     }
-    for (const auto& root : normaliseRoots(userInfo.getKuvoOnlineDirs())) {
+    for (const auto& root : normaliseRoots(userInfo.getKuvoOnlineDirs(), fs)) {
         if (Platform::samePathText(root, plan.quendoRoot)) continue;
-        switch (Platform::getPathKind(root)) {
+        switch (fs.pathKind(root)) {
             case Platform::ePathKind::FOLDER:
                 plan.folders.push_back(root);
                 break;
             case Platform::ePathKind::FILE: {
                 // The file itself, also when the root is a link to it.
-                std::string file = Platform::canonicalPath(root);
+                std::string file = fs.canonicalPath(root);
                 if (!file.empty() &&
                     std::find(plan.files.begin(), plan.files.end(), file) == plan.files.end()) {
                     plan.files.push_back(std::move(file));
@@ -156,7 +155,8 @@ std::vector<std::string> normaliseRoots(const std::vector<std::string>& dirs,
 
 TAsyncFileSizeCalculator::TAsyncFileSizeCalculator(
     std::shared_ptr<const IUserInfo> userInfo,
-    std::shared_ptr<const ICalculationStrategy> calculationStrategy, TLoggerRef logger)
+    std::shared_ptr<const ICalculationStrategy> calculationStrategy, TLoggerRef logger,
+    const Platform::IFileSystem& fs)
     : FUserInfo(std::move(userInfo)),
       FCalculationStrategy(std::move(calculationStrategy)),
       FExtSizesMap(TManagedDictionary<std::string, TSizePair>::Create()),
@@ -164,7 +164,8 @@ TAsyncFileSizeCalculator::TAsyncFileSizeCalculator(
       FSkippedDirs(TManagedSet<>::Create()),
       FExaminedDirs(TManagedSet<>::Create()),
       FExaminedDirSizes(TManagedDictionary<std::string, TSizePair>::Create()),
-      FLogger(Quendo::System::Logging::NullLogger::orNullLogger(std::move(logger))) {
+      FLogger(Quendo::System::Logging::NullLogger::orNullLogger(std::move(logger))),
+      FFileSystem(fs) {
     if (!FUserInfo || !FCalculationStrategy) {
         throw Quendo::System::EArgumentNilException("dependency is not assigned");
     }
@@ -236,14 +237,14 @@ void TAsyncFileSizeCalculator::run() {
 }
 
 void TAsyncFileSizeCalculator::walkRoots(const std::shared_ptr<FW::IFileVisitor>& visitor) {
-    const TWalkRoots plan = planWalkRoots(*FUserInfo);
+    const TWalkRoots plan = planWalkRoots(*FUserInfo, FFileSystem);
     const FW::TFolderGate once = [this](const Platform::TFolderIdentity& folder) {
         return FWalkedFolders.insert(folder).second;
     };
     for (const auto& root : plan.folders) {
         if (FIsAborted) return;
         FCountingQuendoDir = plan.countsForQuendoDir(root);
-        FW::TFilesystemWalker::walkFileTree(root, visitor, Platform::systemFileSystem(), once);
+        FW::TFilesystemWalker::walkFileTree(root, visitor, FFileSystem, once);
         updateStatus();
     }
     FCountingQuendoDir = plan.quendoDir.empty();
@@ -273,7 +274,7 @@ void TAsyncFileSizeCalculator::visitSingleFile(const std::string& file) {
             return onVisitFailed(path, error);
         });
     FW::TFilesystemWalker::walkFileTree(
-        std::string(folder), finder, Platform::systemFileSystem(),
+        std::string(folder), finder, FFileSystem,
         [this](const Platform::TFolderIdentity& id) { return !FWalkedFolders.contains(id); });
     if (match) onFileVisit(*match);
 }
@@ -450,7 +451,8 @@ void TAsyncFileSizeCalculator::publishDetails() {
         details.countedAdditionalBytes += sizes.getFirst();
     }
     if (FMeasureExcluded && !FIsAborted) {
-        details = FolderMeasurement::measureExcludedFolders(std::move(details), FIsAborted);
+        details =
+            FolderMeasurement::measureExcludedFolders(std::move(details), FIsAborted, FFileSystem);
     }
     auto published = std::make_shared<const TCalculationDetails>(std::move(details));
     std::lock_guard lock(FStatusLock);

@@ -103,7 +103,8 @@ struct TWalkRoots {
     // Quendo folder (files of file roots count so only without a Quendo folder).
     bool countsForQuendoDir(std::string_view folderRoot) const;
 };
-TWalkRoots planWalkRoots(const IUserInfo& userInfo);
+TWalkRoots planWalkRoots(const IUserInfo& userInfo,
+                         const Platform::IFileSystem& fs = Platform::systemFileSystem());
 
 // What a walk could not read: every failure counts (a folder that could not be
 // listed, an entry whose details could not be read, a listing that broke down), and
@@ -116,11 +117,13 @@ struct TUnreadableFolders {
 
 class TAsyncFileSizeCalculator final : public IAsyncFileWalker {
 public:
-    // userInfo and calculationStrategy must be set (EArgumentNilException); a
-    // missing logger is replaced by a null logger.
+    // userInfo and calculationStrategy must be set (EArgumentNilException); without
+    // a logger, messages go to a null logger. The walk reads fs, which must outlive
+    // the calculator.
     TAsyncFileSizeCalculator(std::shared_ptr<const IUserInfo> userInfo,
                              std::shared_ptr<const ICalculationStrategy> calculationStrategy,
-                             TLoggerRef logger);
+                             TLoggerRef logger,
+                             const Platform::IFileSystem& fs = Platform::systemFileSystem());
     ~TAsyncFileSizeCalculator() override;
     TAsyncFileSizeCalculator(const TAsyncFileSizeCalculator&) = delete;
     TAsyncFileSizeCalculator& operator=(const TAsyncFileSizeCalculator&) = delete;
@@ -150,15 +153,15 @@ public:
     // after an abort, the details of what was walked until then). Any thread.
     std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const;
 
-    // The walk's visitor call-backs.
-    eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
-    eFILE_VISIT_RESULT onFileVisit(const IWin32FindData& data);
-    eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error);
-
 private:
     struct TFolderIdentityHash {
         std::size_t operator()(const Platform::TFolderIdentity& folder) const noexcept;
     };
+
+    // The walk's visitor call-backs.
+    eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
+    eFILE_VISIT_RESULT onFileVisit(const IWin32FindData& data);
+    eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error);
 
     void run();
     void walkRoots(
@@ -200,6 +203,7 @@ private:
     std::int64_t FTotalDirs = 0;
     std::uint32_t FTotalFiles = 0;
     const TLoggerRef FLogger;
+    const Platform::IFileSystem& FFileSystem;
 
     // The folder of the file onFileVisit saw last, with its size pair and the
     // strategy's decision for the folder: files of one folder arrive one after the

@@ -8,9 +8,9 @@
 // is refused even when it holds them. An empty text names no folder and is refused
 // as no installation (it would otherwise stand for the working folder).
 //
-// Refusals are logged at warn level, missing marker files at debug level. A null
-// logger is replaced by a null logger. Nothing is raised; the file system is only
-// read. Safe from any thread.
+// Refusals are logged at warn level, missing marker files at debug level; without a
+// logger (an empty pointer) they go to a null logger. Nothing is raised; the file
+// system is only read. Safe from any thread.
 
 #include <memory>
 #include <string>

@@ -41,6 +41,10 @@ inline constexpr std::uint32_t ERROR_APPLICATION_DEFINED = 0x20000000;
 // The code for an errno value (0 gives ERROR_SUCCESS).
 std::uint32_t windowsErrorFromErrno(int err) noexcept;
 
+// The errno a code stands for (the first where several share the code); 0 for
+// ERROR_SUCCESS and for codes that stand for none.
+int errnoFromWindowsError(std::uint32_t code) noexcept;
+
 // The system's text for a code: strerror of the errno the code stands for.
 std::string systemErrorMessage(std::uint32_t code);
 

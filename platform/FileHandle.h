@@ -34,13 +34,14 @@ public:
     // writes. False when any byte could not be written; the bytes before it may be
     // in the file then. ERROR_INVALID_HANDLE on the invalid handle.
     // On a handle opened for appending the bytes go to the end all the same.
-    bool writeAt(const void* data, std::size_t size, std::uint64_t offset,
-                 std::uint32_t& error) const noexcept;
+    [[nodiscard]] bool writeAt(const void* data, std::size_t size, std::uint64_t offset,
+                               std::uint32_t& error) const noexcept;
     // Writes all size bytes of data at the current end of a file opened for
     // appending, continuing after partial writes; errors as for writeAt.
-    bool append(const void* data, std::size_t size, std::uint32_t& error) const noexcept;
+    [[nodiscard]] bool append(const void* data, std::size_t size,
+                              std::uint32_t& error) const noexcept;
     // The file's size in bytes (0 for devices).
-    bool getSize(std::uint64_t& size, std::uint32_t& error) const noexcept;
+    [[nodiscard]] bool getSize(std::uint64_t& size, std::uint32_t& error) const noexcept;
     // Closes the file; the handle becomes invalid. Nothing for the invalid handle.
     void close() noexcept;
 
@@ -61,17 +62,18 @@ inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 
 // Creates path as a new file for reading and writing; fails with
 // ERROR_ALREADY_EXISTS when anything exists under that name (never overwrites).
-bool createNewFile(const std::string& path, TFileHandle& handle, std::uint32_t& error) noexcept;
+[[nodiscard]] bool createNewFile(const std::string& path, TFileHandle& handle,
+                                 std::uint32_t& error) noexcept;
 
 // Opens path for appending, creating it when it does not exist. created tells
 // whether this call created the file.
-bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& created,
-                      std::uint32_t& error) noexcept;
+[[nodiscard]] bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& created,
+                                    std::uint32_t& error) noexcept;
 
 // Creates folder and every missing parent; true when it exists as a folder afterwards.
-bool createFolders(const std::string& folder, std::uint32_t& error) noexcept;
+[[nodiscard]] bool createFolders(const std::string& folder, std::uint32_t& error) noexcept;
 
 // Deletes the file at path.
-bool deleteFile(const std::string& path, std::uint32_t& error) noexcept;
+[[nodiscard]] bool deleteFile(const std::string& path, std::uint32_t& error) noexcept;
 
 }  // namespace Quendo::Platform

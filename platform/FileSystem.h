@@ -1,5 +1,7 @@
 #pragma once
-// What the walker needs of the file system: listing one folder at a time.
+// The file system: folder listings, entries, kinds and resolved paths of paths,
+// as an interface (IFileSystem) that walks and calculations take, and as free
+// functions for callers that always mean the real one.
 //
 // The real implementation lives in platform/<os>/; tests substitute their own
 // (in-memory trees, injected failures). Implementations are stateless and may be
@@ -35,6 +37,8 @@ struct TFolderIdentity {
     bool operator==(const TFolderIdentity&) const = default;
 };
 
+enum class ePathKind { MISSING, FOLDER, FILE };
+
 enum class eListResult {
     ENTRY,         // entry holds the next entry
     END,           // no entry left (ERROR_NO_MORE_FILES)
@@ -68,12 +72,14 @@ public:
     // when it cannot be examined.
     virtual bool describeEntry(const std::string& path, TFindEntry& entry,
                                std::uint32_t& error) const = 0;
+    // As getPathKind and canonicalPath below, in this file system.
+    virtual ePathKind pathKind(const std::string& path) const = 0;
+    virtual std::string canonicalPath(const std::string& path) const = 0;
 };
 
 // The operating system's file system.
 const IFileSystem& systemFileSystem();
 
-enum class ePathKind { MISSING, FOLDER, FILE };
 // What path names, following links; MISSING also when it cannot be examined.
 ePathKind getPathKind(const std::string& path);
 // The same, with the reason for MISSING in error (ERROR_PATH_NOT_FOUND when nothing is

@@ -14,8 +14,8 @@ namespace Quendo::KuvoOnlineCheck::GUI::CalculationProgress {
 
 class TCalculationProgress final : public Quendo::KuvoOnlineCheck::Common::ICalculationProgress {
 public:
-    // The bar's minimum becomes 0 and the status text empty. status may be null; a
-    // null logger is replaced by a null logger.
+    // The bar's minimum becomes 0 and the status text empty. status may be null;
+    // without a logger (an empty pointer), messages go to a null logger.
     TCalculationProgress(QProgressBar* progressBar, QLabel* status, GUI::Common::TLoggerRef logger);
 
     int getMax() const override { return FProgressBar->maximum(); }

@@ -15,7 +15,7 @@
 // value of the wrong type; isMatch raises Common::EArgumentException for a path
 // holding NUL, and ERegularExpressionError naming the rule and the text when a
 // match reaches the expression's bounds (a pattern that backtracks without end).
-// A null logger is replaced by a null logger.
+// Without a logger (an empty pointer), messages go to a null logger.
 //
 // Immutable after construction; isMatch may run on any number of threads.
 

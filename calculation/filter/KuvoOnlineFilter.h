@@ -12,7 +12,7 @@
 // CreateFromJson raises the JSON reader's exceptions for a text that is not JSON, a
 // root that is not an object or a member of the wrong type, and passes on the rules'
 // errors (FilterItem.h). The queries raise Common::EArgumentException for a path
-// holding NUL. A null logger is replaced by a null logger.
+// holding NUL. Without a logger (an empty pointer), messages go to a null logger.
 //
 // Immutable after construction; the queries may run on any number of threads and
 // allocate nothing for folder and name tests.

@@ -8,7 +8,8 @@
 // (ERROR_BAD_FILE_TYPE; a pipe is read), and with ERROR_IO_DEVICE
 // for a stream that has failed already or fails while it is read; besides those the
 // errors of TKuvoOnlineFilter::CreateFromJson (KuvoOnlineFilter.h). No filter is made then.
-// A null logger is replaced by a null logger; the filters are given the same logger.
+// Without a logger (an empty pointer), messages go to a null logger; the filters are
+// given the same logger.
 //
 // Stateless apart from the logger; may be used from any thread.
 

@@ -2,13 +2,13 @@
 
 #include <dwarf.h>
 #include <elfutils/libdwfl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "framework/lang/TypeNames.h"
 #include "framework/threading/StaticLoaderLock.h"
 #include "platform/PathText.h"
+#include "platform/ProcessInfo.h"
 
 namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo {
 
@@ -116,7 +116,7 @@ void TDwarfDebugInfo::reportModules() {
     FCache.clear();
     if (FDwfl == nullptr) return;
     dwfl_report_begin(FDwfl);
-    dwfl_linux_proc_report(FDwfl, ::getpid());
+    dwfl_linux_proc_report(FDwfl, static_cast<pid_t>(Quendo::Platform::currentProcessId()));
     dwfl_report_end(FDwfl, nullptr, nullptr);
 }
 

@@ -1,14 +1,13 @@
 #include "framework/environment/ApplicationBase.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/FileSearch.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/threading/ThreadAnnotations.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::Common::Utils::Marker::ApplicationBase {
 namespace {
@@ -19,15 +18,13 @@ using Quendo::System::Lang::Synchronization::SRWLock::CSAdapter::TSRWLockGuard;
 using Quendo::System::Lang::Synchronization::SRWLock::CSAdapter::TSRWLockSharedGuard;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
 
-// The UNC form of a folder on POSIX: its fully resolved absolute path (links
-// resolved as far as the path exists), with a trailing delimiter.
+// The UNC form of a folder on POSIX: its fully resolved absolute path, with a
+// trailing delimiter; the absolute path as written when it cannot be resolved (it
+// vanished since it was found).
 std::string uncForm(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    if (error) return TADirectorys::includeTrailingPathDelimiter(folder);
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-    return TADirectorys::includeTrailingPathDelimiter(
-        (error ? absolute.lexically_normal() : resolved).string());
+    std::string resolved = Quendo::Platform::canonicalPath(folder);
+    if (resolved.empty()) resolved = Quendo::Platform::absolutePath(folder);
+    return TADirectorys::includeTrailingPathDelimiter(resolved);
 }
 
 // The search that TApplicationBaseMarker answers from.

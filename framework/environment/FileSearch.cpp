@@ -1,9 +1,9 @@
 #include "framework/environment/FileSearch.h"
 
-#include <filesystem>
 #include <system_error>
 
 #include "framework/environment/ADirectorys.h"
+#include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
 
 namespace Quendo::Common::Utils::Marker::FileSearch {
@@ -36,7 +36,7 @@ std::string printable(const std::string& text) {
 }
 
 [[noreturn]] void raisePathError(const std::string& path, std::error_code error) {
-    const std::filesystem::filesystem_error cause("cannot look for the marker file", path, error);
+    const std::system_error cause(error, "cannot look for the marker file '" + path + "'");
     throw EMarkerFileSearchException(std::string("Failed to find file: ") + cause.what(),
                                      std::make_exception_ptr(cause));
 }
@@ -49,14 +49,19 @@ bool isPathError(std::error_code error) {
 
 bool holdsFile(const std::string& folder, const std::string& fileName) {
     const std::string path = TADirectorys::includeTrailingPathDelimiter(folder) + fileName;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    if (error) {
-        if (isPathError(error)) raisePathError(path, error);
-        return false;
+    std::uint32_t code = 0;
+    switch (Quendo::Platform::getPathKind(path, code)) {
+        case Quendo::Platform::ePathKind::FILE:
+            return true;
+        case Quendo::Platform::ePathKind::FOLDER:
+            return false;
+        case Quendo::Platform::ePathKind::MISSING:
+            break;
     }
-    return status.type() != std::filesystem::file_type::directory;
+    const std::error_code error(Quendo::Platform::errnoFromWindowsError(code),
+                                std::generic_category());
+    if (isPathError(error)) raisePathError(path, error);
+    return false;
 }
 
 }  // namespace

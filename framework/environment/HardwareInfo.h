@@ -47,7 +47,8 @@ private:
 
 class THardwareInfo final : public IHardwareInfo {
 public:
-    // The system's drives. A null logger is replaced by a null logger.
+    // The system's drives. Without a logger (an empty pointer), messages go to a
+    // null logger.
     explicit THardwareInfo(std::shared_ptr<ILogger<TLogItem>> logger);
     // The drives that volumes lists. A null volumes raises EArgumentNilException
     // "dependency is not assigned".

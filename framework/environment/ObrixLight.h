@@ -107,7 +107,7 @@ private:
 //   it records no installation:              "no entry found in obrix " + path
 // An installation is recorded when its path or its identifier is not empty; entries
 // come in the order EINZEL, ARBEIT, SERVERKOMPONENTEN. Negative versions count as 0.
-// A null logger is replaced by a null logger.
+// Without a logger (an empty pointer), messages go to a null logger.
 std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> logger);
 // The same with the file looked for below commonAppDataFolder instead of the system's
 // common application-data folder.

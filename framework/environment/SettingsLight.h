@@ -112,7 +112,7 @@ private:
 // entries of "CLIENTS" whose name is a braced GUID and whose value is not empty; a
 // regular-expression failure is logged at warn level ("failed to initialize regex
 // with root cause: ", "failed to match client string with regex with root cause: ").
-// A null logger is replaced by a null logger.
+// Without a logger (an empty pointer), messages go to a null logger.
 std::shared_ptr<ISettingsLight> readSettingsLight(const std::string& quendoDir,
                                                   std::shared_ptr<ILogger<TLogItem>> logger);
 

@@ -7,8 +7,8 @@
 // stops once any of them is finalised; the pipeline does this only when it shuts
 // down.
 //
-// Errors: a null logger raises EArgumentNilException "logger is nil"; exceptions of
-// the shared logger reach the caller.
+// Errors: an empty logger pointer raises EArgumentNilException "logger is nil";
+// exceptions of the shared logger reach the caller.
 //
 // Thread safety: the proxy keeps no mutable state beyond the base's atomics; the
 // shared logger behind it must accept calls from any thread.

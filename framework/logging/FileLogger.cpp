@@ -50,6 +50,8 @@ void TLogFileWriter::flush() noexcept {
     FBuffer.clear();
 }
 
+// A log file that cannot be written has nowhere to report it: those bytes are lost,
+// and later writes try again (space may have been freed meanwhile).
 void TLogFileWriter::appendToFile(std::string_view bytes) noexcept {
     std::uint32_t error = 0;
     if (FMarkPending) {
@@ -57,10 +59,10 @@ void TLogFileWriter::appendToFile(std::string_view bytes) noexcept {
         // Only at the very start: another writer of the file may have begun it.
         std::uint64_t size = 0;
         if (FHandle.getSize(size, error) && size == 0) {
-            FHandle.append(UTF8_BOM.data(), UTF8_BOM.size(), error);
+            static_cast<void>(FHandle.append(UTF8_BOM.data(), UTF8_BOM.size(), error));
         }
     }
-    FHandle.append(bytes.data(), bytes.size(), error);
+    static_cast<void>(FHandle.append(bytes.data(), bytes.size(), error));
 }
 
 bool TLogFileWriter::holdsNoEntry() noexcept {
@@ -86,7 +88,8 @@ std::string readLogFileText(const std::string& path) {
 
 void deleteLogFile(const std::string& path) noexcept {
     std::uint32_t error = 0;
-    Quendo::Platform::deleteFile(path, error);
+    // An empty log file left behind holds nothing to lose.
+    static_cast<void>(Quendo::Platform::deleteFile(path, error));
 }
 
 }  // namespace Quendo::System::Logging::Logging

@@ -38,7 +38,7 @@ public:
         for (const auto& logger : loggers) addLogger(logger);
     }
 
-    // Appends logger; a null logger is ignored.
+    // Appends logger; an empty pointer is ignored.
     void addLogger(TLoggerReference logger) {
         if (logger) FLoggers.add(std::move(logger));
     }

@@ -1,7 +1,6 @@
 #include "framework/serialization/SerializationHelper.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string_view>
 
 #include "framework/lang/Utf8.h"
@@ -10,11 +9,9 @@
 namespace Quendo::System::Utils::Serialization::SerializationHelper::detail {
 
 bool writeFileText(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return static_cast<bool>(file);
+    // Callers learn success alone, as for reading.
+    std::uint32_t error = 0;
+    return Quendo::Platform::writeFileContent(path, text, error);
 }
 
 bool readFileText(const std::string& path, std::string& text) {

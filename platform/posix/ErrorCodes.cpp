@@ -49,16 +49,21 @@ std::uint32_t windowsErrorFromErrno(int err) noexcept {
     return ERROR_APPLICATION_DEFINED | static_cast<std::uint32_t>(err);
 }
 
+int errnoFromWindowsError(std::uint32_t code) noexcept {
+    if ((code & ERROR_APPLICATION_DEFINED) != 0) {
+        return static_cast<int>(code & ~ERROR_APPLICATION_DEFINED);
+    }
+    for (const auto& m : kMappings) {
+        if (m.code == code) return m.err;
+    }
+    return 0;
+}
+
 std::string systemErrorMessage(std::uint32_t code) {
     if (code == ERROR_SUCCESS) return errnoText(0);
     if (code == ERROR_NO_MORE_FILES) return "There are no more files.";
     if (code == ERROR_BAD_FILE_TYPE) return "Not a regular file";
-    if ((code & ERROR_APPLICATION_DEFINED) != 0) {
-        return errnoText(static_cast<int>(code & ~ERROR_APPLICATION_DEFINED));
-    }
-    for (const auto& m : kMappings) {
-        if (m.code == code) return errnoText(m.err);
-    }
+    if (const int err = errnoFromWindowsError(code); err != 0) return errnoText(err);
     return "Unknown error " + std::to_string(code);
 }
 

@@ -1,4 +1,4 @@
-// Whole-file reads, bounded and unbounded, with open/fstat/read.
+// Whole-file reads, bounded and unbounded, with open/fstat/read; whole-file writes.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +96,32 @@ bool readFileContent(const std::string& path, std::size_t maxSize, std::string& 
 bool readRegularFile(const std::string& path, std::size_t maxSize, std::string& content,
                      std::uint32_t& error) {
     return readWholeFile(path, REGULAR_FILE, maxSize, content, error);
+}
+
+bool writeFileContent(const std::string& path, std::string_view content, std::uint32_t& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = windowsErrorFromErrno(errno);
+        return false;
+    }
+    bool written = true;
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // No progress and no error: reported as a full device.
+            error = n < 0 ? windowsErrorFromErrno(errno) : ERROR_DISK_FULL;
+            written = false;
+            break;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(fd) != 0 && written) {
+        error = windowsErrorFromErrno(errno);
+        return false;
+    }
+    return written;
 }
 
 bool readSmallFile(const std::string& path, std::size_t maxSize, std::string& content,

@@ -175,6 +175,12 @@ public:
         }
         return true;
     }
+
+    ePathKind pathKind(const std::string& path) const override { return getPathKind(path); }
+
+    std::string canonicalPath(const std::string& path) const override {
+        return Platform::canonicalPath(path);
+    }
 };
 
 }  // namespace

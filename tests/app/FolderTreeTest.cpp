@@ -41,6 +41,12 @@ public:
                        std::uint32_t& error) const override {
         return Quendo::Platform::systemFileSystem().describeEntry(path, entry, error);
     }
+    Quendo::Platform::ePathKind pathKind(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().pathKind(path);
+    }
+    std::string canonicalPath(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().canonicalPath(path);
+    }
     void release() {
         {
             const std::lock_guard lock(FLock);

@@ -322,22 +322,6 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
     }
 }
 
-TEST_F(CalculatorTest, FoldersThatCannotBeListedAreLoggedAndSkipped) {
-    user->setKuvoOnlineDirs({tmp / "missing/"});
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    EXPECT_EQ(calculator.onVisitFailed("/x/", 5),
-              System::IO::FilesystemWalker::FILE_VISIT_RESULT_CONTINUE);
-    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR),
-                ElementsAre("Error visiting '/x/': 5, skipping ..."));
-    calculator.onVisitFailed("", 1117);  // a listing that broke down names no path
-    const auto status = runToEnd(calculator);
-    EXPECT_FALSE(status->isAborted());
-    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);  // the missing source adds nothing
-    EXPECT_EQ(calculator.getUnreadableFolders().count, 2u);
-    EXPECT_THAT(calculator.getUnreadableFolders().paths, ElementsAre("/x/"));
-}
-
 // Folder names and extensions are cut and padded by characters: a cut never splits
 // "ä", and the size columns stay aligned whatever the names hold.
 TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
@@ -376,15 +360,6 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
         }
     }
     EXPECT_EQ(extensionRows, 5);  // none, .jpg, .pdf, .prüf and .txt
-}
-
-TEST_F(CalculatorTest, OfflineFilesAreIgnored) {
-    auto strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
-    TAsyncFileSizeCalculator calculator(user, strategy, logger);
-    calculator.onFileVisit(TTestEntry(tmp / "quendo/cloud.pdf", 999, 0x1000));
-    calculator.onFileVisit(TTestEntry(tmp / "quendo/here.pdf", 1000));
-    EXPECT_EQ(calculator.getStatus()->getTotalFilesExamined(), 1u);
-    EXPECT_EQ(calculator.getStatus()->getCurrentFilesProcessed(), 1u);
 }
 
 }  // namespace

@@ -23,7 +23,15 @@ TEST(ErrorCodesTest, ErrnoBecomesItsWindowsCodeAndKeepsItsText) {
         {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
         {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
         {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+        {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
         {EIO, ERROR_IO_DEVICE},
+        {EBUSY, ERROR_BUSY},
+        {EINVAL, ERROR_INVALID_PARAMETER},
+        {ENOSPC, ERROR_DISK_FULL},
+        {EEXIST, ERROR_ALREADY_EXISTS},
+        {EROFS, ERROR_WRITE_PROTECT},
+        {EXDEV, ERROR_NOT_SAME_DEVICE},
+        {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
         {ESTALE, ERROR_APPLICATION_DEFINED | ESTALE},
     };
     for (const auto& c : cases) {
@@ -35,6 +43,16 @@ TEST(ErrorCodesTest, ErrnoBecomesItsWindowsCodeAndKeepsItsText) {
     EXPECT_EQ(systemErrorMessage(ERROR_PATH_NOT_FOUND), "No such file or directory");
     EXPECT_EQ(systemErrorMessage(windowsErrorFromErrno(ESTALE)), std::strerror(ESTALE));
     EXPECT_EQ(systemErrorMessage(0xDEAD), "Unknown error 57005");
+}
+
+// Back from a code: the first errno of those that share it, none for codes of no errno.
+TEST(ErrorCodesTest, CodeLeadsBackToItsErrno) {
+    EXPECT_EQ(errnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_TOO_MANY_OPEN_FILES), EMFILE);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
+    EXPECT_EQ(errnoFromWindowsError(windowsErrorFromErrno(ESTALE)), ESTALE);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_SUCCESS), 0);
+    EXPECT_EQ(errnoFromWindowsError(ERROR_NO_MORE_FILES), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Whole-file reads: exact bytes, and the error codes of files that cannot be read.
+// Whole-file reads and writes: exact bytes, and the error codes of files that cannot
+// be read or written.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@ namespace {
 
 using Quendo::Platform::readFileContent;
 using Quendo::Platform::readRegularFile;
+using Quendo::Platform::writeFileContent;
 using Quendo::Testing::TTempDir;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -97,6 +99,44 @@ TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
         }
     }
     EXPECT_EQ(systemErrorMessage(ERROR_BAD_FILE_TYPE), "Not a regular file");
+}
+
+// A write replaces what the file held (a longer old content leaves no tail) and
+// creates no folders on the way.
+TEST(FileContentTest, WritesEveryByteAndReportsWhyItCannot) {
+    const TTempDir dir;
+    dir.makeFolder("folder");
+    writeBytes(dir / "old.ini", std::string(300000, 'o'));
+    std::string bytes("\xEF\xBB\xBF[a]\0\xFF", 7);
+    bytes += std::string(200000, 'x');
+    std::uint32_t error = 0;
+    for (const std::string& path : {dir / "new.ini", dir / "old.ini"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(writeFileContent(path, bytes, error));
+        std::string content;
+        ASSERT_TRUE(readFileContent(path, content, error));
+        EXPECT_EQ(content, bytes);
+    }
+    ASSERT_TRUE(writeFileContent(dir / "old.ini", "", error));
+    std::string content = "stale";
+    ASSERT_TRUE(readFileContent(dir / "old.ini", content, error));
+    EXPECT_EQ(content, "");
+
+    struct TCase {
+        std::string path;
+        std::uint32_t error;
+    };
+    const TCase cases[] = {
+        {dir / "missing/below.ini", Quendo::Platform::ERROR_PATH_NOT_FOUND},
+        {dir / "folder", Quendo::Platform::windowsErrorFromErrno(EISDIR)},
+        {"/dev/full", Quendo::Platform::ERROR_DISK_FULL},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        error = 0;
+        EXPECT_FALSE(writeFileContent(c.path, "x", error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace

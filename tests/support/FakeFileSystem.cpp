@@ -176,4 +176,26 @@ bool TFakeFileSystem::describeEntry(const std::string& path, Platform::TFindEntr
     return false;
 }
 
+Platform::ePathKind TFakeFileSystem::pathKind(const std::string& path) const {
+    if (FFolders.contains(resolve(withDelimiter(path)))) return Platform::ePathKind::FOLDER;
+    Platform::TFindEntry entry;
+    std::uint32_t error = 0;
+    return describeEntry(stripDelimiter(path), entry, error) ? Platform::ePathKind::FILE
+                                                             : Platform::ePathKind::MISSING;
+}
+
+std::string TFakeFileSystem::canonicalPath(const std::string& path) const {
+    switch (pathKind(path)) {
+        case Platform::ePathKind::FOLDER:
+            return stripDelimiter(resolve(withDelimiter(path)));
+        case Platform::ePathKind::FILE: {
+            const auto [parent, name] = splitPath(stripDelimiter(path));
+            return resolve(parent) + name;
+        }
+        case Platform::ePathKind::MISSING:
+            break;
+    }
+    return {};
+}
+
 }  // namespace Quendo::Testing

@@ -1,7 +1,8 @@
 #pragma once
-// An in-memory file system for walker tests, with injectable failures that a
-// real disk cannot show on demand (a folder that vanishes, a listing that breaks
-// down, an entry whose details cannot be read, a handle that cannot be closed).
+// An in-memory file system for walker and calculation tests, with injectable
+// failures that a real disk cannot show on demand (a folder that vanishes, a
+// listing that breaks down, an entry whose details cannot be read, a handle that
+// cannot be closed).
 // Paths use "/" and folders are named with a trailing "/". Entries are listed in
 // the order they were added. Set up on one thread; listings may then be opened
 // and read on several threads at once, as the walker does.
@@ -42,6 +43,10 @@ public:
                                                              std::uint32_t& error) const override;
     bool describeEntry(const std::string& path, Platform::TFindEntry& entry,
                        std::uint32_t& error) const override;
+    // A folder that fails to open is still a folder here, as a folder that may
+    // not be read still is on a disk.
+    Platform::ePathKind pathKind(const std::string& path) const override;
+    std::string canonicalPath(const std::string& path) const override;
 
 private:
     struct TFolder {

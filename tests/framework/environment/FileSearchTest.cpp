@@ -124,7 +124,7 @@ std::error_code causeOf(F f, std::string& message) {
         message = e.what();
         try {
             std::rethrow_exception(e.getInnerException());
-        } catch (const std::filesystem::filesystem_error& cause) {
+        } catch (const std::system_error& cause) {
             return cause.code();
         } catch (...) {
         }

@@ -1,0 +1,199 @@
+// Whole calculations over an in-memory file system: folders that vanish or may
+// not be read, listings that break down, entries that cannot be read, and roots
+// resolved in that file system rather than on the disk.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "calculation/AsyncFileSizeCalculator.h"
+#include "calculation/CalculationStrategy.h"
+#include "platform/ErrorCodes.h"
+#include "tests/calculation/TestEntries.h"
+#include "tests/support/FakeFileSystem.h"
+#include "tests/support/RecordingLogger.h"
+
+namespace Quendo::Testing {
+namespace {
+
+using namespace Quendo::KuvoOnlineCheck;
+using AsyncFileSizeCalculator::TAsyncFileSizeCalculator;
+using ::testing::Each;
+using ::testing::ElementsAreArray;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+
+constexpr std::uint32_t OFFLINE = 0x1000;
+
+class CalculatorFailuresTest : public ::testing::Test {
+protected:
+    // /q/ a.pdf(1000)  sub/ b.txt(200) c.txt(30)  late/ d.txt(4)
+    // /o/ e.txt(50000)
+    // The Quendo folder is /q/; the other sources are /o/ and a folder that is
+    // missing before the walk starts (it adds nothing and is no failure).
+    void SetUp() override {
+        addTree(fs);
+        user->setQuendoDir("/q/");
+        user->setKuvoOnlineDirs({"/o/", "/missing/"});
+    }
+
+    static void addTree(TFakeFileSystem& tree) {
+        tree.addFile("/q/a.pdf", 1000);
+        tree.addFile("/q/sub/b.txt", 200);
+        tree.addFile("/q/sub/c.txt", 30);
+        tree.addFile("/q/late/d.txt", 4);
+        tree.addFile("/o/e.txt", 50000);
+    }
+
+    // Runs a whole calculation over fs; it must finish without breaking down.
+    Common::TAsyncFileWalkStatusRef run(TAsyncFileSizeCalculator& calculator) {
+        calculator.start();
+        for (int i = 0; i < 3000 && !calculator.getStatus()->isFinished(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto status = calculator.getStatus();
+        EXPECT_TRUE(status->isFinished());
+        EXPECT_FALSE(status->isAborted()) << status->getAbortReason();
+        return status;
+    }
+
+    TAsyncFileSizeCalculator calculator() { return calculator(fs); }
+    TAsyncFileSizeCalculator calculator(const TFakeFileSystem& tree) {
+        return TAsyncFileSizeCalculator(
+            user, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger,
+            tree);
+    }
+
+    TFakeFileSystem fs;
+    std::shared_ptr<TTestFilter> filter = std::make_shared<TTestFilter>();
+    std::shared_ptr<InfoContainer::TUserInfo> user = std::make_shared<InfoContainer::TUserInfo>();
+    std::shared_ptr<TRecordingLogger> logger = std::make_shared<TRecordingLogger>();
+};
+
+// Every failure is counted, logged with its path and code, and passed over: the
+// rest of the folder, the folders after it and the other roots are still counted.
+TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
+    const struct {
+        const char* what;
+        std::function<void(TFakeFileSystem&)> inject;
+        std::uint64_t quendoBytes;
+        std::uint64_t otherBytes;
+        std::vector<std::string> paths;
+        std::string logged;
+    } cases[] = {
+        // Listed in /q/, gone when its own listing is opened.
+        {"folder vanishes mid-walk",
+         [](auto& f) { f.failOpen("/q/sub", Platform::ERROR_PATH_NOT_FOUND); },
+         1004,
+         50000,
+         {"/q/sub/"},
+         "Error visiting '/q/sub/': 3, skipping ..."},
+        {"folder may not be read",
+         [](auto& f) { f.failOpen("/q/sub", Platform::ERROR_ACCESS_DENIED); },
+         1004,
+         50000,
+         {"/q/sub/"},
+         "Error visiting '/q/sub/': 5, skipping ..."},
+        // What was listed before the breakdown counts; the breakdown names no path.
+        {"listing breaks down mid-way",
+         [](auto& f) { f.failListingAfter("/q/sub", 1, Platform::ERROR_IO_DEVICE); },
+         1204,
+         50000,
+         {},
+         "Error visiting '': 1117, skipping ..."},
+        {"entry cannot be read",
+         [](auto& f) { f.failEntry("/q/sub/b.txt", Platform::ERROR_ACCESS_DENIED); },
+         1034,
+         50000,
+         {"/q/sub/b.txt"},
+         "Error visiting '/q/sub/b.txt': 5, skipping ..."},
+        {"another root may not be read",
+         [](auto& f) { f.failOpen("/o", Platform::ERROR_ACCESS_DENIED); },
+         1234,
+         0,
+         {"/o/"},
+         "Error visiting '/o/': 5, skipping ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFakeFileSystem tree;
+        addTree(tree);
+        c.inject(tree);
+        logger = std::make_shared<TRecordingLogger>();
+        auto calc = calculator(tree);
+        const auto status = run(calc);
+        EXPECT_EQ(status->getQuendoOrgFileSize().get(), c.quendoBytes);
+        EXPECT_EQ(status->getAdditionalOrgFileSize().get(), c.otherBytes);
+        EXPECT_EQ(calc.getUnreadableFolders().count, 1u);
+        EXPECT_EQ(calc.getUnreadableFolders().paths, c.paths);
+        EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR), ElementsAreArray({c.logged}));
+        EXPECT_EQ(tree.openListings(), 0);
+    }
+}
+
+// Every failure counts, but only the first few paths are kept.
+TEST_F(CalculatorFailuresTest, KeepsTheFirstUnreadablePathsAndCountsAll) {
+    constexpr std::size_t kept = AsyncFileSizeCalculator::TUnreadableFolders::UNREADABLE_PATHS_KEPT;
+    for (std::size_t i = 0; i < kept + 2; ++i) {
+        const std::string folder = "/q/locked" + std::to_string(i);
+        fs.addFile(folder + "/x.txt", 7);
+        fs.failOpen(folder, Platform::ERROR_ACCESS_DENIED);
+    }
+    auto calc = calculator();
+    const auto status = run(calc);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u);
+    EXPECT_EQ(calc.getUnreadableFolders().count, kept + 2);
+    EXPECT_THAT(calc.getUnreadableFolders().paths, SizeIs(kept));
+    EXPECT_THAT(calc.getUnreadableFolders().paths, Each(StartsWith("/q/locked")));
+}
+
+// Roots are examined and resolved in the calculator's file system: a root given
+// as a link is followed, a file root counts through its resolved path, and a
+// folder reached twice counts once.
+TEST_F(CalculatorFailuresTest, RootsAreResolvedInTheGivenFileSystem) {
+    fs.addFolderLink("/l", "/o");
+    using V = std::vector<std::string>;
+    const V cases[] = {
+        {"/l/"},
+        {"/l/e.txt"},
+        {"/o/", "/l/"},
+        {"/l/", "/o/e.txt", "/missing/"},
+    };
+    for (const auto& dirs : cases) {
+        SCOPED_TRACE(::testing::PrintToString(dirs));
+        user->setKuvoOnlineDirs(dirs);
+        auto calc = calculator();
+        const auto status = run(calc);
+        EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u);
+        EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 50000u);
+        EXPECT_EQ(calc.getUnreadableFolders().count, 0u);
+    }
+}
+
+TEST_F(CalculatorFailuresTest, OfflineFilesAreIgnored) {
+    fs.addFile("/q/cloud.pdf", 999, OFFLINE);
+    auto calc = calculator();
+    const auto status = run(calc);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u);
+    EXPECT_EQ(status->getTotalFilesExamined(), 5u);
+    EXPECT_EQ(status->getCurrentFilesProcessed(), 5u);
+}
+
+// The folders the walk does not enter are measured in the same file system.
+TEST_F(CalculatorFailuresTest, MeasuresLinkedFoldersInTheGivenFileSystem) {
+    fs.addFolderLink("/q/link", "/o");
+    auto calc = calculator();
+    calc.setMeasureExcluded(true);
+    run(calc);
+    const auto details = calc.getDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_THAT(details->excludedFolders, SizeIs(1));
+    EXPECT_EQ(details->excludedFolders[0].path, "/q/link");
+    EXPECT_EQ(details->excludedFolders[0].size, (CalculationDetails::TFileSum{1, 50000}));
+}
+
+}  // namespace
+}  // namespace Quendo::Testing

@@ -194,7 +194,7 @@ void TAsyncFileSizeCalculator::abort() {
 
 TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
     {
-        std::lock_guard lock(FStatusLock);
+        Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
         if (FCurrentStatus) return FCurrentStatus;
     }
     const PublishedProgress::TProgress progress = FProgress.read();
@@ -361,7 +361,7 @@ void TAsyncFileSizeCalculator::updateStatus() {
         auto status = std::make_shared<const TAsyncFileWalkStatus>(
             FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
             FAdditionalFileSize, FAdditionalOrgFileSize, true, FIsAborted);
-        std::lock_guard lock(FStatusLock);
+        Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
         FCurrentStatus = std::move(status);
     } catch (const std::exception& e) {
         FLogger->catching(&e);
@@ -376,12 +376,12 @@ void TAsyncFileSizeCalculator::breakDown(const std::string& reason) {
     FBrokenDown = true;
     auto status =
         std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed, FTotalFiles, reason);
-    std::lock_guard lock(FStatusLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
     FCurrentStatus = std::move(status);
 }
 
 std::shared_ptr<const TCalculationDetails> TAsyncFileSizeCalculator::getDetails() const {
-    std::lock_guard lock(FStatusLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
     return FDetails;
 }
 
@@ -441,7 +441,7 @@ void TAsyncFileSizeCalculator::publishDetails() {
         details = FolderMeasurement::measureExcludedFolders(std::move(details), FIsAborted);
     }
     auto published = std::make_shared<const TCalculationDetails>(std::move(details));
-    std::lock_guard lock(FStatusLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
     FDetails = std::move(published);
 }
 

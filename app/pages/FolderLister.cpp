@@ -72,9 +72,9 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
         eListing outcome = eListing::FAILED;
         std::vector<std::string> found;
         try {
-            const auto listed = folders
-                                    ? TFilesystemWalker::getDirectories(folder, {}, 0, false, fileSystem())
-                                    : TFilesystemWalker::getFiles(folder, {}, 0, false, fileSystem());
+            const auto listed =
+                folders ? TFilesystemWalker::getDirectories(folder, {}, 0, false, fileSystem())
+                        : TFilesystemWalker::getFiles(folder, {}, 0, false, fileSystem());
             outcome = eListing::LISTED;
             if (folders && listed.isPresent()) found = listed.get();
         } catch (...) {

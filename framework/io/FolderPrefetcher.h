@@ -85,8 +85,8 @@ private:
     const unsigned FWorkerCount;
     const std::size_t FWindow;
     mutable Lang::Synchronization::TMutex FLock;
-    std::condition_variable FWorkAvailable;     // a slot became PENDING in the window, or stop
-    std::condition_variable FSlotDone;          // a slot became DONE
+    std::condition_variable FWorkAvailable;  // a slot became PENDING in the window, or stop
+    std::condition_variable FSlotDone;       // a slot became DONE
     std::deque<std::shared_ptr<TSlot>> FSlots QUENDO_GUARDED_BY(FLock);
     std::atomic<bool> FStop{false};
     std::vector<std::thread> FWorkers;  // started on the second queued folder

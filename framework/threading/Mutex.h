@@ -66,15 +66,15 @@ public:
     }
     // Waits until ready() answers true; ready runs with the mutex held.
     template <typename TPredicate>
-    void wait(std::condition_variable& condition, TPredicate ready)
-        QUENDO_NO_THREAD_SAFETY_ANALYSIS {
+    void wait(std::condition_variable& condition,
+              TPredicate ready) QUENDO_NO_THREAD_SAFETY_ANALYSIS {
         while (!ready()) wait(condition);
     }
     // As wait(condition, ready), giving up after timeout; answers ready()'s last answer.
     template <typename TRep, typename TPeriod, typename TPredicate>
     bool waitFor(std::condition_variable& condition,
-                 const std::chrono::duration<TRep, TPeriod>& timeout, TPredicate ready)
-        QUENDO_NO_THREAD_SAFETY_ANALYSIS {
+                 const std::chrono::duration<TRep, TPeriod>& timeout,
+                 TPredicate ready) QUENDO_NO_THREAD_SAFETY_ANALYSIS {
         std::unique_lock native(FMutex.FMutex, std::adopt_lock);
         const bool result = condition.wait_for(native, timeout, ready);
         native.release();

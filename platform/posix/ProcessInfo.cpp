@@ -84,8 +84,11 @@ namespace {
 // gettid is a system call, and loggers ask for every item. A forked child is a new
 // thread with the forking thread's thread-local values, so it forgets the number.
 thread_local std::uint32_t tThreadId = 0;
-void forgetThreadIdInChild() noexcept { tThreadId = 0; }
-[[maybe_unused]] const int kForgetInChild = ::pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
+void forgetThreadIdInChild() noexcept {
+    tThreadId = 0;
+}
+[[maybe_unused]] const int kForgetInChild =
+    ::pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
 
 }  // namespace
 

@@ -11,8 +11,8 @@ TAnonExceptionEventHandler checked(TAnonExceptionEventHandler handler) {
 }
 }  // namespace
 
-TAnonymousExceptionEventHandler::TAnonymousExceptionEventHandler(
-    QObject* owner, TAnonExceptionEventHandler handler)
+TAnonymousExceptionEventHandler::TAnonymousExceptionEventHandler(QObject* owner,
+                                                                 TAnonExceptionEventHandler handler)
     : TApplicationExceptionHandlerBase(owner), FHandler(checked(std::move(handler))) {}
 
 void TAnonymousExceptionEventHandler::handleException(QObject* sender, std::exception_ptr error) {

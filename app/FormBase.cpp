@@ -17,8 +17,8 @@ namespace Quendo::KuvoOnlineCheck::GUI::Form::Base {
 
 namespace {
 
-using Quendo::System::Application::ExceptionHandlerBase::guarded;
 using HelpLinks::eKundenURL;
+using Quendo::System::Application::ExceptionHandlerBase::guarded;
 
 constexpr int WINDOW_WIDTH = 854;
 constexpr int WINDOW_HEIGHT = 572;
@@ -67,9 +67,8 @@ void TAFKuvoOnlineCheckBase::applyLook() {
 
 void TAFKuvoOnlineCheckBase::connectActions() {
     const auto on = [this](QAction* action, void (TAFKuvoOnlineCheckBase::*handler)()) {
-        connect(action, &QAction::triggered, this, guarded(this, [this, handler] {
-                    (this->*handler)();
-                }));
+        connect(action, &QAction::triggered, this,
+                guarded(this, [this, handler] { (this->*handler)(); }));
     };
     on(FUi.ActionZurueck, &TAFKuvoOnlineCheckBase::ActionZurueckExecute);
     on(FUi.ActionWeiter, &TAFKuvoOnlineCheckBase::ActionWeiterExecute);
@@ -80,8 +79,7 @@ void TAFKuvoOnlineCheckBase::connectActions() {
     on(FUi.ActionJa, &TAFKuvoOnlineCheckBase::ActionJaExecute);
     on(FUi.ActionNein, &TAFKuvoOnlineCheckBase::ActionNeinExecute);
     on(FUi.ActionBerechnen, &TAFKuvoOnlineCheckBase::ActionBerechnenExecute);
-    on(FUi.ActionKundenbereichOeffnen,
-       &TAFKuvoOnlineCheckBase::ActionKundenbereichOeffnenExecute);
+    on(FUi.ActionKundenbereichOeffnen, &TAFKuvoOnlineCheckBase::ActionKundenbereichOeffnenExecute);
     connect(FUi.ToolButton, &QToolButton::clicked, this,
             guarded(this, [this] { ToolButtonClick(); }));
 
@@ -161,34 +159,52 @@ void TAFKuvoOnlineCheckBase::frameChanged(QObject*) {
 
 QAction* TAFKuvoOnlineCheckBase::abbrechenActionFor(eButtonAction action) const {
     switch (action) {
-        case eButtonAction::Abbrechen: return FUi.ActionAbbrechen;
-        case eButtonAction::Fertig: return FUi.ActionFertig;
-        case eButtonAction::Beenden: return FUi.ActionBeenden;
-        default: return nullptr;
+        case eButtonAction::Abbrechen:
+            return FUi.ActionAbbrechen;
+        case eButtonAction::Fertig:
+            return FUi.ActionFertig;
+        case eButtonAction::Beenden:
+            return FUi.ActionBeenden;
+        default:
+            return nullptr;
     }
 }
 
 QAction* TAFKuvoOnlineCheckBase::weiterActionFor(eButtonAction action) const {
     switch (action) {
-        case eButtonAction::Weiter: return FUi.ActionWeiter;
-        case eButtonAction::Berechnen: return FUi.ActionBerechnen;
-        case eButtonAction::Fortsetzen: return FUi.ActionFortsetzen;
-        case eButtonAction::Beenden: return FUi.ActionBeenden;
-        case eButtonAction::KundenBereichOeffnen: return FUi.ActionKundenbereichOeffnen;
-        case eButtonAction::Wiederholen: return FUi.ActionWiederholen;
-        case eButtonAction::Ja: return FUi.ActionJa;
-        default: return nullptr;
+        case eButtonAction::Weiter:
+            return FUi.ActionWeiter;
+        case eButtonAction::Berechnen:
+            return FUi.ActionBerechnen;
+        case eButtonAction::Fortsetzen:
+            return FUi.ActionFortsetzen;
+        case eButtonAction::Beenden:
+            return FUi.ActionBeenden;
+        case eButtonAction::KundenBereichOeffnen:
+            return FUi.ActionKundenbereichOeffnen;
+        case eButtonAction::Wiederholen:
+            return FUi.ActionWiederholen;
+        case eButtonAction::Ja:
+            return FUi.ActionJa;
+        default:
+            return nullptr;
     }
 }
 
 QAction* TAFKuvoOnlineCheckBase::zurueckActionFor(eButtonAction action) const {
     switch (action) {
-        case eButtonAction::Zurueck: return FUi.ActionZurueck;
-        case eButtonAction::Fortsetzen: return FUi.ActionFortsetzen;
-        case eButtonAction::Beenden: return FUi.ActionBeenden;
-        case eButtonAction::Wiederholen: return FUi.ActionWiederholen;
-        case eButtonAction::Nein: return FUi.ActionNein;
-        default: return nullptr;
+        case eButtonAction::Zurueck:
+            return FUi.ActionZurueck;
+        case eButtonAction::Fortsetzen:
+            return FUi.ActionFortsetzen;
+        case eButtonAction::Beenden:
+            return FUi.ActionBeenden;
+        case eButtonAction::Wiederholen:
+            return FUi.ActionWiederholen;
+        case eButtonAction::Nein:
+            return FUi.ActionNein;
+        default:
+            return nullptr;
     }
 }
 
@@ -227,10 +243,17 @@ void TAFKuvoOnlineCheckBase::updateButtons() {
         }
     }
     switch (model.getButtonFocus()) {
-        case Common::eButton::BACK: FUi.btnZurueck->setFocus(); break;
-        case Common::eButton::NEXT: FUi.btnWeiter->setFocus(); break;
-        case Common::eButton::CANCEL: FUi.btnAbbrechen->setFocus(); break;
-        case Common::eButton::NONE: break;
+        case Common::eButton::BACK:
+            FUi.btnZurueck->setFocus();
+            break;
+        case Common::eButton::NEXT:
+            FUi.btnWeiter->setFocus();
+            break;
+        case Common::eButton::CANCEL:
+            FUi.btnAbbrechen->setFocus();
+            break;
+        case Common::eButton::NONE:
+            break;
     }
 }
 
@@ -269,7 +292,9 @@ void TAFKuvoOnlineCheckBase::ActionAbbrechenExecute() {
     updateButtons();
 }
 
-void TAFKuvoOnlineCheckBase::ActionFertigExecute() { QCoreApplication::exit(0); }
+void TAFKuvoOnlineCheckBase::ActionFertigExecute() {
+    QCoreApplication::exit(0);
+}
 
 bool TAFKuvoOnlineCheckBase::event(QEvent* event) {
     const bool handled = QWidget::event(event);

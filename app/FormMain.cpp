@@ -1,17 +1,18 @@
 #include "app/FormMain.h"
 
+#include <cxxabi.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <cxxabi.h>
 #include <memory>
 
 #include "app/AnonymousExceptionEventHandler.h"
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/MessageBox.h"
-#include "app/Pictures.h"
 #include "app/Model.h"
+#include "app/Pictures.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
 #include "framework/lang/ExceptionText.h"
@@ -40,7 +41,9 @@ QString contactLines() {
 }
 
 // The logger, taken afresh for every entry: the window may be gone already.
-Base::TLoggerRef logger() { return TLogManager::getLogger(LOGGER_NAME); }
+Base::TLoggerRef logger() {
+    return TLogManager::getLogger(LOGGER_NAME);
+}
 
 // The name of the type of the exception being handled.
 std::string currentExceptionTypeName() {
@@ -104,8 +107,7 @@ void TAFMain::handleFatalException(QObject*, std::exception_ptr error) {
 }
 
 int TAFMain::run(int& argc, char** argv) {
-    using Quendo::System::Application::AnonymousExceptionEventHandler::
-        TAnonExceptionEventHandler;
+    using Quendo::System::Application::AnonymousExceptionEventHandler::TAnonExceptionEventHandler;
     using Quendo::System::Application::AnonymousExceptionEventHandler::
         TAnonymousExceptionEventHandler;
     using Quendo::System::Lang::SmartPointer::TSmartPtr;
@@ -123,7 +125,8 @@ int TAFMain::run(int& argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("KuvoOnlineCheck"));
         // Lets the desktop match the window to the installed desktop entry and its icon.
         QGuiApplication::setDesktopFileName(QStringLiteral("de.quendo.KuvoOnlineCheck"));
-        QGuiApplication::setWindowIcon(QIcon(Pictures::render(Pictures::APP_ICON, QSize(256, 256))));
+        QGuiApplication::setWindowIcon(
+            QIcon(Pictures::render(Pictures::APP_ICON, QSize(256, 256))));
         Quendo::Controls::Look::applyApplicationLook();
         dmimg::DMIMG1 = new dmimg::TDMIMG1(&application);
         auto handlerComponent = TSmartPtr<TAnonymousExceptionEventHandler>::Create(

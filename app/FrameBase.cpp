@@ -10,8 +10,8 @@ namespace {
 constexpr int DESIGN_SHIFT = 20;
 }
 
-TFrameBase::TFrameBase(std::shared_ptr<IModel> model,
-                       std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger)
+TFrameBase::TFrameBase(std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer,
+                       TLoggerRef logger)
     : QWidget(nullptr),
       FLogger(Quendo::System::Logging::NullLogger::orNullLogger(std::move(logger))),
       FModel(std::move(model)),

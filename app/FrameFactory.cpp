@@ -33,7 +33,7 @@ TFrameBase* TFrameFactory::createFrame() const {
             return new WeitereOrdner::TFrameWeitereOrdner(FModel, FInfoContainer, FLogger);
         case eNextFrame::WeitereOrdnerAuswahl:
             return new WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl(FModel, FInfoContainer,
-                                                                          FLogger);
+                                                                        FLogger);
         case eNextFrame::Berechnung:
             return new Berechnung::TFrameBerechnung(FModel, FInfoContainer, FLogger);
         case eNextFrame::Ergebnis:

@@ -14,12 +14,15 @@ TUrlOpener& opener() {
 }  // namespace
 
 void openKundenURL(eKundenURL id) {
-    const std::string url = Quendo::Communication::Common::URLProvider::Service::TURLProvider::getURL(id);
+    const std::string url =
+        Quendo::Communication::Common::URLProvider::Service::TURLProvider::getURL(id);
     const QUrl address(QString::fromStdString(url));
     if (opener()) return opener()(address);
     QDesktopServices::openUrl(address);
 }
 
-void setUrlOpener(TUrlOpener value) { opener() = std::move(value); }
+void setUrlOpener(TUrlOpener value) {
+    opener() = std::move(value);
+}
 
 }  // namespace Quendo::KuvoOnlineCheck::GUI::HelpLinks

@@ -17,6 +17,8 @@ void showError(const QString& text, const QString& caption) {
     box.exec();
 }
 
-void setPresenter(TPresenter value) { presenter() = std::move(value); }
+void setPresenter(TPresenter value) {
+    presenter() = std::move(value);
+}
 
 }  // namespace Quendo::KuvoOnlineCheck::GUI::MessageBox

@@ -2,7 +2,9 @@
 
 namespace Quendo::KuvoOnlineCheck::GUI::Model {
 
-TModel::TModel() { resetDefault(); }
+TModel::TModel() {
+    resetDefault();
+}
 
 void TModel::resetDefault() {
     FButtonWeiterZulaessig = true;

@@ -106,7 +106,9 @@ TDMIMG1::~TDMIMG1() {
     if (DMIMG1 == this) DMIMG1 = nullptr;
 }
 
-void TDMIMG1::DataModuleCreate() { ImageList1->LoadIconsFromResource(FSilent); }
+void TDMIMG1::DataModuleCreate() {
+    ImageList1->LoadIconsFromResource(FSilent);
+}
 
 TImageList* TDMIMGImagelistProvider::getImagelist() const {
     return DMIMG1 != nullptr ? DMIMG1->ImageList1 : nullptr;

@@ -8,13 +8,17 @@
 
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::Bench {
 
 namespace {
+
+using Quendo::System::Lang::Synchronization::TMutex;
+using Quendo::System::Lang::Synchronization::TMutexGuard;
 
 class TFloorQueue {
 public:
@@ -22,8 +26,9 @@ public:
 
     // The next folder to list; false when every folder is listed.
     bool take(std::string& folder) {
-        std::unique_lock lock(FLock);
-        FChanged.wait(lock, [this] { return !FFolders.empty() || FBusy == 0; });
+        TMutexGuard lock(FLock);
+        lock.wait(FChanged,
+                  [this]() QUENDO_REQUIRES(FLock) { return !FFolders.empty() || FBusy == 0; });
         if (FFolders.empty()) return false;
         folder = std::move(FFolders.front());
         FFolders.pop_front();
@@ -33,7 +38,7 @@ public:
     // Hands in the sub-folders found in a listed folder.
     void done(std::vector<std::string>& found) {
         {
-            std::lock_guard lock(FLock);
+            TMutexGuard lock(FLock);
             for (auto& folder : found) FFolders.push_back(std::move(folder));
             --FBusy;
         }
@@ -42,10 +47,10 @@ public:
     }
 
 private:
-    std::mutex FLock;
+    TMutex FLock;
     std::condition_variable FChanged;
-    std::deque<std::string> FFolders;
-    unsigned FBusy = 0;
+    std::deque<std::string> FFolders QUENDO_GUARDED_BY(FLock);
+    unsigned FBusy QUENDO_GUARDED_BY(FLock) = 0;
 };
 
 void listFolder(const std::string& folder, std::vector<std::string>& found, TFloorWalk& sums) {

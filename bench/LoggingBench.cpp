@@ -58,8 +58,8 @@ std::uint64_t countLines(const fs::path& folder, std::uint64_t& bytes) {
 }
 
 TRun runOnce(int producers, std::uint64_t items) {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("kuvo-bench-logging-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("kuvo-bench-logging-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     TRun run{};
     std::vector<double> callerSeconds(static_cast<std::size_t>(producers));
@@ -91,7 +91,8 @@ TRun runOnce(int producers, std::uint64_t items) {
     fs::remove_all(folder);
     if (lines != total) {
         std::fprintf(stderr, "lost items: %llu written of %llu\n",
-                     static_cast<unsigned long long>(lines), static_cast<unsigned long long>(total));
+                     static_cast<unsigned long long>(lines),
+                     static_cast<unsigned long long>(total));
         std::exit(1);
     }
     double caller = 0;

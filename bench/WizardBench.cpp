@@ -87,10 +87,13 @@ int main(int argc, char** argv) {
 
     std::sort(gaps.begin(), gaps.end());
     const auto at = [&gaps](double share) {
-        return gaps.empty() ? 0.0 : gaps[static_cast<std::size_t>(share * static_cast<double>(gaps.size() - 1))];
+        return gaps.empty()
+                   ? 0.0
+                   : gaps[static_cast<std::size_t>(share * static_cast<double>(gaps.size() - 1))];
     };
     std::printf("calculation to result page: %.2f s\n", seconds);
-    std::printf("GUI timer ticks (10 ms): %zu, gap median %.1f ms, 99th percentile %.1f ms, max %.1f ms\n",
-                gaps.size(), at(0.5), at(0.99), gaps.empty() ? 0.0 : gaps.back());
+    std::printf(
+        "GUI timer ticks (10 ms): %zu, gap median %.1f ms, 99th percentile %.1f ms, max %.1f ms\n",
+        gaps.size(), at(0.5), at(0.99), gaps.empty() ? 0.0 : gaps.back());
     return 0;
 }

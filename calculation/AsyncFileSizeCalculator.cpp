@@ -195,7 +195,7 @@ void TAsyncFileSizeCalculator::abort() {
 
 TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
     {
-        std::lock_guard lock(FStatusLock);
+        Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
         if (FCurrentStatus) return FCurrentStatus;
     }
     const PublishedProgress::TProgress progress = FProgress.read();
@@ -206,9 +206,10 @@ TAsyncFileWalkStatusRef TAsyncFileSizeCalculator::getStatus() const {
 }
 
 bool TAsyncFileSizeCalculator::waitUntilFinished(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(FStatusLock);
-    return FFinalStatusPublished.wait_for(lock, timeout,
-                                          [this] { return FCurrentStatus != nullptr; });
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
+    return lock.waitFor(FFinalStatusPublished, timeout, [this]() QUENDO_REQUIRES(FStatusLock) {
+        return FCurrentStatus != nullptr;
+    });
 }
 
 std::size_t TAsyncFileSizeCalculator::TFolderIdentityHash::operator()(
@@ -369,7 +370,7 @@ void TAsyncFileSizeCalculator::updateStatus() {
             FCurrentFilesProcessed, FTotalFiles, FQuendoFileSize, FQuendoOrgFileSize,
             FAdditionalFileSize, FAdditionalOrgFileSize, true, FIsAborted);
         {
-            std::lock_guard lock(FStatusLock);
+            Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
             FCurrentStatus = std::move(status);
         }
         FFinalStatusPublished.notify_all();
@@ -387,14 +388,14 @@ void TAsyncFileSizeCalculator::breakDown(const std::string& reason) {
     auto status =
         std::make_shared<const TAsyncFileWalkStatus>(FCurrentFilesProcessed, FTotalFiles, reason);
     {
-        std::lock_guard lock(FStatusLock);
+        Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
         FCurrentStatus = std::move(status);
     }
     FFinalStatusPublished.notify_all();
 }
 
 std::shared_ptr<const TCalculationDetails> TAsyncFileSizeCalculator::getDetails() const {
-    std::lock_guard lock(FStatusLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
     return FDetails;
 }
 
@@ -455,7 +456,7 @@ void TAsyncFileSizeCalculator::publishDetails() {
             FolderMeasurement::measureExcludedFolders(std::move(details), FIsAborted, FFileSystem);
     }
     auto published = std::make_shared<const TCalculationDetails>(std::move(details));
-    std::lock_guard lock(FStatusLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FStatusLock);
     FDetails = std::move(published);
 }
 

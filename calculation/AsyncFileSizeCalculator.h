@@ -35,7 +35,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +50,7 @@
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
 #include "framework/logging/Logging.h"
+#include "framework/threading/Mutex.h"
 #include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator {
@@ -184,7 +184,7 @@ private:
     std::atomic<bool> FIsRunning{false};
     std::atomic<bool> FIsAborted{false};
     // The final snapshot; null while the walk has not finished.
-    TAsyncFileWalkStatusRef FCurrentStatus;  // guarded by FStatusLock
+    TAsyncFileWalkStatusRef FCurrentStatus QUENDO_GUARDED_BY(FStatusLock);
     PublishedProgress::TPublishedProgress FProgress;
     const std::shared_ptr<const ICalculationStrategy> FCalculationStrategy;
     std::uint64_t FQuendoFileSize = 0;
@@ -192,7 +192,7 @@ private:
     std::uint64_t FAdditionalFileSize = 0;
     std::uint64_t FAdditionalOrgFileSize = 0;
     std::thread FFileWalkingTask;
-    mutable std::mutex FStatusLock;
+    mutable Quendo::System::Lang::Synchronization::TMutex FStatusLock;
     mutable std::condition_variable FFinalStatusPublished;
     std::shared_ptr<TSizeDictionary> FExtSizesMap;
     // As FExtSizesMap, for the files outside the Quendo folder.
@@ -221,8 +221,8 @@ private:
     ExclusionLedger::TExclusionLedger FLedger;
     bool FMeasureExcluded = false;
     bool FKeepDetails = true;
-    std::shared_ptr<const CalculationDetails::TCalculationDetails>
-        FDetails;  // guarded by FStatusLock
+    std::shared_ptr<const CalculationDetails::TCalculationDetails> FDetails
+        QUENDO_GUARDED_BY(FStatusLock);
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator

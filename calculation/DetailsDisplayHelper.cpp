@@ -71,8 +71,9 @@ std::string getHeadroomText(const TPackageHeadroom& headroom, double compressedB
     if (over) text += ": mehr als das Paket fasst, denn die Empfehlung rundet auf ganze GB";
     text += ".";
     if (headroom.nextUnit == Common::KOU_NONE) {
-        if (!over) text += " Bis das Paket voll ist, bleiben " +
-                           getSizeText(static_cast<double>(headroom.bytesToNext)) + ".";
+        if (!over)
+            text += " Bis das Paket voll ist, bleiben " +
+                    getSizeText(static_cast<double>(headroom.bytesToNext)) + ".";
         return text + " Ein größeres Paket gibt es nicht.";
     }
     if (over) return text + " Nächstes Paket: " + getUnitDisplayText(headroom.nextUnit) + ".";

@@ -16,7 +16,8 @@ std::optional<TPackageHeadroom> getPackageHeadroom(double compressedBytes, eKuvo
                                         std::end(Common::KUVO_ONLINE_UNITS), unit);
     if (next != std::end(Common::KUVO_ONLINE_UNITS)) headroom.nextUnit = *next;
     if (compressedBytes < packageBytes) {
-        headroom.bytesToNext = static_cast<std::uint64_t>(std::floor(packageBytes - compressedBytes));
+        headroom.bytesToNext =
+            static_cast<std::uint64_t>(std::floor(packageBytes - compressedBytes));
     }
     return headroom;
 }

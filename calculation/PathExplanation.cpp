@@ -166,10 +166,10 @@ void TPathExplainer::explainEntry(const Platform::TFindEntry& entry,
         if (exclusion.cause == eExclusionCause::EXCLUDED_FOLDER) {
             explanation.pattern = exclusion.excludedFolder;
         } else if (exclusion.rule != nullptr) {
-            const std::string_view tested = exclusion.cause == eExclusionCause::FOLDER_RULE &&
-                                                    !explanation.isFolder
-                                                ? Platform::folderOfPath(explanation.path)
-                                                : std::string_view(explanation.path);
+            const std::string_view tested =
+                exclusion.cause == eExclusionCause::FOLDER_RULE && !explanation.isFolder
+                    ? Platform::folderOfPath(explanation.path)
+                    : std::string_view(explanation.path);
             describeRule(*exclusion.rule, tested, explanation);
         }
         return;
@@ -181,9 +181,8 @@ void TPathExplainer::explainEntry(const Platform::TFindEntry& entry,
     }
     const std::string_view name = Platform::nameOfPath(explanation.path);
     const auto dot = name.rfind('.');
-    explanation.rate =
-        FStrategy->getCompressionRate(dot == std::string_view::npos ? std::string_view{}
-                                                                    : name.substr(dot));
+    explanation.rate = FStrategy->getCompressionRate(
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot));
     explanation.compressedBytes = FStrategy->estimateCompressedSize(data);
 }
 

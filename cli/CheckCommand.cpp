@@ -83,8 +83,8 @@ std::string defaultFilterFile() {
 }
 
 // The filter rules for quendoDir: from filterFile when given, else from the document
-// the wizard would use (FilterDocument.h), else the embedded one. Null after telling err why none could
-// be made.
+// the wizard would use (FilterDocument.h), else the embedded one. Null after telling err why none
+// could be made.
 std::shared_ptr<const IKuvoOnlineFilter> loadFilter(const std::optional<std::string>& filterFile,
                                                     const std::string& quendoDir,
                                                     const TLoggerRef& logger, std::ostream& err) {
@@ -315,10 +315,9 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     const auto details =
         detailsSource && !commandLine.brief ? detailsSource() : TDetailsSource::result_type();
     if (commandLine.json) {
-        console.out << ResultReport::formatResultJson(commandLine.quendoDir.value_or(""),
-                                                      commandLine.sources, status,
-                                                      results.getRecommendedUnit(), unreadable,
-                                                      details.get());
+        console.out << ResultReport::formatResultJson(
+            commandLine.quendoDir.value_or(""), commandLine.sources, status,
+            results.getRecommendedUnit(), unreadable, details.get());
     } else {
         console.out << ResultReport::formatResultText(results, status.getCurrentFilesProcessed(),
                                                       withAdditionalSources, unreadable);

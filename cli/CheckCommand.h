@@ -49,8 +49,8 @@ struct TConsole {
     Platform::IInterruptSource* interrupts = nullptr;
     // The program's logger; null: nothing is logged. With --diagnostics the entries
     // also go to err.
-    std::shared_ptr<Quendo::System::Logging::Logging::ILogger<
-        Quendo::System::Logging::Common::TLogItem>>
+    std::shared_ptr<
+        Quendo::System::Logging::Logging::ILogger<Quendo::System::Logging::Common::TLogItem>>
         logger;
 };
 

@@ -12,7 +12,7 @@ TDiagnosticsLogger::TDiagnosticsLogger(std::ostream& out,
 }
 
 void TDiagnosticsLogger::flush() {
-    std::lock_guard lock(FLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FLock);
     FOut.flush();
 }
 
@@ -26,7 +26,7 @@ void TDiagnosticsLogger::handleItem(const TLogItem& item) {
         text += msg[i];
     }
     text += '\n';
-    std::lock_guard lock(FLock);
+    Quendo::System::Lang::Synchronization::TMutexGuard lock(FLock);
     FOut << text;
     FOut.flush();
 }

@@ -7,11 +7,11 @@
 // the main thread); each entry is written whole under a lock. Nothing else may
 // write to the stream while the logger is in use.
 
-#include <mutex>
 #include <ostream>
 
 #include "framework/logging/Common.h"
 #include "framework/logging/LoggerBase.h"
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::DiagnosticsLogger {
 
@@ -28,8 +28,8 @@ protected:
     void handleFinalize() override {}
 
 private:
-    std::mutex FLock;
-    std::ostream& FOut;  // guarded by FLock
+    Quendo::System::Lang::Synchronization::TMutex FLock;
+    std::ostream& FOut QUENDO_GUARDED_BY(FLock);
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::DiagnosticsLogger

@@ -75,8 +75,7 @@ std::string nameRow(const std::string& name, const std::string& values) {
     return label + "\n" + std::string(DETAIL_WIDTH, ' ') + values + "\n";
 }
 
-std::string detailRow(const std::string& name, const std::string& files,
-                      const std::string& size) {
+std::string detailRow(const std::string& name, const std::string& files, const std::string& size) {
     return nameRow(name, padLeft(files, FILES_WIDTH) + padLeft(size, COMPRESSED_WIDTH));
 }
 
@@ -151,35 +150,34 @@ void addDetailsJson(Json& json, const TCalculationDetails& details, double compr
     }
     Json folders = Json::array();
     for (const auto& folder : details.excludedFolders) {
-        folders.push_back({{"path", folder.path},
-                           {"kind", ReportJson::kindOf(folder.cause)},
-                           {"rule", folder.rule.empty() ? Json(nullptr) : Json(folder.rule)},
-                           {"files", folder.size ? Json(folder.size->files) : Json(nullptr)},
-                           {"originalBytes", folder.size ? Json(folder.size->bytes) : Json(nullptr)}});
+        folders.push_back(
+            {{"path", folder.path},
+             {"kind", ReportJson::kindOf(folder.cause)},
+             {"rule", folder.rule.empty() ? Json(nullptr) : Json(folder.rule)},
+             {"files", folder.size ? Json(folder.size->files) : Json(nullptr)},
+             {"originalBytes", folder.size ? Json(folder.size->bytes) : Json(nullptr)}});
     }
     json["excluded"] = {{"rules", std::move(rules)}, {"folders", std::move(folders)}};
     json["largestFolders"] = sizeEntriesJson(details.largestFolders, "path");
     json["largestTypes"] = sizeEntriesJson(details.largestTypes, "type");
     const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
-    json["package"] = {
-        {"usedShare", headroom ? Json(headroom->usedShare) : Json(nullptr)},
-        {"nextPackageGB", headroom && headroom->nextUnit != Common::KOU_NONE
-                              ? Json(static_cast<unsigned>(headroom->nextUnit))
-                              : Json(nullptr)},
-        {"bytesToNext", headroom ? Json(headroom->bytesToNext) : Json(nullptr)}};
+    json["package"] = {{"usedShare", headroom ? Json(headroom->usedShare) : Json(nullptr)},
+                       {"nextPackageGB", headroom && headroom->nextUnit != Common::KOU_NONE
+                                             ? Json(static_cast<unsigned>(headroom->nextUnit))
+                                             : Json(nullptr)},
+                       {"bytesToNext", headroom ? Json(headroom->bytesToNext) : Json(nullptr)}};
 }
 
 }  // namespace
 
 std::string formatDetailsText(const TCalculationDetails& details, double compressedBytes,
-                              Common::eKuvoOnlineUnit recommendedUnit,
-                              bool withAdditionalSources) {
+                              Common::eKuvoOnlineUnit recommendedUnit, bool withAdditionalSources) {
     std::string text = "\n" + padRight("Von der Sicherung ausgenommen", DETAIL_WIDTH) +
                        padLeft("Dateien", FILES_WIDTH) + padLeft("Original", COMPRESSED_WIDTH) +
                        "\n";
     if (withAdditionalSources) {
-        text += "Quendo Ordner:\n" + ledgerRows(details, true) +
-                "Weitere Sicherungsquellen:\n" + ledgerRows(details, false);
+        text += "Quendo Ordner:\n" + ledgerRows(details, true) + "Weitere Sicherungsquellen:\n" +
+                ledgerRows(details, false);
     } else {
         text += ledgerRows(details, true);
     }

@@ -17,6 +17,12 @@ if(KUVO_SANITIZE STREQUAL "address")
   add_link_options(-fsanitize=address,undefined)
 elseif(KUVO_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # g++ warns that ThreadSanitizer does not model std::atomic_thread_fence. The
+  # fences (calculation/PublishedProgress.h) only order accesses to atomics, on
+  # which the sanitizer never reports, so it misses nothing there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-tsan)
+  endif()
   add_link_options(-fsanitize=thread)
 elseif(NOT KUVO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "KUVO_SANITIZE must be empty, 'address' or 'thread', not '${KUVO_SANITIZE}'")

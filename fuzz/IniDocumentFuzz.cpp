@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(second.loadFromStream(again));
     FUZZ_CHECK(written(second) == text);
     if (parts.size() == 3 && first.valueExists(parts[0], parts[1])) {
-        FUZZ_CHECK(second.readString(parts[0], parts[1], "") == first.readString(parts[0], parts[1], ""));
+        FUZZ_CHECK(second.readString(parts[0], parts[1], "") ==
+                   first.readString(parts[0], parts[1], ""));
     }
     return 0;
 }

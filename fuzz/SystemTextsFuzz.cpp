@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Quendo::Platform::Posix;
     const std::string_view text = Quendo::Fuzzing::asText(data, size);
 
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     const auto mounts = parseMountInfo(text);
     FUZZ_CHECK(mounts.size() <= lines);
     for (const TMountEntry& mount : mounts) {

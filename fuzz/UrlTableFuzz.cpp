@@ -39,9 +39,10 @@ const std::string& programFolder() {
 }
 
 const std::string& secret() {
-    static const std::string recovered = Quendo::Common::Utils::Encryption::Password::
-        deobfuscatePassword(KUVO_URL_CONFIG_OBFUSCATED_SECRET, KUVO_URL_CONFIG_DERIVATION_TEXT_1,
-                            KUVO_URL_CONFIG_DERIVATION_TEXT_2);
+    static const std::string recovered =
+        Quendo::Common::Utils::Encryption::Password::deobfuscatePassword(
+            KUVO_URL_CONFIG_OBFUSCATED_SECRET, KUVO_URL_CONFIG_DERIVATION_TEXT_1,
+            KUVO_URL_CONFIG_DERIVATION_TEXT_2);
     return recovered;
 }
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // an empty payload
     }
     {
-        std::ofstream file(programFolder() + "/url.fuzz.config", std::ios::binary | std::ios::trunc);
+        std::ofstream file(programFolder() + "/url.fuzz.config",
+                           std::ios::binary | std::ios::trunc);
         file << token;
         FUZZ_CHECK(file.good());
     }

@@ -62,8 +62,11 @@ int main(int argc, char** argv) {
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const QSizeF drawn = QSizeF(renderer.defaultSize()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
-        renderer.render(&painter, QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn));
+        const QSizeF drawn =
+            QSizeF(renderer.defaultSize()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+        renderer.render(
+            &painter,
+            QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn));
     }
     if (!hasVisiblePixel(image)) return fail(std::string("the drawing renders empty: ") + argv[1]);
     if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {

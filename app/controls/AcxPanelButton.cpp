@@ -24,8 +24,8 @@ void TAcxPanelButton::paintEvent(QPaintEvent*) {
     if (FGlyph.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize size = FGlyph.deviceIndependentSize().toSize().scaled(this->size(),
-                                                                       Qt::KeepAspectRatio);
+    const QSize size =
+        FGlyph.deviceIndependentSize().toSize().scaled(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.drawPixmap(target, FGlyph);
 }

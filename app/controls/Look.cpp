@@ -11,7 +11,9 @@ QFont font(const QString& family, int pixelSize, bool bold) {
     return result;
 }
 
-QFont bodyFont() { return font(FAMILY_MS_SANS_SERIF, 13); }
+QFont bodyFont() {
+    return font(FAMILY_MS_SANS_SERIF, 13);
+}
 
 void applyApplicationLook() {
     for (const QString& family : {FAMILY_MS_SANS_SERIF, FAMILY_TAHOMA, FAMILY_ARIAL}) {

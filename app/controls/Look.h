@@ -11,9 +11,13 @@
 namespace Quendo::Controls::Look {
 
 // The brand red of the title, the red line and a pressed link.
-inline QColor brandRed() { return QColor(211, 1, 52); }
+inline QColor brandRed() {
+    return QColor(211, 1, 52);
+}
 // The system's "three-dimensional dark shadow": headlines and links at rest.
-inline QColor darkShadow() { return QColor(105, 105, 105); }
+inline QColor darkShadow() {
+    return QColor(105, 105, 105);
+}
 
 inline const QString FAMILY_MS_SANS_SERIF = QStringLiteral("Microsoft Sans Serif");
 inline const QString FAMILY_TAHOMA = QStringLiteral("Tahoma");

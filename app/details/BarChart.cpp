@@ -20,7 +20,9 @@ qreal entryHeight(const QFontMetricsF& metrics) {
 
 }  // namespace
 
-QColor barColor() { return QColor(84, 110, 140); }
+QColor barColor() {
+    return QColor(84, 110, 140);
+}
 
 qreal barChartHeight(std::size_t count, const QFont& font) {
     const QFontMetricsF metrics(font);

@@ -88,8 +88,7 @@ void TDetailsDialog::showDetails() {
     FUi.barPaket->setHeadroom(headroomOf(results), compressedTotalOf(results));
     FUi.lbPaketauslastung->setText(headroomTextOf(results));
     const auto details = FInfoContainer->getCalculationDetails();
-    FUi.tabDetails->setTabEnabled(FUi.tabDetails->indexOf(FUi.tabAusgenommen),
-                                  details.isPresent());
+    FUi.tabDetails->setTabEnabled(FUi.tabDetails->indexOf(FUi.tabAusgenommen), details.isPresent());
     if (!details.isPresent()) {
         FUi.chartOrdner->hide();
         FUi.chartDateitypen->hide();
@@ -118,8 +117,9 @@ void TDetailsDialog::fillFolders(const CalculationDetails::TCalculationDetails& 
     if (!unmeasured && !details.excludedFolders.empty()) {
         const QSignalBlocker quiet(FUi.chkMessen);
         FUi.chkMessen->setChecked(std::any_of(
-            details.excludedFolders.begin(), details.excludedFolders.end(),
-            [](const auto& folder) { return folder.cause == CalculationDetails::eExclusionCause::LINK; }));
+            details.excludedFolders.begin(), details.excludedFolders.end(), [](const auto& folder) {
+                return folder.cause == CalculationDetails::eExclusionCause::LINK;
+            }));
     }
 }
 
@@ -153,9 +153,8 @@ void TDetailsDialog::measurementFinished(InfoContainer::TCalculationDetailsRef m
 }
 
 void TDetailsDialog::saveReport() {
-    const QString suggested =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
-        REPORT_FILE;
+    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                              QLatin1Char('/') + REPORT_FILE;
     const QString path = chooseSaveFile(this, suggested);
     if (path.isEmpty()) return;
     QFile file(path);
@@ -166,9 +165,10 @@ void TDetailsDialog::saveReport() {
     if (!written) {
         FLogger->error("Cannot write the report " + path.toStdString() + ": " +
                        file.errorString().toStdString());
-        MessageBox::showError(QStringLiteral("Das Ergebnis konnte nicht gespeichert werden:\n%1\n%2")
-                                  .arg(path, file.errorString()),
-                              QStringLiteral("Ergebnis speichern"));
+        MessageBox::showError(
+            QStringLiteral("Das Ergebnis konnte nicht gespeichert werden:\n%1\n%2")
+                .arg(path, file.errorString()),
+            QStringLiteral("Ergebnis speichern"));
         return;
     }
     FLogger->info("Report written to " + path.toStdString());

@@ -10,9 +10,13 @@ using CalculationDetails::eExclusionCause;
 using CalculationDetails::TFileSum;
 using CalculationDetails::TSizeEntry;
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
-QString sizeText(double bytes) { return text(DetailsDisplayHelper::getSizeText(bytes)); }
+QString sizeText(double bytes) {
+    return text(DetailsDisplayHelper::getSizeText(bytes));
+}
 
 std::vector<TBar> barsOf(const std::vector<TSizeEntry>& entries, bool types) {
     std::vector<TBar> bars;

@@ -21,7 +21,9 @@ QString unitText(KuvoOnlineCheck::Common::eKuvoOnlineUnit unit) {
 
 }  // namespace
 
-qreal headroomBarHeight(const QFont& font) { return QFontMetricsF(font).height() * 2.6; }
+qreal headroomBarHeight(const QFont& font) {
+    return QFontMetricsF(font).height() * 2.6;
+}
 
 void paintHeadroomBar(QPainter& painter, const QRectF& rect,
                       const std::optional<TPackageHeadroom>& headroom, double compressedBytes,
@@ -38,11 +40,11 @@ void paintHeadroomBar(QPainter& painter, const QRectF& rect,
         return;
     }
     const double package = static_cast<double>(headroom->unit) * PACKAGE_GB_BYTES;
-    const double scaleEnd = std::max(
-        {package, compressedBytes,
-         headroom->nextUnit == KuvoOnlineCheck::Common::KOU_NONE
-             ? package
-             : static_cast<double>(headroom->nextUnit) * PACKAGE_GB_BYTES});
+    const double scaleEnd =
+        std::max({package, compressedBytes,
+                  headroom->nextUnit == KuvoOnlineCheck::Common::KOU_NONE
+                      ? package
+                      : static_cast<double>(headroom->nextUnit) * PACKAGE_GB_BYTES});
     const auto x = [&](double bytes) { return rect.left() + rect.width() * bytes / scaleEnd; };
     const QRectF bar(rect.left(), rect.top(), rect.width(), line * 1.2);
 

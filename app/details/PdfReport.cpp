@@ -23,8 +23,8 @@ namespace Quendo::KuvoOnlineCheck::GUI::Details {
 
 namespace {
 
-using KuvoOnlineCheck::Common::TSizeDisplayHelper;
 using DetailsDisplayHelper::getSizeText;
+using KuvoOnlineCheck::Common::TSizeDisplayHelper;
 using Quendo::System::Windows::AComputerName::TAComputerName;
 
 // The text width of an A4 page with 2 cm margins, in the document's pixels (1/96 in).
@@ -37,7 +37,9 @@ constexpr std::size_t FOLDERS_SHOWN = 12;
 const QUrl HEADROOM_IMAGE(QStringLiteral("report:headroom"));
 const QUrl CHARTS_IMAGE(QStringLiteral("report:charts"));
 
-QString html(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+QString html(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped();
+}
 
 QString cell(const QString& text, bool right = false) {
     return QStringLiteral("<td%1>%2</td>")
@@ -47,9 +49,9 @@ QString cell(const QString& text, bool right = false) {
 QString headerRow(const QStringList& titles, int leftColumns) {
     QString row = QStringLiteral("<tr>");
     for (int i = 0; i < titles.size(); ++i) {
-        row += QStringLiteral("<th align=\"%1\">%2</th>")
-                   .arg(i < leftColumns ? QStringLiteral("left") : QStringLiteral("right"),
-                        titles[i]);
+        row +=
+            QStringLiteral("<th align=\"%1\">%2</th>")
+                .arg(i < leftColumns ? QStringLiteral("left") : QStringLiteral("right"), titles[i]);
     }
     return row + QStringLiteral("</tr>");
 }
@@ -90,13 +92,13 @@ QImage headroomImage(const TReportContent& content) {
 
 QImage chartsImage(const CalculationDetails::TCalculationDetails& details) {
     const QFont font = imageFont();
-    const qreal height = barChartHeight(
-        std::max(details.largestFolders.size(), details.largestTypes.size()), font);
+    const qreal height =
+        barChartHeight(std::max(details.largestFolders.size(), details.largestTypes.size()), font);
     QImage image = newImage(TEXT_WIDTH, height);
     QPainter painter(&image);
     const qreal half = (TEXT_WIDTH - 24) / 2.0;
-    paintBarChart(painter, QRectF(0, 0, half, height), TITLE_LARGEST_FOLDERS,
-                  folderBars(details), font);
+    paintBarChart(painter, QRectF(0, 0, half, height), TITLE_LARGEST_FOLDERS, folderBars(details),
+                  font);
     paintBarChart(painter, QRectF(half + 24, 0, half, height), TITLE_LARGEST_TYPES,
                   typeBars(details), font);
     return image;
@@ -122,10 +124,9 @@ QString resultSection(const TReportContent& content) {
     const auto size = [](double bytes, const char* smallestUnit) {
         return html(TSizeDisplayHelper::getBeautifiedSizeString(bytes, 0, smallestUnit));
     };
-    QString text = QStringLiteral("<h2>Ergebnis</h2>") + tableStart() +
-                   headerRow({QString(), QStringLiteral("Original"),
-                              QStringLiteral("Komprimiert")},
-                             1);
+    QString text =
+        QStringLiteral("<h2>Ergebnis</h2>") + tableStart() +
+        headerRow({QString(), QStringLiteral("Original"), QStringLiteral("Komprimiert")}, 1);
     text += QStringLiteral("<tr>") + cell(QStringLiteral("Größe Quendo Ordner:")) +
             cell(size(results.getQuendoOrgDirSize(), "  "), true) +
             cell(size(results.getQuendoDirSize(), "  "), true) + QStringLiteral("</tr>");
@@ -134,9 +135,11 @@ QString resultSection(const TReportContent& content) {
                 cell(size(results.getAdditionalOrgDirsSize(), "KB"), true) +
                 cell(size(results.getAdditionalDirsSize(), "KB"), true) + QStringLiteral("</tr>");
     }
-    text += QStringLiteral("</table><p>Wir empfehlen Ihnen mit dem folgenden Paket zu starten: "
-                           "<b>%1</b></p>")
-                .arg(html(KuvoOnlineCheck::Common::getUnitDisplayText(results.getRecommendedUnit())));
+    text +=
+        QStringLiteral(
+            "</table><p>Wir empfehlen Ihnen mit dem folgenden Paket zu starten: "
+            "<b>%1</b></p>")
+            .arg(html(KuvoOnlineCheck::Common::getUnitDisplayText(results.getRecommendedUnit())));
     return text;
 }
 
@@ -190,8 +193,8 @@ QString ledgerSection(const TReportContent& content) {
 TReportContent reportContentOf(const InfoContainer::IInfoContainer& container) {
     TReportContent content;
     content.created = QDateTime::currentDateTime();
-    content.computerName = QString::fromStdString(
-        TAComputerName::GetComputerNameEx(Quendo::System::Windows::AComputerName::ComputerNameDnsHostname));
+    content.computerName = QString::fromStdString(TAComputerName::GetComputerNameEx(
+        Quendo::System::Windows::AComputerName::ComputerNameDnsHostname));
     content.version = QStringLiteral(KUVO_VERSION);
     const auto user = container.getUserInfo();
     content.quendoDir = user->getQuendoDir();
@@ -210,16 +213,17 @@ std::unique_ptr<QTextDocument> buildReportDocument(const TReportContent& content
     QFont font(Quendo::Controls::Look::FAMILY_ARIAL);
     font.setPointSizeF(9.5);
     document->setDefaultFont(font);
-    document->setDefaultStyleSheet(QStringLiteral(
-        "h1 { font-size: 16pt; color: rgb(211, 1, 52); }"
-        "h2 { font-size: 12pt; color: rgb(105, 105, 105); margin-top: 12px; }"
-        "h3 { font-size: 10pt; margin-top: 6px; }"
-        "th { font-weight: bold; }"
-        "p.meta { color: rgb(105, 105, 105); }"
-        ".kind { color: rgb(105, 105, 105); font-size: 8pt; }"));
+    document->setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: 16pt; color: rgb(211, 1, 52); }"
+                       "h2 { font-size: 12pt; color: rgb(105, 105, 105); margin-top: 12px; }"
+                       "h3 { font-size: 10pt; margin-top: 6px; }"
+                       "th { font-weight: bold; }"
+                       "p.meta { color: rgb(105, 105, 105); }"
+                       ".kind { color: rgb(105, 105, 105); font-size: 8pt; }"));
     QString text = QStringLiteral("<h1>Kuvo Online – Speicherbedarf</h1>");
-    text += QStringLiteral("<p class=\"meta\">Erstellt am %1 um %2 Uhr auf dem Computer %3 mit "
-                           "Kuvo-Online-Check %4</p>")
+    text += QStringLiteral(
+                "<p class=\"meta\">Erstellt am %1 um %2 Uhr auf dem Computer %3 mit "
+                "Kuvo-Online-Check %4</p>")
                 .arg(content.created.toString(QStringLiteral("dd.MM.yyyy")),
                      content.created.toString(QStringLiteral("HH:mm")),
                      content.computerName.toHtmlEscaped(), content.version.toHtmlEscaped());

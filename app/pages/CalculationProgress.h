@@ -4,8 +4,8 @@
 // GUI thread only.
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "app/Common.h"
 #include "calculation/Common.h"

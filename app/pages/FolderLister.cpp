@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "framework/io/FilesystemWalker.h"
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 
@@ -33,17 +33,18 @@ struct TRequest {
 
 // The way back from the listing threads: they post to the lister only while it lives.
 struct TFolderLister::TChannel {
-    std::mutex lock;
-    QObject* receiver = nullptr;
+    Quendo::System::Lang::Synchronization::TMutex lock;
+    QObject* receiver QUENDO_GUARDED_BY(lock) = nullptr;
 };
 
 TFolderLister::TFolderLister(QObject* parent, int timeLimitMs)
     : QObject(parent), FTimeLimitMs(timeLimitMs), FChannel(std::make_shared<TChannel>()) {
+    const Quendo::System::Lang::Synchronization::TMutexGuard guard(FChannel->lock);
     FChannel->receiver = this;
 }
 
 TFolderLister::~TFolderLister() {
-    const std::lock_guard guard(FChannel->lock);
+    const Quendo::System::Lang::Synchronization::TMutexGuard guard(FChannel->lock);
     FChannel->receiver = nullptr;
 }
 
@@ -71,15 +72,15 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
         eListing outcome = eListing::FAILED;
         std::vector<std::string> found;
         try {
-            const auto listed = folders
-                                    ? TFilesystemWalker::getDirectories(folder, {}, 0, false, fileSystem())
-                                    : TFilesystemWalker::getFiles(folder, {}, 0, false, fileSystem());
+            const auto listed =
+                folders ? TFilesystemWalker::getDirectories(folder, {}, 0, false, fileSystem())
+                        : TFilesystemWalker::getFiles(folder, {}, 0, false, fileSystem());
             outcome = eListing::LISTED;
             if (folders && listed.isPresent()) found = listed.get();
         } catch (...) {
             // The folder cannot be listed; FAILED says so.
         }
-        const std::lock_guard guard(channel->lock);
+        const Quendo::System::Lang::Synchronization::TMutexGuard guard(channel->lock);
         if (channel->receiver == nullptr) return;
         QMetaObject::invokeMethod(
             channel->receiver,

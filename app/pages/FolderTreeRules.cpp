@@ -35,7 +35,8 @@ bool isAboveQuendoFolder(const std::string& path, const std::string& quendoDir) 
 
 bool isHiddenName(const std::string& path) {
     std::string_view name = path;
-    while (name.size() > 1 && name.back() == Quendo::Platform::PATH_DELIMITER) name.remove_suffix(1);
+    while (name.size() > 1 && name.back() == Quendo::Platform::PATH_DELIMITER)
+        name.remove_suffix(1);
     name = Quendo::Platform::nameOfPath(name);
     return name.size() > 1 && name.front() == '.' && name != "..";
 }
@@ -62,14 +63,16 @@ bool isOfferedDrive(const std::string& root, const IResourceInfo& drive) {
 
 std::string driveDisplayText(const std::string& root, const IResourceInfo& drive) {
     std::string folder = root;
-    while (folder.size() > 1 && folder.back() == Quendo::Platform::PATH_DELIMITER) folder.pop_back();
+    while (folder.size() > 1 && folder.back() == Quendo::Platform::PATH_DELIMITER)
+        folder.pop_back();
     return drive.getConnectionName() + " (" + folder + ")";
 }
 
 std::string driveOf(const std::string& folder, const std::vector<std::string>& roots) {
     std::string found;
     for (const std::string& root : roots) {
-        if (root.size() > found.size() && startsWith(normalisedPath(folder), normalisedPath(root))) {
+        if (root.size() > found.size() &&
+            startsWith(normalisedPath(folder), normalisedPath(root))) {
             found = root;
         }
     }
@@ -81,7 +84,8 @@ std::vector<std::string> chainToQuendoFolder(const std::string& driveRoot,
     if (quendoDir.empty() || !isAboveQuendoFolder(driveRoot, quendoDir)) return {};
     std::vector<std::string> chain;
     std::string path = Quendo::Platform::withTrailingDelimiter(driveRoot);
-    std::string_view rest = std::string_view(quendoDir).substr(std::min(quendoDir.size(), path.size()));
+    std::string_view rest =
+        std::string_view(quendoDir).substr(std::min(quendoDir.size(), path.size()));
     while (!rest.empty()) {
         const auto end = rest.find(Quendo::Platform::PATH_DELIMITER);
         const std::string_view part = rest.substr(0, end);

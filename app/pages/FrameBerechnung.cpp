@@ -37,8 +37,7 @@ struct TPollGuard {
 }  // namespace
 
 TFrameBerechnung::TFrameBerechnung(std::shared_ptr<IModel> model,
-                                   std::shared_ptr<IInfoContainer> infoContainer,
-                                   TLoggerRef logger)
+                                   std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger)
     : TDesignedFrame(std::move(model), std::move(infoContainer), std::move(logger)),
       PollStatusTimer(new QTimer(this)) {
     // The bar keeps its width whatever the page's size.

@@ -3,9 +3,9 @@
 // shows that it runs (a bar sweeping every 30 seconds and the number of files
 // checked) by polling the calculator every 300 ms, and when it has finished stores
 // the result and its details, logs a summary and asks to be left for the result
-// page (the page is removed then). A calculation that broke down raises its reason on the GUI thread,
-// where the application's exception display ends the program. "Abbrechen" stops
-// the timer, then aborts the calculation.
+// page (the page is removed then). A calculation that broke down raises its reason on the GUI
+// thread, where the application's exception display ends the program. "Abbrechen" stops the timer,
+// then aborts the calculation.
 //
 // GUI thread only; the calculation shares nothing with this page but its snapshots.
 

@@ -15,7 +15,8 @@ using Quendo::KuvoOnlineCheck::Common::TSizeDisplayHelper;
 using Quendo::System::Application::ExceptionHandlerBase::guarded;
 
 QString sizeText(double bytes, const std::string& smallestUnit) {
-    return QString::fromStdString(TSizeDisplayHelper::getBeautifiedSizeString(bytes, 0, smallestUnit));
+    return QString::fromStdString(
+        TSizeDisplayHelper::getBeautifiedSizeString(bytes, 0, smallestUnit));
 }
 
 }  // namespace

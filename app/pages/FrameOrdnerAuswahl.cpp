@@ -4,8 +4,8 @@
 
 #include "app/ExceptionHandlerBase.h"
 #include "app/Pictures.h"
-#include "calculation/filter/FilterDocument.h"
 #include "calculation/InstallDirValidation.h"
+#include "calculation/filter/FilterDocument.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 
@@ -21,8 +21,7 @@ const QString DIALOG_TITLE = QStringLiteral("Verzeichnisauswahl");
 const std::string DEFAULT_START_FOLDER = "/srv/quendo/";
 
 QString systemFolderDialog(QWidget* parent, const QString& title, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(parent, title, startFolder,
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
 }
 
 TFrameOrdnerAuswahl::TFolderDialog& folderDialog() {
@@ -103,7 +102,8 @@ void TFrameOrdnerAuswahl::btnVerzeichnisSuchenClick() {
 
 void TFrameOrdnerAuswahl::beforeNext() {
     const auto userInfo = FInfoContainer->getUserInfo();
-    if (auto filter = KuvoOnlineFilter::FilterDocument::loadFilterRules(userInfo->getQuendoDir(), FLogger)) {
+    if (auto filter =
+            KuvoOnlineFilter::FilterDocument::loadFilterRules(userInfo->getQuendoDir(), FLogger)) {
         userInfo->setKuvoOnlineFilter(std::move(filter));
     }
 }

@@ -26,8 +26,8 @@ public:
 
     // Asks the user for a folder; tests replace it. Answers the chosen folder, or an
     // empty text when the user cancelled.
-    using TFolderDialog = std::function<QString(QWidget* parent, const QString& title,
-                                                const QString& startFolder)>;
+    using TFolderDialog =
+        std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>;
     // The system's folder dialog by default; an empty dialog restores it.
     static void setFolderDialog(TFolderDialog dialog);
 

@@ -12,8 +12,8 @@ TFrameWeitereOrdner::TFrameWeitereOrdner(std::shared_ptr<IModel> model,
                                          std::shared_ptr<IInfoContainer> infoContainer,
                                          TLoggerRef logger)
     : TDesignedFrame(std::move(model), std::move(infoContainer), std::move(logger)) {
-    for (QRadioButton* button : {static_cast<QRadioButton*>(FUi.rbtNein),
-                                 static_cast<QRadioButton*>(FUi.rbtJa)}) {
+    for (QRadioButton* button :
+         {static_cast<QRadioButton*>(FUi.rbtNein), static_cast<QRadioButton*>(FUi.rbtJa)}) {
         connect(button, &QRadioButton::clicked, this,
                 guarded(this, [this] { selectionChanged(); }));
     }

@@ -31,10 +31,10 @@ constexpr int ROLE_IMAGE = Qt::UserRole + 1;
 constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
 
 const char* const IMAGE_FILES[] = {
-    "tree-0-this-pc.svg",     "tree-1-folder.svg",        "tree-2-local-drive.svg",
-    "tree-3-network-drive.svg", "tree-4-unreadable.svg",  "tree-5-quendo-folder.svg",
-    "tree-6-pictures.svg",    "tree-7-desktop.svg",       "tree-8-documents.svg",
-    "tree-9-downloads.svg",   "tree-10-music.svg",        "tree-11-videos.svg"};
+    "tree-0-this-pc.svg",       "tree-1-folder.svg",     "tree-2-local-drive.svg",
+    "tree-3-network-drive.svg", "tree-4-unreadable.svg", "tree-5-quendo-folder.svg",
+    "tree-6-pictures.svg",      "tree-7-desktop.svg",    "tree-8-documents.svg",
+    "tree-9-downloads.svg",     "tree-10-music.svg",     "tree-11-videos.svg"};
 
 struct TKnownFolder {
     Quendo::Platform::eKnownFolder folder;
@@ -63,7 +63,8 @@ int& listingTimeLimit() {
 
 QString nameOf(const std::string& folder) {
     std::string_view path = folder;
-    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER) path.remove_suffix(1);
+    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER)
+        path.remove_suffix(1);
     return QString::fromStdString(std::string(Quendo::Platform::nameOfPath(path)));
 }
 
@@ -86,8 +87,7 @@ int TFrameWeitereOrdnerAuswahl::imageOf(const QTreeWidgetItem& node) {
 }
 
 TFrameWeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl(
-    std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer,
-    TLoggerRef logger)
+    std::shared_ptr<IModel> model, std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger)
     : TDesignedFrame(std::move(model), std::move(infoContainer), std::move(logger)),
       FLister(new FolderLister::TFolderLister(this, listingTimeLimit())) {
     for (const char* file : IMAGE_FILES) {
@@ -124,7 +124,8 @@ void TFrameWeitereOrdnerAuswahl::init() {
     }
     FDoCheckedChangingCheck = true;
     if (FQuendoNode != nullptr) {
-        for (QTreeWidgetItem* node = FQuendoNode->parent(); node != nullptr; node = node->parent()) {
+        for (QTreeWidgetItem* node = FQuendoNode->parent(); node != nullptr;
+             node = node->parent()) {
             node->setExpanded(true);
         }
         FUi.DirBrowserTreeView->scrollToItem(FQuendoNode);
@@ -171,8 +172,8 @@ QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::addNode(QTreeWidgetItem* parent, co
     const auto userInfo = FInfoContainer->getUserInfo();
     if (!folder.empty() && isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
         const auto filter = userInfo->getKuvoOnlineFilter();
-        checked = !filter ||
-                  !filter->isExcludedFolder(Quendo::Platform::withTrailingDelimiter(folder));
+        checked =
+            !filter || !filter->isExcludedFolder(Quendo::Platform::withTrailingDelimiter(folder));
     }
     setCheckQuietly(node, checked ? Qt::Checked : Qt::Unchecked);
     if (isHidden(folder)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
@@ -187,8 +188,9 @@ void TFrameWeitereOrdnerAuswahl::buildTree() {
     QTreeWidgetItem* root = addNode(nullptr, QStringLiteral("Dieser PC"), false, IMAGE_THIS_PC, {});
     setHasChildren(root, true);
 
-    FMappedNetworkDrives = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
-                                                TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+    FMappedNetworkDrives =
+        std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
+            std::string, std::shared_ptr<IResourceInfo>>>();
     if (const auto drives = driveSource()(FLogger)) {
         for (const std::string& key : drives->keysToArray()) {
             const auto& drive = drives->get(key);
@@ -261,20 +263,21 @@ void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
 void TFrameWeitereOrdnerAuswahl::_OnExpanding(QTreeWidgetItem* node) {
     const std::string folder = folderOf(*node);
     if (folder.empty()) return;
-    FLister->listFolders(folder, [this, node](eListing outcome,
-                                              const std::vector<std::string>& folders) {
-        if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
-        if (outcome == eListing::LISTED) {
-            // A late answer after the time limit: the folder is readable after all.
-            if (imageOf(*node) == IMAGE_UNREADABLE) setImage(node, readableImage(folderOf(*node)));
-            addSubFolders(node, folders);
-        } else {
-            setImage(node, IMAGE_UNREADABLE);
-        }
-        const bool hasChildren = node->childCount() > 0;
-        setHasChildren(node, hasChildren);
-        if (!hasChildren) node->setExpanded(false);
-    });
+    FLister->listFolders(
+        folder, [this, node](eListing outcome, const std::vector<std::string>& folders) {
+            if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
+            if (outcome == eListing::LISTED) {
+                // A late answer after the time limit: the folder is readable after all.
+                if (imageOf(*node) == IMAGE_UNREADABLE)
+                    setImage(node, readableImage(folderOf(*node)));
+                addSubFolders(node, folders);
+            } else {
+                setImage(node, IMAGE_UNREADABLE);
+            }
+            const bool hasChildren = node->childCount() > 0;
+            setHasChildren(node, hasChildren);
+            if (!hasChildren) node->setExpanded(false);
+        });
 }
 
 void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
@@ -288,8 +291,8 @@ void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
     const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
     // Sub-folders of a folder the user ticked come ticked; a folder above the Quendo
     // folder owes its tick to the rules inside it, not to the user.
-    const bool checked = node->checkState(COLUMN_TEXT) == Qt::Checked &&
-                         !isLocked(*node) && !isAboveQuendoFolder(folderOf(*node), quendoDir);
+    const bool checked = node->checkState(COLUMN_TEXT) == Qt::Checked && !isLocked(*node) &&
+                         !isAboveQuendoFolder(folderOf(*node), quendoDir);
     const bool lockRule = FDoCheckedChangingCheck;
     FDoCheckedChangingCheck = false;
     bool added = false;
@@ -312,7 +315,8 @@ void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
 }
 
 void TFrameWeitereOrdnerAuswahl::_OnCheckedChanging(QTreeWidgetItem* node) {
-    const auto known = static_cast<Qt::CheckState>(node->data(COLUMN_TEXT, ROLE_KNOWN_STATE).toInt());
+    const auto known =
+        static_cast<Qt::CheckState>(node->data(COLUMN_TEXT, ROLE_KNOWN_STATE).toInt());
     const Qt::CheckState wanted = node->checkState(COLUMN_TEXT);
     if (wanted == known) return;
     if (FDoCheckedChangingCheck && isLocked(*node)) {

@@ -73,8 +73,8 @@ public:
     static int imageOf(const QTreeWidgetItem& node);
 
 private:
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked,
-                             int image, const std::string& folder);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked, int image,
+                             const std::string& folder);
     void buildTree();
     void addDrive(QTreeWidgetItem* root, const std::string& key, const IResourceInfo& drive);
     void addQuendoChain(QTreeWidgetItem* driveNode, const std::string& driveRoot);

@@ -184,8 +184,7 @@ TExclusion TKuvoOnlineFilter::getFolderExclusion(std::string_view directoryPath)
         return TExclusion::inExcludedFolder(*folder);
     }
     if (FExclusionDirRules.empty()) return {};
-    const TRule* rule =
-        firstMatch(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
+    const TRule* rule = firstMatch(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
     if (rule == nullptr) return {};
     return TExclusion::because(eExclusionCause::FOLDER_RULE, rule->item, rule->index);
 }

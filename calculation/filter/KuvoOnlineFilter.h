@@ -30,8 +30,8 @@
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
 
 using FilterItem::TLoggerRef;
-using Interfaces::IFilterItem;
 using Interfaces::eExclusionCause;
+using Interfaces::IFilterItem;
 using Interfaces::IKuvoOnlineFilter;
 using Interfaces::TExclusion;
 using Interfaces::TFilterDictionary;

@@ -101,7 +101,7 @@ void sourcePosition(Dwfl_Module* module, Dwarf_Addr pc, TAddressInfo& info) {
 }  // namespace
 
 TDwarfDebugInfo::TDwarfDebugInfo() {
-    const std::lock_guard<std::mutex> hold(FMutex);
+    const Synchronization::TMutexGuard hold(FMutex);
     FDwfl = dwfl_begin(&gCallbacks);
     reportModules();
 }
@@ -124,7 +124,7 @@ std::vector<TAddressInfo> TDwarfDebugInfo::resolve(const std::vector<std::uintpt
                                                    bool withSymbols) {
     std::vector<TAddressInfo> result;
     result.reserve(addresses.size());
-    const std::lock_guard<std::mutex> hold(FMutex);
+    const Synchronization::TMutexGuard hold(FMutex);
     bool reported = false;
     for (const std::uintptr_t address : addresses) {
         if (withSymbols) {

@@ -15,11 +15,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/threading/Mutex.h"
 #include "framework/threading/ThreadAnnotations.h"
 
 struct Dwfl;
@@ -58,7 +58,7 @@ private:
     TAddressInfo resolveOne(std::uintptr_t address, bool withSymbols, bool& moduleMissing)
         QUENDO_REQUIRES(FMutex);
 
-    std::mutex FMutex;
+    Synchronization::TMutex FMutex;
     Dwfl* FDwfl QUENDO_GUARDED_BY(FMutex);
     // Addresses resolved with symbols.
     std::unordered_map<std::uintptr_t, TAddressInfo> FCache QUENDO_GUARDED_BY(FMutex);

@@ -22,10 +22,10 @@ namespace Quendo::System::Lang::StackTrace::Tracing {
 
 using Common::EStackTraceException;
 using DebugSymbolsSemaphore::TDebugSymbolsSemaphore;
+using ExceptionStackTraceInformation::TExceptionStackTraceInformation;
 using ExceptionText::fullTextOf;
 using ExceptionText::innerOf;
 using ExceptionText::objectOf;
-using ExceptionStackTraceInformation::TExceptionStackTraceInformation;
 using Functional::Monads::IOptional;
 using Functional::Monads::TOptional;
 using StackFrameInfo::formatStackFrame;

@@ -38,7 +38,7 @@ TFolderPrefetcher::TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned w
 
 TFolderPrefetcher::~TFolderPrefetcher() {
     {
-        std::lock_guard lock(FLock);
+        Lang::Synchronization::TMutexGuard lock(FLock);
         FStop = true;
     }
     FWorkAvailable.notify_all();
@@ -57,7 +57,7 @@ void TFolderPrefetcher::push(std::string prefix) {
     slot->contents.prefix = std::move(prefix);
     std::size_t queued;
     {
-        std::lock_guard lock(FLock);
+        Lang::Synchronization::TMutexGuard lock(FLock);
         FSlots.push_back(std::move(slot));
         queued = FSlots.size();
     }
@@ -69,22 +69,22 @@ void TFolderPrefetcher::push(std::string prefix) {
 }
 
 bool TFolderPrefetcher::empty() const {
-    std::lock_guard lock(FLock);
+    Lang::Synchronization::TMutexGuard lock(FLock);
     return FSlots.empty();
 }
 
 // While a worker reads the next folder, the caller reads a later one instead of
 // waiting, so two folders are read at once even with a single worker.
 std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
-    std::unique_lock lock(FLock);
+    Lang::Synchronization::TMutexGuard lock(FLock);
     const auto slot = FSlots.front();
     while (slot->state != eState::DONE) {
         if (slot->state == eState::PENDING) {
-            read(*slot, lock);
+            read(*slot);
         } else if (const auto later = firstPending(); later) {
-            read(*later, lock);
+            read(*later);
         } else {
-            FSlotDone.wait(lock);
+            lock.wait(FSlotDone);
         }
     }
     FSlots.pop_front();
@@ -101,26 +101,26 @@ std::shared_ptr<TFolderPrefetcher::TSlot> TFolderPrefetcher::firstPending() cons
     return nullptr;
 }
 
-void TFolderPrefetcher::read(TSlot& slot, std::unique_lock<std::mutex>& lock) {
+void TFolderPrefetcher::read(TSlot& slot) {
     slot.state = eState::IN_PROGRESS;
-    lock.unlock();
+    FLock.unlock();
     try {
         slot.contents.read(FFileSystem, FStop);
     } catch (const std::bad_alloc&) {
         slot.contents.failError = Platform::ERROR_NOT_ENOUGH_MEMORY;
     }
-    lock.lock();
+    FLock.lock();
     slot.state = eState::DONE;
     FSlotDone.notify_all();
 }
 
 void TFolderPrefetcher::work() {
-    std::unique_lock lock(FLock);
+    Lang::Synchronization::TMutexGuard lock(FLock);
     while (!FStop) {
         if (const auto slot = firstPending(); slot) {
-            read(*slot, lock);
+            read(*slot);
         } else {
-            FWorkAvailable.wait(lock);
+            lock.wait(FWorkAvailable);
         }
     }
 }

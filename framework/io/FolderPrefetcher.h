@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "framework/threading/Mutex.h"
 #include "platform/FileSystem.h"
 
 namespace Quendo::System::IO::FolderPrefetcher {
@@ -78,17 +78,17 @@ private:
     };
     void work();
     // The first folder in the window that nobody reads yet; FLock held.
-    std::shared_ptr<TSlot> firstPending() const;
+    std::shared_ptr<TSlot> firstPending() const QUENDO_REQUIRES(FLock);
     // Reads slot with FLock released meanwhile; FLock held on entry and exit.
-    void read(TSlot& slot, std::unique_lock<std::mutex>& lock);
+    void read(TSlot& slot) QUENDO_REQUIRES(FLock);
 
     const Platform::IFileSystem& FFileSystem;
     const unsigned FWorkerCount;
     const std::size_t FWindow;
-    mutable std::mutex FLock;
-    std::condition_variable FWorkAvailable;     // a slot became PENDING in the window, or stop
-    std::condition_variable FSlotDone;          // a slot became DONE
-    std::deque<std::shared_ptr<TSlot>> FSlots;  // guarded by FLock
+    mutable Lang::Synchronization::TMutex FLock;
+    std::condition_variable FWorkAvailable;  // a slot became PENDING in the window, or stop
+    std::condition_variable FSlotDone;       // a slot became DONE
+    std::deque<std::shared_ptr<TSlot>> FSlots QUENDO_GUARDED_BY(FLock);
     std::atomic<bool> FStop{false};
     std::vector<std::thread> FWorkers;  // started on the second queued folder
 };

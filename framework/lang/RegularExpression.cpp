@@ -96,9 +96,8 @@ std::string TRegularExpression::replace(std::string_view subject,
         const int rc = pcre2_substitute(
             FCode->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
             PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, data.get(),
-            boundedMatchContext(),
-            reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
-            reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
+            boundedMatchContext(), reinterpret_cast<PCRE2_SPTR>(replacement.data()),
+            replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(result.data()), &length);
         if (rc == PCRE2_ERROR_NOMEMORY && length > result.size()) {
             result.assign(length, '\0');
             continue;

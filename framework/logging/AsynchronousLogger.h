@@ -46,6 +46,7 @@
 #include "framework/logging/NullLogger.h"
 #include "framework/threading/CSAdapter.h"
 #include "framework/threading/Collections.h"
+#include "framework/threading/Mutex.h"
 #include "framework/threading/WorkerThread.h"
 
 namespace Quendo::Common::Logging::AsynchronousLogger {
@@ -55,6 +56,7 @@ using Quendo::System::Logging::Common::ILoggerInformation;
 using Quendo::System::Logging::Logging::ILogger;
 using Quendo::System::Logging::Logging::TLoggerBase;
 namespace CSAdapter = Quendo::System::Lang::Synchronization::SRWLock::CSAdapter;
+namespace Synchronization = Quendo::System::Lang::Synchronization;
 namespace Collections = Quendo::System::Threading::Collections;
 namespace WorkerThread = Quendo::System::Threading::WorkerThread;
 
@@ -111,22 +113,22 @@ public:
 
     void setEvent() {
         {
-            std::lock_guard lock(FEventMutex);
+            Synchronization::TMutexGuard lock(FEventMutex);
             FSignalled = true;
         }
         FEvent.notify_all();
     }
     // True when the event was set within timeout milliseconds.
     bool waitForEvent(std::uint32_t timeout) {
-        std::unique_lock lock(FEventMutex);
-        return FEvent.wait_for(lock, std::chrono::milliseconds(timeout),
-                               [this] { return FSignalled; });
+        Synchronization::TMutexGuard lock(FEventMutex);
+        return lock.waitFor(FEvent, std::chrono::milliseconds(timeout),
+                            [this]() QUENDO_REQUIRES(FEventMutex) { return FSignalled; });
     }
 
 private:
-    std::mutex FEventMutex;
+    Synchronization::TMutex FEventMutex;
     std::condition_variable FEvent;
-    bool FSignalled = false;  // guarded by FEventMutex
+    bool FSignalled QUENDO_GUARDED_BY(FEventMutex) = false;
 };
 
 template <typename TItem>
@@ -303,10 +305,7 @@ private:
     void deliverSynchronously() {
         while (FQueueCriticalSection.TryEnter()) {
             {
-                struct TReleaseOnExit {
-                    CSAdapter::TSRWLockCSAdapter& FLock;
-                    ~TReleaseOnExit() { FLock.Release(); }
-                } releaseOnExit{FQueueCriticalSection};
+                CSAdapter::TSRWLockGuard queue(FQueueCriticalSection, std::adopt_lock);
                 try {
                     while (FSynchronizedQueue->size() > 0) {
                         auto entry = FSynchronizedQueue->poll(0);

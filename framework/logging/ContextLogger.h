@@ -39,7 +39,8 @@ using Quendo::System::Logging::Logging::TLoggerBase;
 
 // Builds the output logger of a context name.
 template <typename TItem>
-using TAnonContextLoggerFactory = std::function<std::shared_ptr<ILogger<TItem>>(const std::string&)>;
+using TAnonContextLoggerFactory =
+    std::function<std::shared_ptr<ILogger<TItem>>(const std::string&)>;
 
 // A log item with the name of the context it was logged in. Its own four values are
 // the wrapped item's; the message text is shared, not copied.
@@ -47,10 +48,9 @@ class TContextLogItem final : public TLogItem {
 public:
     // Wraps item without owning it: item must outlive the wrapper.
     TContextLogItem(std::string context, const TLogItem* wrappedLogItem)
-        : TLogItem(requireItem(wrappedLogItem).getSharedMsg(),
-                   requireItem(wrappedLogItem).getThreadID(),
-                   requireItem(wrappedLogItem).getTimestamp(),
-                   requireItem(wrappedLogItem).getLevel()),
+        : TLogItem(
+              requireItem(wrappedLogItem).getSharedMsg(), requireItem(wrappedLogItem).getThreadID(),
+              requireItem(wrappedLogItem).getTimestamp(), requireItem(wrappedLogItem).getLevel()),
           FContext(std::move(context)),
           FWrappedLogItem(wrappedLogItem) {}
 
@@ -115,7 +115,8 @@ protected:
 private:
     using TLoggerReference = std::shared_ptr<ILogger<TItem>>;
 
-    static TAnonContextLoggerFactory<TItem> requireFactory(TAnonContextLoggerFactory<TItem> factory) {
+    static TAnonContextLoggerFactory<TItem> requireFactory(
+        TAnonContextLoggerFactory<TItem> factory) {
         if (!factory) throw System::EArgumentNilException("factory is nil");
         return factory;
     }

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <random>
 
 #include "framework/logging/LogEntryFormat.h"
+#include "framework/threading/Mutex.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -15,12 +15,16 @@ namespace {
 
 using Quendo::System::Lang::Functional::Monads::TOptional;
 
+struct TRandomSource {
+    Quendo::System::Lang::Synchronization::TMutex mutex;
+    std::mt19937 generator QUENDO_GUARDED_BY(mutex){static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count())};
+};
+
 std::uint16_t nextRandom() {
-    static std::mutex mutex;
-    static std::mt19937 generator(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
-    const std::lock_guard<std::mutex> hold(mutex);
-    return static_cast<std::uint16_t>(generator() & 0xFFFF);
+    static TRandomSource source;
+    const Quendo::System::Lang::Synchronization::TMutexGuard hold(source.mutex);
+    return static_cast<std::uint16_t>(source.generator() & 0xFFFF);
 }
 
 std::string dateText(TDateTime timestamp) {

@@ -44,7 +44,7 @@ TLogPipeline::TLogPipeline(std::string moduleFileName, TConfigurationReader conf
       FFactoryTarget(std::make_shared<TFactoryTarget>(this)) {}
 
 TLogPipeline::~TLogPipeline() {
-    std::lock_guard lock(FFactoryTarget->lock);
+    TMutexGuard lock(FFactoryTarget->lock);
     FFactoryTarget->pipeline = nullptr;
 }
 
@@ -80,7 +80,7 @@ void TLogPipeline::shutdown() {
     FAsyncLogger->terminate();
     FNamedLoggers.clear();
     {
-        std::lock_guard files(FFileLoggersLock);
+        TMutexGuard files(FFileLoggersLock);
         FFileLoggers.clear();
     }
     FShutdown = true;
@@ -94,7 +94,7 @@ TLoggerReference TLogPipeline::getAsyncLogger() {
     // loggers); once the pipeline is gone, new contexts get no output.
     auto contextLogger = std::make_shared<ContextLogger::TContextLogger<TLogItem>>(
         [target = FFactoryTarget](const std::string& context) -> TLoggerReference {
-            std::lock_guard lock(target->lock);
+            TMutexGuard lock(target->lock);
             if (target->pipeline == nullptr) return nullptr;
             return target->pipeline->createContextLogger(context);
         });
@@ -196,7 +196,7 @@ TLoggerReference TLogPipeline::createAppenderLogger(const std::string& appender,
 }
 
 TLoggerReference TLogPipeline::getFileLogger(const std::string& path) {
-    std::lock_guard files(FFileLoggersLock);
+    TMutexGuard files(FFileLoggersLock);
     auto& logger = FFileLoggers[path];
     if (!logger) logger = makeOutput<System::Logging::Logging::TFileLogger<TLogItem>>(path);
     return logger;
@@ -205,7 +205,7 @@ TLoggerReference TLogPipeline::getFileLogger(const std::string& path) {
 TLoggerReference TLogPipeline::getCustomLogger() {
     TCustomLoggerSource source;
     {
-        std::lock_guard lock(FCustomLoggerSourceLock);
+        TMutexGuard lock(FCustomLoggerSourceLock);
         source = FCustomLoggerSource;
     }
     TLoggerReference logger = source ? source() : nullptr;
@@ -213,7 +213,7 @@ TLoggerReference TLogPipeline::getCustomLogger() {
 }
 
 void TLogPipeline::setCustomLoggerSource(TCustomLoggerSource source) {
-    std::lock_guard lock(FCustomLoggerSourceLock);
+    TMutexGuard lock(FCustomLoggerSourceLock);
     FCustomLoggerSource = std::move(source);
 }
 

@@ -48,6 +48,7 @@
 #include "framework/logging/RotatingFileLogger.h"
 #include "framework/threading/CSAdapter.h"
 #include "framework/threading/Hashmap.h"
+#include "framework/threading/Mutex.h"
 #include "framework/threading/ThreadAnnotations.h"
 
 namespace Quendo::Common::Logging::Manager {
@@ -104,6 +105,8 @@ public:
 private:
     using TAsyncLogger = AsynchronousLogger::TAsynchronousLogger<TLogItem>;
     using TLock = System::Lang::Synchronization::SRWLock::CSAdapter::TSRWLockCSAdapter;
+    using TMutex = System::Lang::Synchronization::TMutex;
+    using TMutexGuard = System::Lang::Synchronization::TMutexGuard;
 
     // The configuration with the path of its file, as read once.
     struct TConfigurationState {
@@ -115,8 +118,8 @@ private:
     // pipeline goes.
     struct TFactoryTarget {
         explicit TFactoryTarget(TLogPipeline* target) : pipeline(target) {}
-        std::mutex lock;
-        TLogPipeline* pipeline;  // guarded by lock
+        TMutex lock;
+        TLogPipeline* pipeline QUENDO_GUARDED_BY(lock);
     };
 
     TConfigurationState getConfigurationState();
@@ -130,13 +133,15 @@ private:
 
     const std::string FModuleFileName;
     const TConfigurationReader FConfigurationReader;
-    // Guards start, shutdown and the creation of the asynchronous logger.
+    // Guards start, shutdown and the creation of the asynchronous logger. Reentrant
+    // (start and shutdown create the logger under it), which the analysis cannot
+    // model, so it guards no annotated field.
     std::recursive_mutex FControlLock;
     // Guards the creation of named loggers and the reading of the configuration.
     TLock FCreationLock;
     System::Threading::COW::Hashmap::TCOWHashmap<std::string, TLoggerReference> FNamedLoggers;
-    std::mutex FFileLoggersLock;
-    std::map<std::string, TLoggerReference> FFileLoggers;  // guarded by FFileLoggersLock
+    TMutex FFileLoggersLock;
+    std::map<std::string, TLoggerReference> FFileLoggers QUENDO_GUARDED_BY(FFileLoggersLock);
     const TLoggerReference FNullLogger;
     const TLoggerReference FDebugOutputLogger;
     const std::shared_ptr<TFactoryTarget> FFactoryTarget;
@@ -146,8 +151,8 @@ private:
     // Written once under FControlLock, then published through FPublishedAsyncLogger.
     std::shared_ptr<TAsyncLogger> FAsyncLogger;
     std::atomic<TAsyncLogger*> FPublishedAsyncLogger{nullptr};
-    std::mutex FCustomLoggerSourceLock;
-    TCustomLoggerSource FCustomLoggerSource;  // guarded by FCustomLoggerSourceLock
+    TMutex FCustomLoggerSourceLock;
+    TCustomLoggerSource FCustomLoggerSource QUENDO_GUARDED_BY(FCustomLoggerSourceLock);
 };
 
 // The process's pipeline, built on first use with the program's own path and the

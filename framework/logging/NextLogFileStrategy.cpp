@@ -24,7 +24,8 @@ constexpr std::string_view CONTEXT_CHARACTERS_REPLACED = "<>:\"/\\|?*";
 
 std::string filterModuleName(const std::string& moduleFileName,
                              const std::vector<std::shared_ptr<IRegexFilter>>& filters) {
-    const std::string unfiltered = std::string(Quendo::Platform::nameWithoutExtension(moduleFileName));
+    const std::string unfiltered =
+        std::string(Quendo::Platform::nameWithoutExtension(moduleFileName));
     std::string name = unfiltered;
     for (const auto& filter : filters) {
         if (!filter) continue;

@@ -35,7 +35,7 @@ std::string TResourceBundle::TResourceValue<TBytes>::getTypeName() const {
 
 void TResourceBundle::ensureLoaded() {
     if (Finitialized.load(std::memory_order_acquire)) return;
-    const std::lock_guard hold(FCS);
+    const Quendo::System::Lang::Synchronization::TMutexGuard hold(FCS);
     if (Finitialized.load(std::memory_order_relaxed)) return;
     const std::size_t children = Fbundles.size();
     try {

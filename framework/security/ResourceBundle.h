@@ -22,12 +22,12 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/security/ResourceBundleCommon.h"
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::Common::ResourceBundle::Bundle {
 
@@ -78,7 +78,8 @@ private:
     T getValue(const std::string& key);
 
     std::atomic<bool> Finitialized{false};
-    std::mutex FCS;
+    // Serialises the one loading of the table.
+    Quendo::System::Lang::Synchronization::TMutex FCS;
     std::vector<std::shared_ptr<IResourceBundle>> Fbundles;
     std::unordered_map<std::string, std::shared_ptr<const IResourceValue>> Fvalues;
     std::vector<std::string> FKeyOrder;  // Fvalues' keys in the order first added

@@ -19,6 +19,8 @@
 // that holds the adapter answers false. Fields guarded by an adapter are annotated
 // QUENDO_GUARDED_BY(adapter); prefer the scoped guards below to paired calls.
 
+#include <mutex>
+
 #include "framework/threading/Lock.h"
 #include "framework/threading/ThreadAnnotations.h"
 
@@ -70,6 +72,8 @@ public:
     explicit TSRWLockGuard(TSRWLockCSAdapter& lock) QUENDO_ACQUIRE(lock) : FLock(lock) {
         FLock.Acquire();
     }
+    // Takes over a hold the caller already has (e.g. from TryEnter).
+    TSRWLockGuard(TSRWLockCSAdapter& lock, std::adopt_lock_t) QUENDO_REQUIRES(lock) : FLock(lock) {}
     ~TSRWLockGuard() QUENDO_RELEASE() { FLock.Release(); }
     TSRWLockGuard(const TSRWLockGuard&) = delete;
     TSRWLockGuard& operator=(const TSRWLockGuard&) = delete;

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -35,10 +34,13 @@
 #include "framework/logging/Logging.h"
 #include "framework/logging/NullLogger.h"
 #include "framework/threading/CSAdapter.h"
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::System::Threading::Collections {
 
 namespace CSAdapter = Quendo::System::Lang::Synchronization::SRWLock::CSAdapter;
+using Quendo::System::Lang::Synchronization::TMutex;
+using Quendo::System::Lang::Synchronization::TMutexGuard;
 
 // A wait of the queue ended because the queue was closed.
 QUENDO_DECLARE_EXCEPTION(EWaitInterruptedException, Quendo::System::Exception);
@@ -110,9 +112,10 @@ public:
 
     bool offer(T value, std::uint32_t timeout) override {
         {
-            std::unique_lock lock(FCountMutex);
-            if (!waitUntil(lock, FNotFull, timeout,
-                           [this] { return FFreePlaces > 0 || FClosed; })) {
+            TMutexGuard lock(FCountMutex);
+            if (!waitUntil(lock, FNotFull, timeout, [this]() QUENDO_REQUIRES(FCountMutex) {
+                    return FFreePlaces > 0 || FClosed;
+                })) {
                 return false;
             }
             if (FFreePlaces == 0) return false;  // closed while waiting
@@ -129,7 +132,7 @@ public:
         }
         bool closedMeanwhile = false;
         {
-            std::lock_guard lock(FCountMutex);
+            TMutexGuard lock(FCountMutex);
             ++FQueuedValues;
             closedMeanwhile = FClosed;
         }
@@ -141,9 +144,10 @@ public:
     Lang::Functional::Monads::IOptional<T> poll(std::uint32_t timeout) override {
         using Lang::Functional::Monads::TOptional;
         {
-            std::unique_lock lock(FCountMutex);
-            if (!waitUntil(lock, FNotEmpty, timeout,
-                           [this] { return FQueuedValues > 0 || FClosed; })) {
+            TMutexGuard lock(FCountMutex);
+            if (!waitUntil(lock, FNotEmpty, timeout, [this]() QUENDO_REQUIRES(FCountMutex) {
+                    return FQueuedValues > 0 || FClosed;
+                })) {
                 return TOptional<T>::empty();
             }
             if (FQueuedValues == 0) return TOptional<T>::empty();  // closed while waiting
@@ -167,7 +171,7 @@ public:
             FInternalOutQueue.pop_front();
         }
         {
-            std::lock_guard lock(FCountMutex);
+            TMutexGuard lock(FCountMutex);
             ++FFreePlaces;
         }
         FNotFull.notify_one();
@@ -184,7 +188,7 @@ public:
 
     void close() override {
         {
-            std::lock_guard lock(FCountMutex);
+            TMutexGuard lock(FCountMutex);
             if (FClosed) return;
             FClosed = true;
         }
@@ -195,19 +199,19 @@ public:
     }
 
     bool isClosed() const override {
-        std::lock_guard lock(FCountMutex);
+        TMutexGuard lock(FCountMutex);
         return FClosed;
     }
 
 private:
     template <typename Predicate>
-    static bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+    static bool waitUntil(TMutexGuard& lock, std::condition_variable& condition,
                           std::uint32_t timeout, Predicate ready) {
         if (timeout == INFINITE_TIMEOUT) {
-            condition.wait(lock, ready);
+            lock.wait(condition, ready);
             return true;
         }
-        return condition.wait_for(lock, std::chrono::milliseconds(timeout), ready);
+        return lock.waitFor(condition, std::chrono::milliseconds(timeout), ready);
     }
 
     // Values are destroyed outside the locks: a value's destructor may log.
@@ -229,12 +233,12 @@ private:
     const Lang::Functional::Supplier::ISupplier<EWaitInterruptedException>
         FWaitInterruptedSupplier = [] { return EWaitInterruptedException("take was interrupted"); };
 
-    mutable std::mutex FCountMutex;
+    mutable TMutex FCountMutex;
     std::condition_variable FNotFull;
     std::condition_variable FNotEmpty;
-    std::int32_t FFreePlaces;        // guarded by FCountMutex
-    std::int32_t FQueuedValues = 0;  // guarded by FCountMutex
-    bool FClosed = false;            // guarded by FCountMutex
+    std::int32_t FFreePlaces QUENDO_GUARDED_BY(FCountMutex);
+    std::int32_t FQueuedValues QUENDO_GUARDED_BY(FCountMutex) = 0;
+    bool FClosed QUENDO_GUARDED_BY(FCountMutex) = false;
 
     mutable CSAdapter::TSRWLockCSAdapter FInMutex;
     mutable CSAdapter::TSRWLockCSAdapter FOutMutex;

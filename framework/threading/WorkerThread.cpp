@@ -18,7 +18,7 @@ TWorkerThread::~TWorkerThread() {
 }
 
 void TWorkerThread::start() {
-    std::lock_guard lock(FThreadMutex);
+    Lang::Synchronization::TMutexGuard lock(FThreadMutex);
     if (FThread.joinable()) return;
     FThread = std::thread([this] { run(); });
 }
@@ -26,7 +26,7 @@ void TWorkerThread::start() {
 void TWorkerThread::waitFor() {
     std::thread thread;
     {
-        std::lock_guard lock(FThreadMutex);
+        Lang::Synchronization::TMutexGuard lock(FThreadMutex);
         thread = std::move(FThread);
     }
     if (thread.joinable()) thread.join();

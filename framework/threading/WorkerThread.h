@@ -17,8 +17,9 @@
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
+
+#include "framework/threading/Mutex.h"
 
 namespace Quendo::System::Threading::WorkerThread {
 
@@ -65,9 +66,8 @@ private:
     std::atomic<bool> FLowestPriority{false};
     // Written by the thread before it ends, read by the owner after joining.
     std::exception_ptr FFatalException;
-    // Guards FThread: start, waitFor and isCurrentThread.
-    mutable std::mutex FThreadMutex;
-    std::thread FThread;
+    mutable Lang::Synchronization::TMutex FThreadMutex;
+    std::thread FThread QUENDO_GUARDED_BY(FThreadMutex);
     std::atomic<std::thread::id> FThreadId{};
 };
 

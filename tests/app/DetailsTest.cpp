@@ -65,15 +65,18 @@ std::shared_ptr<TCalculationDetails> fullDetails() {
     for (std::size_t i = 0; i < TCalculationDetails::LARGEST_KEPT; ++i) {
         const std::uint64_t size = 900'000'000 - i * 80'000'000;
         details->largestFolders.push_back(
-            {"/srv/Quendo/Daten/Mandant " + std::to_string(i) + "/Buchhaltung/Belege", size, size / 2});
-        details->largestTypes.push_back({"." + std::string(1, static_cast<char>('a' + i)) + "db",
-                                         size, size / 3});
+            {"/srv/Quendo/Daten/Mandant " + std::to_string(i) + "/Buchhaltung/Belege", size,
+             size / 2});
+        details->largestTypes.push_back(
+            {"." + std::string(1, static_cast<char>('a' + i)) + "db", size, size / 3});
     }
     return details;
 }
 
 // Qt's PDF writer names each page object so; the page tree is "/Type /Pages".
-int pdfPages(const QByteArray& pdf) { return static_cast<int>(pdf.count("/Type /Page\n")); }
+int pdfPages(const QByteArray& pdf) {
+    return static_cast<int>(pdf.count("/Type /Page\n"));
+}
 
 }  // namespace
 
@@ -130,7 +133,8 @@ private slots:
               QString("Größe weiterer Sicherungsquellen:"),
               QString("Wir empfehlen Ihnen mit dem folgenden Paket zu starten: 3 GB"),
               QString("Paketauslastung"), QString("Von der Sicherung ausgenommen"),
-              QString("Regel 12"), QString("Ausgenommene Ordner"), QString("und 28 weitere Ordner")}) {
+              QString("Regel 12"), QString("Ausgenommene Ordner"),
+              QString("und 28 weitere Ordner")}) {
             QVERIFY2(text.contains(part), qPrintable(part));
         }
         QVERIFY(text.contains(content.version));

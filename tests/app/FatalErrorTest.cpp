@@ -32,7 +32,8 @@ using namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces;
 
 class TBreakingFilter final : public IKuvoOnlineFilter {
 public:
-    explicit TBreakingFilter(std::shared_ptr<const IKuvoOnlineFilter> rules) : FRules(std::move(rules)) {}
+    explicit TBreakingFilter(std::shared_ptr<const IKuvoOnlineFilter> rules)
+        : FRules(std::move(rules)) {}
     bool isExcludedFile(std::string_view file) const override {
         return getFileExclusion(file).isExcluded();
     }
@@ -85,8 +86,9 @@ private slots:
     void initTestCase() {
         FLog = recordLog();
         setUpApplication();
-        MessageBox::setPresenter(
-            [this](const QString& text, const QString& caption) { FBoxes.push_back({text, caption}); });
+        MessageBox::setPresenter([this](const QString& text, const QString& caption) {
+            FBoxes.push_back({text, caption});
+        });
     }
     void init() { FBoxes.clear(); }
 
@@ -113,7 +115,8 @@ private slots:
             try {
                 throw std::runtime_error("disk full");
             } catch (...) {
-                throw Quendo::System::Exception("cannot write the report", std::current_exception());
+                throw Quendo::System::Exception("cannot write the report",
+                                                std::current_exception());
             }
         } catch (...) {
             TAFMain::handleFatalException(nullptr, std::current_exception());
@@ -121,12 +124,14 @@ private slots:
         QCOMPARE(FBoxes.size(), std::size_t{1});
         QCOMPARE(FBoxes[0].caption, QString("KUVO-Online Check Fehler"));
         QCOMPARE(FBoxes[0].text, TAFMain::errorText("cannot write the report"));
-        QVERIFY(FBoxes[0].text.startsWith("Es ist folgender Fehler aufgetreten:\r\ncannot write the report\r\n"
-                                          "Bitte wenden Sie sich an den IT-Service von Quendo.\r\n\r\nTelefon: "));
+        QVERIFY(FBoxes[0].text.startsWith(
+            "Es ist folgender Fehler aufgetreten:\r\ncannot write the report\r\n"
+            "Bitte wenden Sie sich an den IT-Service von Quendo.\r\n\r\nTelefon: "));
         QVERIFY(FBoxes[0].text.contains("\r\nE-Mail: "));
         const auto fatal = fatalEntriesSince(from);
         QVERIFY(fatal.size() >= 2);
-        QCOMPARE(fatal[0].msg, std::string("KuvoOnlineCheck Exception: cannot write the report\r\ndisk full"));
+        QCOMPARE(fatal[0].msg,
+                 std::string("KuvoOnlineCheck Exception: cannot write the report\r\ndisk full"));
         QVERIFY(fatal[1].msg.find("cannot write the report") != std::string::npos);
 
         FBoxes.clear();
@@ -138,8 +143,9 @@ private slots:
         QCOMPARE(FBoxes.size(), std::size_t{1});
         QCOMPARE(FBoxes[0].caption, QString("Unbekannter Fehler"));
         QCOMPARE(FBoxes[0].text, TAFMain::unknownErrorText());
-        QVERIFY(FBoxes[0].text.startsWith("Es ist ein unbekannter Fehler aufgetreten. Bitte wenden Sie "
-                                          "sich an den IT-Service von Quendo.\r\n\r\nTelefon: "));
+        QVERIFY(
+            FBoxes[0].text.startsWith("Es ist ein unbekannter Fehler aufgetreten. Bitte wenden Sie "
+                                      "sich an den IT-Service von Quendo.\r\n\r\nTelefon: "));
         const auto unknown = fatalEntriesSince(from);
         QVERIFY(std::any_of(unknown.begin(), unknown.end(), [](const auto& entry) {
             return entry.msg == "Unbekannte Exception: int";
@@ -169,13 +175,15 @@ private slots:
         driver.click("btnWeiter");
         QVERIFY(driver.waitForPage("FrameWeitereOrdner"));
         const auto userInfo = driver.window().getInfoContainer()->getUserInfo();
-        userInfo->setKuvoOnlineFilter(std::make_shared<TBreakingFilter>(userInfo->getKuvoOnlineFilter()));
+        userInfo->setKuvoOnlineFilter(
+            std::make_shared<TBreakingFilter>(userInfo->getKuvoOnlineFilter()));
 
         const auto from = FLog->entries().size();
         driver.click("btnWeiter");
         QVERIFY(QTest::qWaitFor([this] { return !FBoxes.empty(); }, 10000));
-        const QString message = "Bei der Berechnung ist ein Fehler aufgetreten: 'Datenträger nicht lesbar'.\r\n"
-                                "Das Programm wird beendet.";
+        const QString message =
+            "Bei der Berechnung ist ein Fehler aufgetreten: 'Datenträger nicht lesbar'.\r\n"
+            "Das Programm wird beendet.";
         QCOMPARE(FBoxes[0].caption, QString("KUVO-Online Check Fehler"));
         QCOMPARE(FBoxes[0].text, TAFMain::errorText(message));
         const auto fatal = fatalEntriesSince(from);

@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/pages/FolderLister.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
@@ -29,8 +29,8 @@ using TPage = TFrameWeitereOrdnerAuswahl;
 class TStuckFileSystem final : public Quendo::Platform::IFileSystem {
 public:
     explicit TStuckFileSystem(std::string folder) : FFolder(std::move(folder)) {}
-    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(const std::string& folder,
-                                                                     std::uint32_t& error) const override {
+    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(
+        const std::string& folder, std::uint32_t& error) const override {
         if (folder == FFolder) {
             std::unique_lock lock(FLock);
             FReleased.wait(lock, [this] { return FRelease; });
@@ -115,7 +115,8 @@ private slots:
         TDemoMachine machine;
         TWizardDriver driver;
         QVERIFY(goToTree(driver, machine.installation));
-        QCOMPARE(driver.find<QWidget>("btnWeiter")->property("text").toString(), QString("Berechnung starten"));
+        QCOMPARE(driver.find<QWidget>("btnWeiter")->property("text").toString(),
+                 QString("Berechnung starten"));
         auto* root = treeOf(driver)->topLevelItem(0);
         QCOMPARE(root->text(0), QString("Dieser PC"));
         QCOMPARE(TPage::imageOf(*root), 0);
@@ -228,16 +229,16 @@ private slots:
         auto* diskNode = nodeOf(driver, machine.disk);
         QVERIFY(expand(diskNode));
         QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
-        click(diskNode);                                      // above the Quendo folder
-        click(nodeOf(driver, machine.disk + "Fotos"));        // unticked again
+        click(diskNode);                                // above the Quendo folder
+        click(nodeOf(driver, machine.disk + "Fotos"));  // unticked again
         click(nodeOf(driver, machine.share));
         driver.window().getCurrentFrame()->beforeNext();
         const auto userInfo = driver.window().getInfoContainer()->getUserInfo();
         const auto dirs = userInfo->getKuvoOnlineDirs();
         QCOMPARE(std::set<std::string>(dirs.begin(), dirs.end()),
-                 (std::set<std::string>{machine.share, machine.disk + "Archiv/",
-                                        machine.disk + "Archiv/2023/", machine.disk + "Archiv/.versteckt/",
-                                        machine.installation}));
+                 (std::set<std::string>{
+                     machine.share, machine.disk + "Archiv/", machine.disk + "Archiv/2023/",
+                     machine.disk + "Archiv/.versteckt/", machine.installation}));
         QCOMPARE(dirs.size(), std::size_t{5});
     }
 
@@ -259,8 +260,9 @@ private slots:
         TDemoMachine machine;
         const std::string archiv = machine.disk + "Archiv/";
         QProcess cli;
-        cli.start(KUVO_CLI_PATH, {"--json", "--quiet", QString::fromStdString(machine.installation),
-                                  QString::fromStdString(archiv), QString::fromStdString(machine.share)});
+        cli.start(KUVO_CLI_PATH,
+                  {"--json", "--quiet", QString::fromStdString(machine.installation),
+                   QString::fromStdString(archiv), QString::fromStdString(machine.share)});
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
         const auto json = nlohmann::json::parse(cli.readAllStandardOutput().toStdString());
@@ -285,7 +287,8 @@ private slots:
         QCOMPARE(text("lbOtherSourceOrgSize"), size("additional", "originalBytes", "KB"));
         QCOMPARE(text("lbOtherSourceTotalSize"), size("additional", "compressedBytes", "KB"));
         QCOMPARE(text("lbQuendoOrgSize"), size("quendo", "originalBytes", "  "));
-        QCOMPARE(text("lbKuvoOnlinePackage"), QString::fromStdString(json["recommendedPackage"].get<std::string>()));
+        QCOMPARE(text("lbKuvoOnlinePackage"),
+                 QString::fromStdString(json["recommendedPackage"].get<std::string>()));
         QCOMPARE(driver.find<QLabel>("lbOtherSourceList")->toolTip(),
                  QString::fromStdString(archiv + "\n" + machine.share));
     }

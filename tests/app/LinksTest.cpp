@@ -45,7 +45,9 @@ class TLinksTest : public QObject {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(3, 3));
         return FOpened;
     }
-    static QString address(eKundenURL id) { return QString::fromStdString(TURLProvider::getURL(id)); }
+    static QString address(eKundenURL id) {
+        return QString::fromStdString(TURLProvider::getURL(id));
+    }
 
 private slots:
     void initTestCase() {
@@ -55,8 +57,10 @@ private slots:
     }
 
     void theTableHoldsTheThreeAddresses() {
-        QVERIFY(address(eKundenURL::FAQKuvoOnline).endsWith("/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php"));
-        QVERIFY(address(eKundenURL::FAQKuvoOnlineCheck).endsWith("/faq/it-loesungen/kuvo-online/kuvo-online-check.php"));
+        QVERIFY(address(eKundenURL::FAQKuvoOnline)
+                    .endsWith("/faq/it-loesungen/kuvo-online/kuvo-online-leistungsumfang.php"));
+        QVERIFY(address(eKundenURL::FAQKuvoOnlineCheck)
+                    .endsWith("/faq/it-loesungen/kuvo-online/kuvo-online-check.php"));
         QVERIFY(address(eKundenURL::KUVOOnline).endsWith("/kuvoonline"));
     }
 
@@ -64,7 +68,8 @@ private slots:
         const TDemoMachine machine;
         TWizardDriver driver;
         const QStringList faq{address(eKundenURL::FAQKuvoOnline)};
-        QCOMPARE(openedBy(driver.find<QToolButton>("ToolButton")), QStringList{address(eKundenURL::FAQKuvoOnlineCheck)});
+        QCOMPARE(openedBy(driver.find<QToolButton>("ToolButton")),
+                 QStringList{address(eKundenURL::FAQKuvoOnlineCheck)});
         QCOMPARE(openedBy(driver.find<QWidget>("btnHelpAndSupport")), faq);
         QCOMPARE(openedBy(driver.find<QWidget>("btnHelpAndSupport")), faq);
         QCOMPARE(driver.currentPage(), QString("FrameStart"));
@@ -73,7 +78,8 @@ private slots:
         driver.click("btnWeiter");
         QVERIFY(driver.waitForPage("FrameErgebnis"));
         QCOMPARE(openedBy(driver.find<QWidget>("faqLink")), faq);
-        QCOMPARE(openedBy(driver.find<QWidget>("btnWeiter")), QStringList{address(eKundenURL::KUVOOnline)});
+        QCOMPARE(openedBy(driver.find<QWidget>("btnWeiter")),
+                 QStringList{address(eKundenURL::KUVOOnline)});
         QCOMPARE(driver.currentPage(), QString("FrameErgebnis"));
     }
 
@@ -99,20 +105,24 @@ private slots:
         using Quendo::KuvoOnlineCheck::GUI::Form::Main::TAFMain;
         QStringList boxes;
         Quendo::KuvoOnlineCheck::GUI::MessageBox::setPresenter(
-            [&boxes](const QString& text, const QString& caption) { boxes << caption + ": " + text; });
-        Quendo::System::Application::AnonymousExceptionEventHandler::TAnonymousExceptionEventHandler handler(
-            qApp, &TAFMain::handleFatalException);
+            [&boxes](const QString& text, const QString& caption) {
+                boxes << caption + ": " + text;
+            });
+        Quendo::System::Application::AnonymousExceptionEventHandler::TAnonymousExceptionEventHandler
+            handler(qApp, &TAFMain::handleFatalException);
         const auto locator = Locator::getServiceLocator();
         locator->registerService<IURLProviderService>(std::make_shared<TBrokenTable>());
 
         TWizardDriver driver;
         QVERIFY(openedBy(driver.find<QToolButton>("ToolButton")).isEmpty());
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes[0].startsWith("KUVO-Online Check Fehler: Es ist folgender Fehler aufgetreten:\r\n"
-                                    "failed to get URL for KUNDENFAQKUVOONLINECHECK"));
+        QVERIFY(
+            boxes[0].startsWith("KUVO-Online Check Fehler: Es ist folgender Fehler aufgetreten:\r\n"
+                                "failed to get URL for KUNDENFAQKUVOONLINECHECK"));
 
         locator->registerService<IURLProviderService>(
-            std::make_shared<Quendo::Communication::Common::URLProvider::ServiceDefault::TURLProviderServiceDefault>());
+            std::make_shared<Quendo::Communication::Common::URLProvider::ServiceDefault::
+                                 TURLProviderServiceDefault>());
         Quendo::KuvoOnlineCheck::GUI::MessageBox::setPresenter({});
     }
 };

@@ -15,8 +15,8 @@
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "framework/environment/HardwareInfo.h"
 #include "framework/lang/ManagedDictionary.h"
-#include "platform/Volumes.h"
 #include "framework/logging/Manager.h"
+#include "platform/Volumes.h"
 
 namespace Quendo::Testing::Wizard {
 
@@ -68,8 +68,9 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
     temp.makeFolder("home/Documents");
     qputenv("HOME", QByteArray::fromStdString(temp / "home"));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp / "home/.config"));
-    auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
-                                      TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
+    auto table =
+        std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
+            std::string, std::shared_ptr<IResourceInfo>>>();
     const auto drive = [](std::uint32_t type, const std::string& network, const char* fileSystem) {
         return std::make_shared<TResourceInfo>(type, network, network, fileSystem, true);
     };
@@ -83,7 +84,9 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
         [table](const auto&) { return std::static_pointer_cast<TResourceTable>(table); });
 }
 
-TDemoMachine::~TDemoMachine() { TFrameWeitereOrdnerAuswahl::setDriveSource({}); }
+TDemoMachine::~TDemoMachine() {
+    TFrameWeitereOrdnerAuswahl::setDriveSource({});
+}
 
 TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& installation,
                                    const std::string& executable) {
@@ -95,20 +98,23 @@ TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& inst
         << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
     std::ofstream(installation + "/settings.ini")
         << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
-    auto table = std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::
-                                      TManagedDictionary<std::string, std::shared_ptr<IResourceInfo>>>();
-    table->add("/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "", "ext4", true));
-    table->add("/mnt/q/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE,
-                                                          "//qsrv01/quendo", "//qsrv01/quendo", "cifs",
-                                                          false));
+    auto table =
+        std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
+            std::string, std::shared_ptr<IResourceInfo>>>();
+    table->add(
+        "/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "", "ext4", true));
+    table->add("/mnt/q/",
+               std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE, "//qsrv01/quendo",
+                                               "//qsrv01/quendo", "cifs", false));
     const std::string common = temp / "common";
-    TFrameStart::setEnvironment({[common] { return common; }, [executable] { return executable; },
-                                 [table](const auto&) {
-                                     return std::static_pointer_cast<TResourceTable>(table);
-                                 }});
+    TFrameStart::setEnvironment(
+        {[common] { return common; }, [executable] { return executable; },
+         [table](const auto&) { return std::static_pointer_cast<TResourceTable>(table); }});
 }
 
-TFileServerStart::~TFileServerStart() { TFrameStart::setEnvironment({}); }
+TFileServerStart::~TFileServerStart() {
+    TFrameStart::setEnvironment({});
+}
 
 void setUpApplication() {
     Quendo::Controls::Look::applyApplicationLook();

@@ -2,6 +2,8 @@
 // close box on every page, the folder page's messages, and a whole run whose
 // result and details equal the headless tool's for the same folder.
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +12,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
 #include <nlohmann/json.hpp>
 
 #include "app/controls/AIconLinkLabel.h"
@@ -85,10 +86,14 @@ private slots:
     void everyPageGoesBackAndKeepsTheCloseBoxShut_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("previous");
-        QTest::newRow("welcome") << "FrameWillkommen" << "FrameStart";
-        QTest::newRow("folder") << "FrameOrdnerAuswahl" << "FrameWillkommen";
-        QTest::newRow("question") << "FrameWeitereOrdner" << "FrameOrdnerAuswahl";
-        QTest::newRow("folder tree") << "FrameWeitereOrdnerAuswahl" << "FrameWeitereOrdner";
+        QTest::newRow("welcome") << "FrameWillkommen"
+                                 << "FrameStart";
+        QTest::newRow("folder") << "FrameOrdnerAuswahl"
+                                << "FrameWillkommen";
+        QTest::newRow("question") << "FrameWeitereOrdner"
+                                  << "FrameOrdnerAuswahl";
+        QTest::newRow("folder tree") << "FrameWeitereOrdnerAuswahl"
+                                     << "FrameWeitereOrdner";
     }
 
     void everyPageGoesBackAndKeepsTheCloseBoxShut() {
@@ -115,14 +120,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("message2");
         QTest::addColumn<bool>("weiter");
-        const QString noInstallation = "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.";
-        QTest::newRow("drive root") << "/"
-                                    << "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation."
-                                    << "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus." << false;
+        const QString noInstallation =
+            "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.";
+        QTest::newRow("drive root")
+            << "/"
+            << "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation."
+            << "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus." << false;
         QTest::newRow("no installation") << "<temp>" << noInstallation << QString() << false;
         QTest::newRow("emptied") << "" << noInstallation << QString() << false;
         QTest::newRow("valid") << "<installation>" << QString() << QString() << true;
-        QTest::newRow("valid with delimiter") << "<installation>/" << QString() << QString() << true;
+        QTest::newRow("valid with delimiter")
+            << "<installation>/" << QString() << QString() << true;
     }
 
     void folderPageMessages() {
@@ -168,7 +176,8 @@ private slots:
         driver.typeFolder(QString::fromStdString(installation));
         QTest::keyClick(driver.find<QLineEdit>("edtQuendoInstallDir"), Qt::Key_Enter);
         QVERIFY(driver.waitForPage("FrameWeitereOrdner"));
-        QVERIFY(driver.window().getInfoContainer()->getUserInfo()->getKuvoOnlineFilter() != nullptr);
+        QVERIFY(driver.window().getInfoContainer()->getUserInfo()->getKuvoOnlineFilter() !=
+                nullptr);
 
         QCOMPARE(text(driver, "btnWeiter"), QString("Berechnung starten"));
         QTest::mouseClick(driver.find<QRadioButton>("rbtJa"), Qt::LeftButton, {}, QPoint(8, 10));
@@ -241,7 +250,8 @@ private slots:
                                   "Additional dirs compr. size    : ",
                                   "Recommended package            : "};
         for (int i = 0; i < summary.size(); ++i) {
-            QVERIFY2(messages.value(finished + 1 + i).startsWith(summary[i]), qPrintable(summary[i]));
+            QVERIFY2(messages.value(finished + 1 + i).startsWith(summary[i]),
+                     qPrintable(summary[i]));
         }
         QCOMPARE(messages.value(finished + 2),
                  QString("Files checked for cloud-backup : %1")
@@ -298,7 +308,8 @@ private slots:
         for (const QString& next : way) {
             QVERIFY(driver.waitForPage(next));
             if (next == page) break;
-            if (next == "FrameOrdnerAuswahl") driver.typeFolder(QString::fromStdString(installation));
+            if (next == "FrameOrdnerAuswahl")
+                driver.typeFolder(QString::fromStdString(installation));
             driver.click("btnWeiter");
         }
         driver.click("btnAbbrechen");
@@ -335,8 +346,9 @@ private slots:
             }
             QVERIFY(driver.waitForPage("FrameStartViaNetwork"));
             const QString shown = text(driver, "ALabel2");
-            QVERIFY2(shown.contains("Melden Sie sich am Server »QSRV01« als Windows Administrator an"),
-                     qPrintable(shown));
+            QVERIFY2(
+                shown.contains("Melden Sie sich am Server »QSRV01« als Windows Administrator an"),
+                qPrintable(shown));
             QVERIFY(shown.endsWith("\r\n    /srv/daten/quendo"));
             QVERIFY(!visible(driver, "btnWeiter"));
             QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));

@@ -8,8 +8,6 @@
 #include "app/FrameFactory.h"
 #include "app/Model.h"
 #include "app/NetworkStart.h"
-#include "framework/environment/HardwareInfo.h"
-#include "platform/Volumes.h"
 #include "app/controls/AIconLinkLabel.h"
 #include "app/controls/ALabel.h"
 #include "app/controls/APanel.h"
@@ -23,6 +21,8 @@
 #include "app/pages/FrameStartViaNetwork.h"
 #include "app/pages/FrameWeitereOrdner.h"
 #include "app/pages/FrameWillkommen.h"
+#include "framework/environment/HardwareInfo.h"
+#include "platform/Volumes.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::KuvoOnlineCheck::GUI;
@@ -61,7 +61,9 @@ void sendLeave(QWidget& widget) {
     QApplication::sendEvent(&widget, &event);
 }
 
-QColor textColor(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
+QColor textColor(const QWidget& widget) {
+    return widget.palette().color(QPalette::WindowText);
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ private slots:
         QVERIFY(model.isButtonZurueckZulaessig() && model.isButtonZurueckVisible());
         QVERIFY(model.isButtonAbbrechenZulaessig() && model.isButtonAbbrechenVisible());
         QVERIFY(model.isButtonsVisible());
-        QVERIFY(!model.isSeiteVerlassen() && !model.isSeiteNachVerlassenLoeschen() && !model.isLastPage());
+        QVERIFY(!model.isSeiteVerlassen() && !model.isSeiteNachVerlassenLoeschen() &&
+                !model.isLastPage());
         QVERIFY(model.getButtonWeiterAction() == eButtonAction::Weiter);
         QVERIFY(model.getButtonZurueckAction() == eButtonAction::Zurueck);
         QVERIFY(model.getButtonAbbrechenAction() == eButtonAction::Abbrechen);

@@ -65,10 +65,12 @@ void wholeRun(TShots& shots) {
     TWizardDriver driver;
     shots.save(driver, QStringLiteral("01-start"));
     driver.startWizard();
-    if (!driver.waitForPage(QStringLiteral("FrameWillkommen"))) return shots.fail("the welcome page");
+    if (!driver.waitForPage(QStringLiteral("FrameWillkommen")))
+        return shots.fail("the welcome page");
     shots.save(driver, QStringLiteral("02-welcome"));
     driver.click(QStringLiteral("btnWeiter"));
-    if (!driver.waitForPage(QStringLiteral("FrameOrdnerAuswahl"))) return shots.fail("the folder page");
+    if (!driver.waitForPage(QStringLiteral("FrameOrdnerAuswahl")))
+        return shots.fail("the folder page");
     shots.save(driver, QStringLiteral("03-folder-empty"));
     driver.typeFolder(QString::fromStdString(machine.disk));
     shots.save(driver, QStringLiteral("04-folder-no-installation"));
@@ -77,13 +79,15 @@ void wholeRun(TShots& shots) {
     driver.typeFolder(QString::fromStdString(machine.installation));
     shots.save(driver, QStringLiteral("06-folder-valid"));
     driver.click(QStringLiteral("btnWeiter"));
-    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdner"))) return shots.fail("the question");
+    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdner")))
+        return shots.fail("the question");
     shots.save(driver, QStringLiteral("07-more-folders"));
     QTest::mouseClick(driver.find<QAbstractButton>(QStringLiteral("rbtJa")), Qt::LeftButton, {},
                       QPoint(8, 10));
     shots.save(driver, QStringLiteral("08-more-folders-yes"));
     driver.click(QStringLiteral("btnWeiter"));
-    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl"))) return shots.fail("the tree");
+    if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl")))
+        return shots.fail("the tree");
     QTreeWidgetItem* disk = nodeOf(driver, machine.disk);
     disk->setExpanded(true);
     if (!QTest::qWaitFor([disk] { return disk->childCount() > 1; }, 5000)) {
@@ -95,12 +99,14 @@ void wholeRun(TShots& shots) {
     QTest::qWait(300);
     shots.save(driver, QStringLiteral("09-folder-tree"));
     driver.click(QStringLiteral("btnWeiter"));
-    if (!driver.waitForPage(QStringLiteral("FrameBerechnung"))) return shots.fail("the calculation");
+    if (!driver.waitForPage(QStringLiteral("FrameBerechnung")))
+        return shots.fail("the calculation");
     QTest::qWait(700);
     if (driver.currentPage() == QStringLiteral("FrameBerechnung")) {
         shots.save(driver, QStringLiteral("10-calculation"));
     }
-    if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000)) return shots.fail("the result");
+    if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000))
+        return shots.fail("the result");
     shots.save(driver, QStringLiteral("11-result"));
     details(driver, shots);
 }
@@ -109,7 +115,8 @@ void wholeRun(TShots& shots) {
 void details(TWizardDriver& driver, TShots& shots) {
     emit driver.find<Quendo::Controls::TAIconLinkLabel>(QStringLiteral("detailsLink"))->clicked();
     auto* dialog = driver.window().findChild<TDetailsDialog*>();
-    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog)) return shots.fail("the details");
+    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog))
+        return shots.fail("the details");
     auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabDetails"));
     shots.save(dialog->grab().toImage(), QStringLiteral("11a-details-overview"));
     tabs->setCurrentIndex(1);
@@ -139,7 +146,8 @@ void networkRun(TShots& shots) {
     const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
     TWizardDriver driver;
     driver.startWizard();
-    if (!driver.waitForPage(QStringLiteral("FrameStartViaNetwork"))) return shots.fail("the network page");
+    if (!driver.waitForPage(QStringLiteral("FrameStartViaNetwork")))
+        return shots.fail("the network page");
     shots.save(driver, QStringLiteral("13-network-start"));
 }
 

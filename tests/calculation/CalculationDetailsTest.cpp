@@ -129,9 +129,9 @@ TEST_F(CalculationDetailsTest, ExcludedFoldersAreListedOnceWithTheirSizes) {
                                             std::to_string(folder.size->bytes)
                                       : "-"));
     }
-    EXPECT_THAT(listed, ElementsAre("Mavrek/Prog 3/3501014", "Prog 1/2000000", "Hilfe 1/300000",
-                                    "Daten/Fibu/PrivateSxS 1/800", "Programme 1/500",
-                                    "Daten/Archiv -"));
+    EXPECT_THAT(listed,
+                ElementsAre("Mavrek/Prog 3/3501014", "Prog 1/2000000", "Hilfe 1/300000",
+                            "Daten/Fibu/PrivateSxS 1/800", "Programme 1/500", "Daten/Archiv -"));
     EXPECT_EQ(details->excludedFolders[0].cause, eExclusionCause::EXCLUDED_FOLDER);
     EXPECT_EQ(details->excludedFolders[0].rule,
               System::AsciiText::lowerAsciiText(installation.quendo + "/Mavrek/Prog"));

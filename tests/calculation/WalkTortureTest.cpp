@@ -91,7 +91,11 @@ TEST_F(WalkTortureTest, NamesOfEveryByte) {
         tmp.writeFile("q/" + name + "-", 1);
     }
     tmp.writeFile("q/" + all, 1);
-    tmp.writeFile("q/\xff\xfe" "ordner/" + all.substr(0, 100), 1);
+    tmp.writeFile(
+        "q/\xff\xfe"
+        "ordner/" +
+            all.substr(0, 100),
+        1);
     EXPECT_EQ(measure().bytes, 254u + 1 + 1);
 }
 

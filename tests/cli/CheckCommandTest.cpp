@@ -126,7 +126,7 @@ TEST(CheckCommandTest, ProgressOnlyOnATerminalAndNotWhenQuiet) {
     };
     // Progress shows every 15th snapshot (300 ms of 20 ms checks).
     std::vector<Quendo::KuvoOnlineCheck::Common::TAsyncFileWalkStatusRef> script(15,
-                                                                                runningStatus(5));
+                                                                                 runningStatus(5));
     script.push_back(runningStatus(12));
     script.push_back(finished);
     for (const auto& c : cases) {
@@ -263,8 +263,9 @@ TEST_F(CheckCommandSelectionTest, LogsThroughTheProgramsLoggerAndWithDiagnostics
     EXPECT_EQ(plain.err.str().find("Total files"), std::string::npos);
 
     TCapture diagnostics;
-    EXPECT_EQ(runCheckCommand({"--diagnostics", "--json", temp / "Quendo"}, diagnostics.console(true)),
-              EXIT_CODE_OK);
+    EXPECT_EQ(
+        runCheckCommand({"--diagnostics", "--json", temp / "Quendo"}, diagnostics.console(true)),
+        EXIT_CODE_OK);
     EXPECT_EQ(totalFiles(*diagnostics.logger), 1);
     EXPECT_NE(diagnostics.err.str().find("\nTotal files: 3\n"), std::string::npos)
         << diagnostics.err.str();

@@ -159,9 +159,9 @@ TEST_F(EndToEndTest, GermanResultTable) {
     const std::string quendoRow =
         "Größe Quendo Ordner:" + std::string(21, ' ') + "10 MB" + std::string(10, ' ') + "8 MB\n";
 
-    const std::string table = header + quendoRow + "Größe weiterer Sicherungsquellen:" +
-                              std::string(6, ' ') + "0.98 KB" + std::string(7, ' ') +
-                              "0.51 KB\n\n" + footer + "3\n";
+    const std::string table = header + quendoRow +
+                              "Größe weiterer Sicherungsquellen:" + std::string(6, ' ') +
+                              "0.98 KB" + std::string(7, ' ') + "0.51 KB\n\n" + footer + "3\n";
     const auto withSources = run({"--brief", "Quendo/", "Extra"});
     EXPECT_EQ(withSources.exitCode, 0) << withSources.err;
     EXPECT_EQ(withSources.out, table);
@@ -224,19 +224,24 @@ TEST_F(EndToEndTest, WhyExplainsPathsWithTheRulesOfTheSelection) {
               "Quendo/Daten/Fibu/setup.exe (geprüft als " + installation.quendo +
                   "/Daten/Fibu/setup.exe)\n"
                   "  Ergebnis: von der Sicherung ausgenommen\n"
-                  "  Quelle: Quendo Ordner (" + installation.quendo + ")\n"
+                  "  Quelle: Quendo Ordner (" +
+                  installation.quendo +
+                  ")\n"
                   "  Regel: Programm- und Arbeitsdateien (Dateiregel, endet mit), Muster »*.exe«\n"
                   "  Größe: 976.6 KB (1000000 Bytes)\n\n" +
-                  installation.quendo + "/Daten/Dokumente/Notizen.txt\n"
+                  installation.quendo +
+                  "/Daten/Dokumente/Notizen.txt\n"
                   "  Ergebnis: wird gesichert\n"
-                  "  Quelle: Quendo Ordner (" + installation.quendo + ")\n"
+                  "  Quelle: Quendo Ordner (" +
+                  installation.quendo +
+                  ")\n"
                   "  Regel: keine\n"
                   "  Größe: 12.0 KB (12288 Bytes)\n"
                   "  Rate: 0.4 × 1.3 = 0.52\n"
                   "  Geschätzt: 6.2 KB (6390 Bytes)\n\n");
 
-    const auto missing = run({"--json", "--why", "Quendo/Fehlt.txt", "--why",
-                              "Quendo/Daten/Archiv/alt.pdf", "Quendo"});
+    const auto missing = run(
+        {"--json", "--why", "Quendo/Fehlt.txt", "--why", "Quendo/Daten/Archiv/alt.pdf", "Quendo"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, kPrefix + "»Quendo/Fehlt.txt« wurde nicht gefunden.\n");
     const auto output = json::parse(missing.out);
@@ -277,9 +282,10 @@ TEST_F(EndToEndTest, RuleThatBacktracksWithoutEndStopsTheCalculation) {
     const auto result = run({"--filter", "regel.json", "Quendo"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
-              kPrefix + "Bei der Berechnung ist ein Fehler aufgetreten: 'filter rule \"Test\" "
-                        "cannot decide on \"" + name +
-                  "\": matching failed: match limit exceeded'.\n" + kPrefix +
+              kPrefix +
+                  "Bei der Berechnung ist ein Fehler aufgetreten: 'filter rule \"Test\" "
+                  "cannot decide on \"" +
+                  name + "\": matching failed: match limit exceeded'.\n" + kPrefix +
                   "Das Programm wird beendet.\n");
 }
 

@@ -50,7 +50,8 @@ protected:
     std::string program() const { return FFolder / "bin/kuvo-online-check"; }
     fs::path temporaryFolder() const { return FFolder / "tmp"; }
     void placeConfiguration() const {
-        fs::copy_file(KUVO_LOGGER_CONFIG_EXAMPLE, FFolder / "bin/kuvo-online-check.logger.cfg.json");
+        fs::copy_file(KUVO_LOGGER_CONFIG_EXAMPLE,
+                      FFolder / "bin/kuvo-online-check.logger.cfg.json");
     }
 
     TProgramResult run(const std::string& tmpdir) const {

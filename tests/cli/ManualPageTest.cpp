@@ -76,8 +76,8 @@ TEST(ManualPageTest, ListsEveryExitCodeOfTheHelpAndNoOther) {
     const auto inHelp =
         captures(section(helpText(), "Rückgabewert:"), std::regex(R"((?:^|\n)  (\d+) )"));
     ASSERT_TRUE(inHelp.contains("0") && inHelp.contains("2")) << helpText();
-    const auto inPage = captures(section(page, ".SH RÜCKGABEWERT"),
-                                 std::regex(R"(\.TP\n\.B (\d+)\n)"));
+    const auto inPage =
+        captures(section(page, ".SH RÜCKGABEWERT"), std::regex(R"(\.TP\n\.B (\d+)\n)"));
     EXPECT_EQ(inPage, inHelp);
 }
 

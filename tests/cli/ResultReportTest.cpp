@@ -14,9 +14,9 @@
 namespace {
 
 using namespace Quendo::KuvoOnlineCheck;
-using CalculationResults::TCalculationResults;
 using CalculationDetails::eExclusionCause;
 using CalculationDetails::TCalculationDetails;
+using CalculationResults::TCalculationResults;
 using CLI::ResultReport::calculationErrorText;
 using CLI::ResultReport::formatDetailsText;
 using CLI::ResultReport::formatResultJson;
@@ -155,13 +155,11 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
     const auto row = [](const std::string& name, const std::string& values) {
         return "  " + name + blanks(44 - name.size()) + values + "\n";
     };
-    const std::string headroom =
-        "\nPaketauslastung: 2" + sep + "0 KB von 3 GB belegt (0" + sep +
-        "0 %). Bis zum nächsten Paket (5 GB) bleiben 3" + sep + "0 GB.\n";
+    const std::string headroom = "\nPaketauslastung: 2" + sep + "0 KB von 3 GB belegt (0" + sep +
+                                 "0 %). Bis zum nächsten Paket (5 GB) bleiben 3" + sep + "0 GB.\n";
     const std::string sizes = "\nGrößte Ordner" + blanks(33) + "    Original   Komprimiert\n" +
                               row("/q/Daten", "      4" + sep + "0 KB        2" + sep + "0 KB") +
-                              "\nGrößte Dateitypen" + blanks(29) +
-                              "    Original   Komprimiert\n" +
+                              "\nGrößte Dateitypen" + blanks(29) + "    Original   Komprimiert\n" +
                               row("ohne Endung", "      4" + sep + "0 KB        2" + sep + "0 KB");
     const std::string title =
         "\nVon der Sicherung ausgenommen" + blanks(17) + "  Dateien      Original\n";
@@ -178,10 +176,10 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
     // Without other sources one group; without a package the headroom says so.
     const std::string alone = formatDetailsText(sampleDetails(), 2048, Common::KOU_NONE, false);
     EXPECT_EQ(alone.find("Weitere Sicherungsquellen:"), std::string::npos) << alone;
-    EXPECT_EQ(alone.rfind(title + row("Programm- und Arbeitsdateien", "        2        2" + sep +
-                                                                              "0 KB"),
-                          0),
-              0u)
+    EXPECT_EQ(
+        alone.rfind(
+            title + row("Programm- und Arbeitsdateien", "        2        2" + sep + "0 KB"), 0),
+        0u)
         << alone;
     EXPECT_TRUE(alone.ends_with("\nPaketauslastung: Kein Paket ist groß genug.\n")) << alone;
 }
@@ -192,8 +190,8 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     const TCalculationDetails details = sampleDetails();
     const auto json = nlohmann::ordered_json::parse(
         formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details));
-    const auto plain = nlohmann::ordered_json::parse(
-        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB));
+    const auto plain =
+        nlohmann::ordered_json::parse(formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB));
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) {
         keys.push_back(key);

@@ -1,9 +1,9 @@
-#include "platform/ErrorCodes.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/ErrorCodes.h"
 
 namespace Quendo::Platform {
 namespace {

@@ -1,13 +1,12 @@
 // Which filter document a calculation uses: the one below the installation's base
 // folder, without a base folder one in the working folder, else the built-in one.
 
-#include "calculation/filter/FilterDocument.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "calculation/filter/FilterDocument.h"
 #include "framework/environment/ApplicationBase.h"
 #include "tests/support/TempDir.h"
 

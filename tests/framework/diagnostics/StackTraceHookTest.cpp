@@ -1,11 +1,10 @@
 // A program that links the stack-trace library captures from start-up on, without
 // installing anything itself.
 
-#include "framework/diagnostics/StackTraceHook.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/diagnostics/StackTrace.h"
+#include "framework/diagnostics/StackTraceHook.h"
 #include "framework/lang/Exceptions.h"
 
 namespace Quendo::Testing {

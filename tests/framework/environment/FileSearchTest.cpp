@@ -91,7 +91,8 @@ TEST_F(FileSearchTest, AFolderNamedLikeTheMarkerIsNoMarker) {
 
 TEST_F(FileSearchTest, LinksAreFollowed) {
     FTmp.writeFile("elsewhere/target");
-    std::filesystem::create_symlink(FTmp / "elsewhere/target", FTmp / (std::string("a/b/") + MARKER));
+    std::filesystem::create_symlink(FTmp / "elsewhere/target",
+                                    FTmp / (std::string("a/b/") + MARKER));
     EXPECT_EQ(findMarkerFile(folder("a/b/c/d"), MARKER, 3).get(), folder("a/b"));
 }
 

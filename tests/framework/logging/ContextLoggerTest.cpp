@@ -1,5 +1,3 @@
-#include "framework/logging/ContextLogger.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/logging/ContextLogger.h"
 #include "framework/logging/ContextLoggerProxy.h"
 #include "framework/logging/FileLogger.h"
 #include "framework/logging/LoggerContainer.h"
@@ -183,11 +182,12 @@ TEST(LoggerContainerTest, TellsTheLogOfItsFirstMemberThatKeepsOne) {
     container.setLevel(LOG_LEVEL_ALL);
     EXPECT_EQ(container.getLog(), "");
     container.addLogger(recorder());  // keeps no log
-    auto file = std::make_shared<Quendo::System::Logging::Logging::TFileLogger<TLogItem>>(
-        folder / "a.log");
+    auto file =
+        std::make_shared<Quendo::System::Logging::Logging::TFileLogger<TLogItem>>(folder / "a.log");
     file->setLevel(LOG_LEVEL_ALL);
     container.addLogger(file);
-    container.addLogger(std::make_shared<Quendo::System::Logging::NullLogger::TNullLogger<TLogItem>>());
+    container.addLogger(
+        std::make_shared<Quendo::System::Logging::NullLogger::TNullLogger<TLogItem>>());
     container.warn("written");
     EXPECT_THAT(container.getLog(), ::testing::HasSubstr("[LOG_LEVEL_WARN]: written\r\n"));
 }

@@ -13,8 +13,8 @@
 
 namespace Quendo::Testing {
 
-class TItemRecorder final
-    : public Quendo::System::Logging::Logging::TLoggerBase<Quendo::System::Logging::Common::TLogItem> {
+class TItemRecorder final : public Quendo::System::Logging::Logging::TLoggerBase<
+                                Quendo::System::Logging::Common::TLogItem> {
 public:
     using TLogItem = Quendo::System::Logging::Common::TLogItem;
     using eLOG_LEVEL = Quendo::System::Logging::Common::eLOG_LEVEL;
@@ -51,7 +51,8 @@ public:
 
 protected:
     void handleItem(const TLogItem& item) override {
-        if (!Quendo::System::Logging::Common::passesLevelFilter(item.getLevel(), getLevel())) return;
+        if (!Quendo::System::Logging::Common::passesLevelFilter(item.getLevel(), getLevel()))
+            return;
         const auto* contextItem =
             dynamic_cast<const Quendo::Common::Logging::ContextLogger::TContextLogItem*>(&item);
         std::lock_guard lock(FLock);

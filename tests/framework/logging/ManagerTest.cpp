@@ -149,7 +149,8 @@ TEST(LogPipelineTest, BuildsEachContextsOutputFromItsAppenders) {
     addAppender(*config, "fileNoSettings", LOGGER_APPENDER_TYPE_FILE);
     addAppender(*config, "path", LOGGER_APPENDER_TYPE_PATH, "Logs");
     addAppender(*config, "custom", LOGGER_APPENDER_TYPE_CUSTOM);
-    TLogPipeline pipeline("/opt/kuvo/kuvo-online-check", reader(config, folder / "app.logger.cfg.json"));
+    TLogPipeline pipeline("/opt/kuvo/kuvo-online-check",
+                          reader(config, folder / "app.logger.cfg.json"));
 
     using TNull = Quendo::System::Logging::NullLogger::TNullLogger<TLogItem>;
     using TFile = Quendo::System::Logging::Logging::TFileLogger<TLogItem>;
@@ -184,7 +185,8 @@ TEST(LogPipelineTest, DeliversEverythingFromSeveralThreadsInOrderIntoTheFiles) {
                                 LOG_LEVEL_DEBUG);
     addAppender(*config, "path", LOGGER_APPENDER_TYPE_PATH, "Logs");
     addAppender(*config, "file", LOGGER_APPENDER_TYPE_FILE, "all.log");
-    TLogPipeline pipeline("/opt/kuvo/kuvo-online-check", reader(config, folder / "x.logger.cfg.json"));
+    TLogPipeline pipeline("/opt/kuvo/kuvo-online-check",
+                          reader(config, folder / "x.logger.cfg.json"));
     pipeline.start();
 
     constexpr int THREADS = 4;

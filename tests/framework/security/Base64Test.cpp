@@ -87,8 +87,11 @@ TEST(Base64EncodingTest, MalformedTextIsRefused) {
     const TBase64Encoding base64;
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_THAT([&] { base64.decode(text); }, ThrowsMessage<EBinaryEncodeException>(StartsWith(
-                                                      "Failed to query size of decoded output: ")));
+        // clang 14 cannot capture a structured binding.
+        const auto& input = text;
+        EXPECT_THAT([&] { base64.decode(input); },
+                    ThrowsMessage<EBinaryEncodeException>(
+                        StartsWith("Failed to query size of decoded output: ")));
     }
 }
 

@@ -76,8 +76,10 @@ TEST(HexEncodingTest, MalformedTextIsRefusedByThePlatformCodec) {
     const THexEncoding hex;
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_THAT([&] { hex.decode(text); }, ThrowsMessage<EBinaryEncodeException>(StartsWith(
-                                                   "Failed to query size of decoded output: ")));
+        // clang 14 cannot capture a structured binding.
+        const auto& input = text;
+        EXPECT_THAT([&] { hex.decode(input); }, ThrowsMessage<EBinaryEncodeException>(StartsWith(
+                                                    "Failed to query size of decoded output: ")));
     }
 }
 
@@ -94,7 +96,9 @@ TEST(HexEncodingTest, MalformedTextIsRefusedByTheOwnCodec) {
     const TLegacyHexEncoding hex;
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
-        EXPECT_THAT([&] { hex.decode(text); },
+        // clang 14 cannot capture a structured binding.
+        const auto& input = text;
+        EXPECT_THAT([&] { hex.decode(input); },
                     ThrowsMessage<EBinaryEncodeException>(StrEq(message)));
     }
 }

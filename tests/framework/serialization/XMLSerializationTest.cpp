@@ -87,8 +87,7 @@ TEST(XMLSerializationTest, ReaderRefusesMalformedDocumentsAndRepeatedKeys) {
         {"", false},
         // Control characters XML forbids, raw or as references, in values and texts;
         // the writer could not write them back.
-        {"<ObjectSerialization><Object ObjectKey=\"A\" P=\"a\x10\"/></ObjectSerialization>",
-         false},
+        {"<ObjectSerialization><Object ObjectKey=\"A\" P=\"a\x10\"/></ObjectSerialization>", false},
         {"<ObjectSerialization><Object ObjectKey=\"A\" P=\"a&#16;\"/></ObjectSerialization>",
          false},
         {"<ObjectSerialization><Object ObjectKey=\"A\"><T><Element Index=\"0\">&#1;</Element>"

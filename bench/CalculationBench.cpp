@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
     std::printf("calculation: median %.3f s over %d runs (%.0f ns per file)\n", calc, runs,
                 calc * 1e9 / last.files);
     const auto showFloor = [&](const char* name, const TArm& floor) {
-        std::printf("%s median %.3f s, CPU %.3f s; ratio calculation/floor %.2f (CPU %.2f)\n",
-                    name, median(floor.seconds), median(floor.cpuSeconds),
+        std::printf("%s median %.3f s, CPU %.3f s; ratio calculation/floor %.2f (CPU %.2f)\n", name,
+                    median(floor.seconds), median(floor.cpuSeconds),
                     median(ratios(withDetails.seconds, floor.seconds)),
                     median(ratios(withDetails.cpuSeconds, floor.cpuSeconds)));
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -63,6 +64,14 @@ std::string rightPadded(std::string text, std::size_t width) {
     const std::size_t characters = Quendo::System::Utf8::countCharacters(text);
     if (characters < width) text.append(width - characters, ' ');
     return text;
+}
+
+// Why the walk broke down: running out of memory is told as such, whatever the
+// library's text for it.
+std::string abortReasonOf(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+        return Common::ABORT_REASON_OUT_OF_MEMORY;
+    return e.what();
 }
 
 std::string withoutTrailingDelimiter(std::string dir) {
@@ -233,7 +242,7 @@ void TAsyncFileSizeCalculator::run() {
         updateStatus();
     } catch (const std::exception& e) {
         FLogger->catching(&e);
-        breakDown(e.what());
+        breakDown(abortReasonOf(e));
     }
 }
 
@@ -377,7 +386,7 @@ void TAsyncFileSizeCalculator::updateStatus() {
     } catch (const std::exception& e) {
         FLogger->catching(&e);
         FLogger->error("Exception caught while updating calculation status.");
-        breakDown(e.what());
+        breakDown(abortReasonOf(e));
     }
 }
 

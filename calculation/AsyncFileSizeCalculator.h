@@ -23,7 +23,9 @@
 //
 // A failure inside the walk (an exception from the strategy, the filter or the
 // file system) ends it with a broken-down snapshot: finished, aborted, and the
-// exception's message as reason. That snapshot is the last one published.
+// exception's message as reason (ABORT_REASON_OUT_OF_MEMORY when memory ran out,
+// also while a folder was read: never a short result). That snapshot is the last
+// one published.
 //
 // Beside the sums the walk keeps the details of TCalculationDetails: the exclusion
 // ledger (every file left out, by the rule that decided), the per-folder sums and

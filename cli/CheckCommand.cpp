@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -269,6 +270,10 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
                     const std::string& commonAppDataFolder) {
     try {
         return runChecked(args, console, commonAppDataFolder);
+    } catch (const std::bad_alloc& e) {
+        Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
+        reportError(console.err, ResultReport::MSG_OUT_OF_MEMORY + std::string("."));
+        return EXIT_CODE_CALCULATION_FAILED;
     } catch (const std::exception& e) {
         Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
         reportError(console.err, e.what());

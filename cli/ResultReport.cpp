@@ -249,7 +249,9 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
 }
 
 std::string calculationErrorText(const std::string& reason) {
-    return "Bei der Berechnung ist ein Fehler aufgetreten: '" + reason +
+    const bool outOfMemory = reason == Common::ABORT_REASON_OUT_OF_MEMORY;
+    return "Bei der Berechnung ist ein Fehler aufgetreten: '" +
+           (outOfMemory ? std::string(MSG_OUT_OF_MEMORY) : reason) +
            "'.\nDas Programm wird beendet.\n";
 }
 

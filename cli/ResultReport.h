@@ -14,6 +14,8 @@
 namespace Quendo::KuvoOnlineCheck::CLI::ResultReport {
 
 inline constexpr const char* MSG_CALCULATION_ABORTED = "Die Berechnung wurde abgebrochen.";
+// The reason shown when memory ran out.
+inline constexpr const char* MSG_OUT_OF_MEMORY = "Der Arbeitsspeicher reicht nicht aus";
 
 using AsyncFileSizeCalculator::TUnreadableFolders;
 
@@ -69,7 +71,8 @@ std::string formatDetailsText(const CalculationDetails::TCalculationDetails& det
                               double compressedBytes, Common::eKuvoOnlineUnit recommendedUnit,
                               bool withAdditionalSources);
 
-// The two lines shown when the calculation broke down, ending with a line break.
+// The two lines shown when the calculation broke down, ending with a line break;
+// the calculation's reason for running out of memory is told in German.
 std::string calculationErrorText(const std::string& reason);
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::ResultReport

@@ -1,6 +1,6 @@
 // Whole calculations over an in-memory file system: folders that vanish or may
-// not be read, listings that break down, entries that cannot be read, and roots
-// resolved in that file system rather than on the disk.
+// not be read, listings that break down, entries that cannot be read, memory that
+// runs out, and roots resolved in that file system rather than on the disk.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -130,6 +130,26 @@ TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
         EXPECT_EQ(calc.getUnreadableFolders().count, 1u);
         EXPECT_EQ(calc.getUnreadableFolders().paths, c.paths);
         EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR), ElementsAreArray({c.logged}));
+        EXPECT_EQ(tree.openListings(), 0);
+    }
+}
+
+// Memory that runs out while a folder is read breaks the calculation down: no
+// result, however many folders were counted before, and no unreadable folder.
+TEST_F(CalculatorFailuresTest, RunningOutOfMemoryBreaksTheCalculationDown) {
+    for (const char* folder : {"/q/sub", "/o"}) {
+        SCOPED_TRACE(folder);
+        TFakeFileSystem tree;
+        addTree(tree);
+        tree.failAllocation(folder);
+        auto calc = calculator(tree);
+        calc.start();
+        ASSERT_TRUE(calc.waitUntilFinished(std::chrono::seconds(15)));
+        const auto status = calc.getStatus();
+        EXPECT_TRUE(status->isAborted());
+        EXPECT_EQ(status->getAbortReason(), Common::ABORT_REASON_OUT_OF_MEMORY);
+        EXPECT_FALSE(status->getQuendoOrgFileSize().isPresent());
+        EXPECT_EQ(calc.getUnreadableFolders().count, 0u);
         EXPECT_EQ(tree.openListings(), 0);
     }
 }

@@ -67,6 +67,21 @@ TEST(CheckCommandTest, CalculationThatBrokeDown) {
     EXPECT_EQ(calculator.starts, 1);
 }
 
+// Memory that ran out is told in German; nothing is printed as a result.
+TEST(CheckCommandTest, CalculationThatRanOutOfMemory) {
+    TFakeCalculator calculator(
+        {runningStatus(1), std::make_shared<TAsyncFileWalkStatus>(
+                               1, 1, Quendo::KuvoOnlineCheck::Common::ABORT_REASON_OUT_OF_MEMORY)});
+    TCapture capture;
+    EXPECT_EQ(runCalculation(commandLine(true), calculator, false, capture.console()),
+              EXIT_CODE_CALCULATION_FAILED);
+    EXPECT_EQ(capture.err.str(), kPrefix +
+                                     "Bei der Berechnung ist ein Fehler aufgetreten: 'Der "
+                                     "Arbeitsspeicher reicht nicht aus'.\n" +
+                                     kPrefix + "Das Programm wird beendet.\n");
+    EXPECT_EQ(capture.out.str(), "");
+}
+
 TEST(CheckCommandTest, InterruptedCalculation) {
     TFakeCalculator calculator({runningStatus(1)});
     TCapture capture(1);

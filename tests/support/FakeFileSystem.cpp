@@ -1,5 +1,7 @@
 #include "tests/support/FakeFileSystem.h"
 
+#include <new>
+
 #include "platform/ErrorCodes.h"
 
 namespace Quendo::Testing {
@@ -130,6 +132,10 @@ void TFakeFileSystem::failClose(const std::string& path) {
     folder(withDelimiter(path)).failClose = true;
 }
 
+void TFakeFileSystem::failAllocation(const std::string& path) {
+    folder(withDelimiter(path)).failAllocation = true;
+}
+
 // Follows links: a prefix below a link continues below its target.
 std::string TFakeFileSystem::resolve(std::string prefix) const {
     for (bool changed = true; changed;) {
@@ -153,6 +159,7 @@ std::unique_ptr<Platform::IDirectoryListing> TFakeFileSystem::openListing(
         return nullptr;
     }
     const TFolder& f = it->second;
+    if (f.failAllocation) throw std::bad_alloc();
     if (f.openError != 0) {
         error = f.openError;
         return nullptr;

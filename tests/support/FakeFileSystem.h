@@ -2,7 +2,7 @@
 // An in-memory file system for walker and calculation tests, with injectable
 // failures that a real disk cannot show on demand (a folder that vanishes, a
 // listing that breaks down, an entry whose details cannot be read, a handle that
-// cannot be closed).
+// cannot be closed, memory that runs out).
 // Paths use "/" and folders are named with a trailing "/". Entries are listed in
 // the order they were added. Set up on one thread; listings may then be opened
 // and read on several threads at once, as the walker does.
@@ -35,6 +35,8 @@ public:
     void failEntry(const std::string& path, std::uint32_t error);
     // Closing the listing of folder fails.
     void failClose(const std::string& folder);
+    // Opening folder runs out of memory (raises std::bad_alloc).
+    void failAllocation(const std::string& folder);
 
     // Listings opened and not yet closed or destroyed.
     int openListings() const { return *FOpenListings; }
@@ -57,6 +59,7 @@ private:
         std::uint32_t failError = 0;
         std::uint32_t openError = 0;
         bool failClose = false;
+        bool failAllocation = false;
     };
     TFolder& folder(const std::string& prefix);
     std::string resolve(std::string prefix) const;

@@ -320,16 +320,19 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
     if ((data.getFileAttributes() & FILE_ATTRIBUTE_OFFLINE) != 0) return FILE_VISIT_RESULT_CONTINUE;
 
-    ++FTotalFiles;
     const std::uint64_t size = data.getFilesize();
     const std::string& path = data.getFilename();
     const bool inside = FCountingQuendoDir;
     std::uint64_t compressed = 0;
     const std::string_view folderPath = Platform::folderOfPath(path);
     if (FLastFolderSizes == nullptr || FLastFolder != folderPath) enterFolder(folderPath);
-    if (const TExclusion exclusion =
-            FCalculationStrategy->getExclusionInFolder(data, FLastFolderExclusion);
-        !exclusion.isExcluded()) {
+    const TExclusion exclusion =
+        FCalculationStrategy->getExclusionInFolder(data, FLastFolderExclusion);
+    if (data.getLinkCount() > 1 && !countsLink(data, exclusion, folderPath)) {
+        return FILE_VISIT_RESULT_CONTINUE;
+    }
+    ++FTotalFiles;
+    if (!exclusion.isExcluded()) {
         compressed = FCalculationStrategy->estimateCompressedSize(data);
         ++FCurrentFilesProcessed;
         (inside ? FQuendoFileSize : FAdditionalFileSize) += compressed;
@@ -353,6 +356,35 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     // of 2000 (the status then keeps showing the sums of the visit before).
     if (FCurrentFilesProcessed % 2000 != 0) updateStatus();
     return FILE_VISIT_RESULT_CONTINUE;
+}
+
+bool TAsyncFileSizeCalculator::countsLink(const IWin32FindData& data, const TExclusion& exclusion,
+                                          std::string_view folder) {
+    const std::uint64_t size = data.getFilesize();
+    auto [it, first] = FLinkedFiles.try_emplace(data.getFileIdentity());
+    TLinkedFile& file = it->second;
+    if (first || (!file.kept && !exclusion.isExcluded())) {
+        if (!first) {
+            // The link left out so far becomes the further one.
+            (file.inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) -= size;
+            const auto sizes = FExaminedDirSizes->getDictionary().find(file.folder);
+            sizes->second = TSizePair(sizes->second.getFirst() - size, sizes->second.getSecond());
+            --FTotalFiles;
+            if (FKeepDetails) {
+                FLedger.takeBackFile(file.exclusion, file.folder, file.inside, size);
+                FLedger.addFurtherLink(file.inside, size);
+            }
+        }
+        file.kept = !exclusion.isExcluded();
+        if (!file.kept) {
+            file.inside = FCountingQuendoDir;
+            file.exclusion = exclusion;
+            file.folder.assign(folder);
+        }
+        return true;
+    }
+    if (FKeepDetails) FLedger.addFurtherLink(FCountingQuendoDir, size);
+    return false;
 }
 
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onVisitFailed(const std::string& path,
@@ -446,6 +478,7 @@ void TAsyncFileSizeCalculator::publishDetails() {
     TCalculationDetails details;
     details.exclusions = FLedger.getRows();
     details.excludedFolders = FLedger.getFolders();
+    details.furtherLinks = FLedger.getFurtherLinks();
     details.largestFolders =
         largestEntries({FExaminedDirSizes.get()}, TCalculationDetails::LARGEST_KEPT,
                        [](const std::string& folder) { return folder; });

@@ -38,6 +38,14 @@ public:
     // (a folder entry is tested as a file too) is passed over: the files in it are
     // not left out for it.
     void addFolder(std::string_view path, const TExclusion& exclusion);
+    // Takes back a file addFile left out with the same arguments: another hard
+    // link to it is kept, so the backup saves it.
+    void takeBackFile(const TExclusion& exclusion, std::string_view folder, bool inside,
+                      std::uint64_t size);
+    // A further hard link to a file met already; inside as for addFile.
+    void addFurtherLink(bool inside, std::uint64_t size) {
+        (inside ? FFurtherLinks.quendo : FFurtherLinks.additional).add(size);
+    }
     // A link or mount point the walk does not enter.
     void addNotFollowed(std::string_view path);
 
@@ -45,6 +53,7 @@ public:
     std::vector<TLedgerRow> getRows() const;
     // Largest first, then the folders that were not walked, each group by path.
     std::vector<TExcludedFolder> getFolders() const;
+    const CalculationDetails::TFurtherLinks& getFurtherLinks() const { return FFurtherLinks; }
 
 private:
     TLedgerRow& rowFor(const TExclusion& exclusion);
@@ -60,6 +69,7 @@ private:
     std::unordered_map<std::string, std::size_t> FFolderIndex;
     std::string FLastFolder;
     std::size_t FLastFolderIndex = 0;
+    CalculationDetails::TFurtherLinks FFurtherLinks;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::ExclusionLedger

@@ -87,6 +87,11 @@ std::string ledgerRows(const TCalculationDetails& details, bool quendo) {
         text += detailRow(DetailsDisplayHelper::getRuleText(row.cause, row.rule),
                           std::to_string(sum.files), getSizeText(static_cast<double>(sum.bytes)));
     }
+    const TFileSum& links = quendo ? details.furtherLinks.quendo : details.furtherLinks.additional;
+    if (links.files > 0) {
+        text += detailRow(DetailsDisplayHelper::FURTHER_LINKS_TEXT, std::to_string(links.files),
+                          getSizeText(static_cast<double>(links.bytes)));
+    }
     return text;
 }
 
@@ -158,6 +163,11 @@ void addDetailsJson(Json& json, const TCalculationDetails& details, double compr
              {"originalBytes", folder.size ? Json(folder.size->bytes) : Json(nullptr)}});
     }
     json["excluded"] = {{"rules", std::move(rules)}, {"folders", std::move(folders)}};
+    const auto linksJson = [](const TFileSum& links) {
+        return Json{{"furtherLinks", links.files}, {"originalBytes", links.bytes}};
+    };
+    json["hardLinks"] = {{"quendo", linksJson(details.furtherLinks.quendo)},
+                         {"additional", linksJson(details.furtherLinks.additional)}};
     json["largestFolders"] = sizeEntriesJson(details.largestFolders, "path");
     json["largestTypes"] = sizeEntriesJson(details.largestTypes, "type");
     const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
@@ -181,7 +191,10 @@ std::string formatDetailsText(const TCalculationDetails& details, double compres
     } else {
         text += ledgerRows(details, true);
     }
-    if (details.exclusions.empty()) text += "  nichts\n";
+    if (details.exclusions.empty() && details.furtherLinks.quendo.files == 0 &&
+        details.furtherLinks.additional.files == 0) {
+        text += "  nichts\n";
+    }
     if (!details.excludedFolders.empty()) {
         text += "Ausgenommene Ordner:\n" + excludedFolderRows(details);
     }

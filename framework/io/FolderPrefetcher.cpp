@@ -26,7 +26,8 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
         }
         const bool failed = result == Platform::eListResult::ENTRY_FAILED;
         items.push_back({names.size(), entry.name.size(), failed ? 0 : entry.size,
-                         failed ? 0 : entry.attributes, failed ? error : 0});
+                         failed ? 0 : entry.attributes, failed ? error : 0,
+                         failed ? 0 : entry.linkCount, entry.identity});
         names += entry.name;
     }
     closed = listing->close();

@@ -38,6 +38,8 @@ struct TFolderContents {
         std::uint64_t size;
         std::uint32_t attributes;
         std::uint32_t error;  // non-zero: the entry's details could not be read
+        std::uint32_t linkCount;
+        Platform::TFileIdentity identity;
     };
 
     std::string prefix;           // the folder with a trailing delimiter

@@ -39,16 +39,19 @@ bool isMountRoot(const struct statx& stx, std::uint64_t folderDevice, const std:
 // Describes the entry `name` of the folder open as dirFd (folderPath, with a trailing
 // delimiter, on folderDevice). Links are reparse points: a link to a folder lists as
 // a folder (bit taken from the target), any other or a dangling link as a file of
-// size 0. A mount point is a reparse point too. Answers 0, or the errno of statx.
+// size 0. A mount point is a reparse point too. Other files carry their link count
+// and identity, which statx tells with the size. Answers 0, or the errno of statx.
 int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std::string& folderPath,
              TFindEntry& entry) {
     struct statx stx;
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_SIZE, &stx) != 0) {
+                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_NLINK | STATX_INO, &stx) != 0) {
         return errno;
     }
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
+    entry.linkCount = 0;
+    entry.identity = {};
     if (S_ISLNK(stx.stx_mode)) {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         struct stat target;
@@ -62,6 +65,10 @@ int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std:
         }
     } else {
         size = stx.stx_size;
+        if ((stx.stx_mask & (STATX_NLINK | STATX_INO)) == (STATX_NLINK | STATX_INO)) {
+            entry.linkCount = stx.stx_nlink;
+            entry.identity = {makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
+        }
     }
     if (name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
     if ((stx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;

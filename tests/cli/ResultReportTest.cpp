@@ -128,7 +128,8 @@ TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
 }
 
 // Details of a calculation: a rule that left files out in both groups, the list of
-// excluded folders, a link not measured, one folder and one file type.
+// excluded folders, a link not measured, further hard links in the Quendo folder,
+// one folder and one file type.
 TCalculationDetails sampleDetails() {
     TCalculationDetails details;
     CalculationDetails::TLedgerRow rule;
@@ -145,6 +146,7 @@ TCalculationDetails sampleDetails() {
     details.excludedFolders = {{"/q/Prog", eExclusionCause::EXCLUDED_FOLDER, "/q/prog",
                                 CalculationDetails::TFileSum{3, 1024}},
                                {"/q/Archiv", eExclusionCause::LINK, "", std::nullopt}};
+    details.furtherLinks.quendo = {2, 2048};
     details.largestFolders = {{"/q/Daten", 4096, 2048}};
     details.largestTypes = {{"", 4096, 2048}};
     return details;
@@ -170,7 +172,8 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
               title + "Quendo Ordner:\n" +
                   row("Programm- und Arbeitsdateien", "        2        2" + sep + "0 KB") +
                   row("Ausgeschlossene Ordner", "        3        1" + sep + "0 KB") +
-                  "Weitere Sicherungsquellen:\n" +
+                  "  Weitere Hardlinks (nur einmal gezählt)" + blanks(6) + "        2        2" +
+                  sep + "0 KB\n" + "Weitere Sicherungsquellen:\n" +
                   row("Programm- und Arbeitsdateien", "        1        1" + sep + "0 KB") +
                   folders + sizes + headroom);
     // Without other sources one group; without a package the headroom says so.
@@ -184,7 +187,7 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
     EXPECT_TRUE(alone.ends_with("\nPaketauslastung: Kein Paket ist groß genug.\n")) << alone;
 }
 
-// The four members follow the existing ones, which stay as they were.
+// The five members follow the existing ones, which stay as they were.
 TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
@@ -199,9 +202,10 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
             EXPECT_EQ(value, plain[key]) << key;
         }
     }
-    EXPECT_EQ(keys.size(), plain.size() + 4);
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
-              (std::vector<std::string>{"excluded", "largestFolders", "largestTypes", "package"}));
+    EXPECT_EQ(keys.size(), plain.size() + 5);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
+              (std::vector<std::string>{"excluded", "hardLinks", "largestFolders", "largestTypes",
+                                        "package"}));
 
     const auto& rule = json["excluded"]["rules"][0];
     EXPECT_EQ(rule["rule"], "Programm- und Arbeitsdateien");
@@ -216,6 +220,9 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     EXPECT_TRUE(link["rule"].is_null());
     EXPECT_TRUE(link["originalBytes"].is_null());
     EXPECT_EQ(json["excluded"]["folders"][0]["rule"], "/q/prog");
+    EXPECT_EQ(json["hardLinks"]["quendo"]["furtherLinks"].get<int>(), 2);
+    EXPECT_EQ(json["hardLinks"]["quendo"]["originalBytes"].get<int>(), 2048);
+    EXPECT_EQ(json["hardLinks"]["additional"]["furtherLinks"].get<int>(), 0);
     EXPECT_EQ(json["largestFolders"][0]["path"], "/q/Daten");
     EXPECT_EQ(json["largestTypes"][0]["type"], "");
     EXPECT_EQ(json["largestTypes"][0]["compressedBytes"].get<int>(), 2048);

@@ -103,6 +103,16 @@ void TFakeFileSystem::addFile(const std::string& path, std::uint64_t size,
     folder(parent).entries.push_back({name, attributes, size});
 }
 
+void TFakeFileSystem::addHardLinks(const std::vector<std::string>& links, std::uint64_t size) {
+    const Platform::TFileIdentity identity{2, ++FHardLinkedFiles};
+    for (const auto& path : links) {
+        const auto [parent, name] = splitPath(path);
+        addFolder(parent);
+        folder(parent).entries.push_back(
+            {name, 0, size, static_cast<std::uint32_t>(links.size()), identity});
+    }
+}
+
 void TFakeFileSystem::addFolderLink(const std::string& path, const std::string& target) {
     const auto [parent, name] = splitPath(withDelimiter(path));
     addFolder(parent);

@@ -24,6 +24,9 @@ public:
     // "/" for a folder outside it).
     void addFolder(const std::string& path);
     void addFile(const std::string& path, std::uint64_t size, std::uint32_t attributes = 0);
+    // One file of size reached through every path of links (hard links): each
+    // entry tells the number of links and the same identity.
+    void addHardLinks(const std::vector<std::string>& links, std::uint64_t size);
     // A folder entry marked as reparse point whose listing is target's listing.
     void addFolderLink(const std::string& path, const std::string& target);
 
@@ -66,6 +69,7 @@ private:
 
     std::map<std::string, TFolder> FFolders;
     std::map<std::string, std::string> FLinks;  // link prefix -> target prefix
+    std::uint64_t FHardLinkedFiles = 0;
     std::shared_ptr<std::atomic<int>> FOpenListings = std::make_shared<std::atomic<int>>(0);
 };
 

@@ -1,5 +1,5 @@
 // Folder listing with getdents64 and statx on the folder's descriptor; files are
-// never opened.
+// never opened. Folders deeper than the system's path limit open step by step.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include "platform/ErrorCodes.h"
@@ -78,6 +79,41 @@ int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std:
     return 0;
 }
 
+// Opens the folder at path (flags as for open), also when path is longer than the
+// system takes in one call (PATH_MAX): then step by step, each step as long as the
+// system takes and ending at a delimiter, relative to the folder the step before
+// opened. Depth is thus bounded by memory, never more than two descriptors are open
+// at a time, and the steps resolve the path as one call would. Answers the
+// descriptor, or -1 with errno set.
+int openFolder(const std::string& path, int flags) {
+    constexpr std::size_t LONGEST = PATH_MAX - 1;
+    if (path.size() <= LONGEST) return ::open(path.c_str(), flags);
+    std::size_t start = 0;
+    std::string step;
+    int at = AT_FDCWD;
+    const auto fail = [&at](int error) {
+        if (at != AT_FDCWD) ::close(at);
+        errno = error;
+        return -1;
+    };
+    while (path.size() - start > LONGEST) {
+        const std::size_t cut = path.rfind(PATH_DELIMITER, start + LONGEST - 1);
+        if (cut == std::string::npos || cut < start) return fail(ENAMETOOLONG);
+        step.assign(path, start, cut + 1 - start);
+        const int next = ::openat(at, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        if (at != AT_FDCWD) ::close(at);
+        at = next;
+        // A doubled delimiter must not make the next step absolute.
+        for (start = cut + 1; start < path.size() && path[start] == PATH_DELIMITER;) ++start;
+    }
+    const int fd = ::openat(at, path.c_str() + start, flags);
+    const int error = errno;
+    ::close(at);
+    errno = error;
+    return fd;
+}
+
 // Reads the folder with getdents64 straight into a buffer of its own: a DIR stream
 // would cost three more system calls per folder (fdopendir's checks) and a copy.
 class TPosixDirectoryListing final : public IDirectoryListing {
@@ -142,7 +178,7 @@ class TPosixFileSystem final : public IFileSystem {
 public:
     std::unique_ptr<IDirectoryListing> openListing(const std::string& folder,
                                                    std::uint32_t& error) const override {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = openFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             error = windowsErrorFromErrno(errno);
             return nullptr;
@@ -170,7 +206,7 @@ public:
             return false;
         }
         const Posix::TFileDescriptor fd(
-            ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            openFolder(folder.empty() ? "." : folder, O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
             error = windowsErrorFromErrno(errno);

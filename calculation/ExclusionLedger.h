@@ -3,7 +3,8 @@
 // rule, apart for the Quendo folder and the other sources, and the folders left
 // out. A folder excluded below an excluded folder belongs to the outer one, so the
 // list names each excluded subtree once; a link or mount point is listed unless it
-// lies in an excluded folder.
+// lies in an excluded folder. Beside them it tallies the further hard links to
+// files counted once under another link.
 //
 // Cheap per file: a row is found by the rule's position, and the folder of the
 // previous file is remembered. Rows keep copies of the rules' names, so the results

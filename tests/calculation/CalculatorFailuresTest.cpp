@@ -232,6 +232,25 @@ TEST_F(CalculatorFailuresTest, HardLinkCountsWhenAnyLinkIsKept) {
     }
 }
 
+// A link left out with its folder and taken back leaves the folder's entry in the
+// ledger with the files that stay left out.
+TEST_F(CalculatorFailuresTest, HardLinkTakenBackFromAnExcludedFolder) {
+    fs.addHardLinks({"/q/sub/f.dat", "/q/late/f.dat"}, 7000);
+    filter->excludedFolders = {"/q/sub"};
+    auto calc = calculator();
+    const auto status = run(calc);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u + 7000u);
+    EXPECT_EQ(status->getCurrentFilesProcessed(), 4u);
+    const auto details = calc.getDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_THAT(details->excludedFolders, SizeIs(1));
+    EXPECT_EQ(details->excludedFolders[0].path, "/q/sub");
+    EXPECT_EQ(details->excludedFolders[0].size, (CalculationDetails::TFileSum{2, 230}));
+    ASSERT_THAT(details->exclusions, SizeIs(1));
+    EXPECT_EQ(details->exclusions[0].quendo, (CalculationDetails::TFileSum{2, 230}));
+    EXPECT_EQ(details->furtherLinks.quendo, (CalculationDetails::TFileSum{1, 7000}));
+}
+
 // Every failure counts, but only the first few paths are kept.
 TEST_F(CalculatorFailuresTest, KeepsTheFirstUnreadablePathsAndCountsAll) {
     constexpr std::size_t kept = AsyncFileSizeCalculator::TUnreadableFolders::UNREADABLE_PATHS_KEPT;

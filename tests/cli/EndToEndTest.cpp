@@ -210,7 +210,7 @@ TEST_F(EndToEndTest, JsonDetailsAndFoldersMeasuredOnRequest) {
     const auto brief = run({"--json", "--brief", installation.quendo});
     ASSERT_EQ(brief.exitCode, 0) << brief.err;
     const auto briefOutput = json::parse(brief.out);
-    EXPECT_EQ(briefOutput.size(), output.size() - 4);
+    EXPECT_EQ(briefOutput.size(), output.size() - 5);
     EXPECT_FALSE(briefOutput.contains("excluded"));
 }
 

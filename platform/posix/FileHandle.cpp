@@ -35,6 +35,25 @@ int openRetrying(const std::string& path, int flags) noexcept {
     }
 }
 
+// text as a terminated path in path, without allocating.
+bool copyPath(std::string_view text, char (&path)[PATH_MAX], std::uint32_t& error) noexcept {
+    if (text.size() >= PATH_MAX) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    text.copy(path, text.size());
+    path[text.size()] = '\0';
+    return true;
+}
+
+// stat of path, which must be a folder (links followed).
+bool statFolder(const char* path, struct stat& st, std::uint32_t& error) noexcept {
+    if (::stat(path, &st) != 0) return failWithErrno(error);
+    if (S_ISDIR(st.st_mode)) return true;
+    error = ERROR_DIRECTORY;
+    return false;
+}
+
 }  // namespace
 
 TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
@@ -156,12 +175,7 @@ bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
     // Each missing folder from the top down; a name that exists already (a folder, a
     // link to one, or a file, which stat below reports) is passed over.
     char path[PATH_MAX];
-    if (folder.size() >= sizeof path) {
-        error = ERROR_FILENAME_EXCED_RANGE;
-        return false;
-    }
-    folder.copy(path, folder.size());
-    path[folder.size()] = '\0';
+    if (!copyPath(folder, path, error)) return false;
     for (std::size_t end = 1; end <= folder.size(); ++end) {
         if (end < folder.size() && path[end] != '/') continue;
         const char kept = path[end];
@@ -175,12 +189,7 @@ bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
         return false;
     }
     struct stat st;
-    if (::stat(path, &st) != 0) return failWithErrno(error);
-    if (!S_ISDIR(st.st_mode)) {
-        error = ERROR_DIRECTORY;
-        return false;
-    }
-    return true;
+    return statFolder(path, st, error);
 }
 
 bool isOwnFolder(const std::string& folder, std::uint32_t& error) noexcept {
@@ -192,19 +201,11 @@ bool isOwnFolder(const std::string& folder, std::uint32_t& error) noexcept {
     std::string_view name(folder);
     while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
     char path[PATH_MAX];
-    if (name.size() >= sizeof path) {
-        error = ERROR_FILENAME_EXCED_RANGE;
-        return false;
-    }
-    name.copy(path, name.size());
-    path[name.size()] = '\0';
+    if (!copyPath(name, path, error)) return false;
     struct stat link;
     struct stat target;
-    if (::lstat(path, &link) != 0 || ::stat(path, &target) != 0) return failWithErrno(error);
-    if (!S_ISDIR(target.st_mode)) {
-        error = ERROR_DIRECTORY;
-        return false;
-    }
+    if (::lstat(path, &link) != 0) return failWithErrno(error);
+    if (!statFolder(path, target, error)) return false;
     if (!trusted(link) || !trusted(target)) {
         error = ERROR_ACCESS_DENIED;
         return false;

@@ -39,6 +39,7 @@
 namespace {
 
 using namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand;
+using Quendo::Common::Logging::Manager::TLoggerReference;
 using Quendo::Common::Logging::Manager::TLogManager;
 
 constexpr const char* MSG_INTERRUPTED = "kuvo-online-check interrupted";
@@ -47,17 +48,12 @@ constexpr const char* MSG_INTERRUPTED = "kuvo-online-check interrupted";
 constexpr std::chrono::milliseconds OVERDUE_GRACE{600};
 constexpr std::uint32_t FINAL_FLUSH_LIMIT = 300;
 
-[[noreturn]] void endOverdue() {
-    TLogManager::getLogger("KuvoOnlineCheck")->warn(MSG_INTERRUPTED);
-    TLogManager::flushWithin(FINAL_FLUSH_LIMIT);
-    std::_Exit(EXIT_CODE_INTERRUPTED);
-}
-
 // The exit code after the output was finished: 1 when it could not be written.
 int finishOutput(Quendo::Platform::TStandardOutputBuffer& output, bool quietOnBrokenPipe,
-                 int exitCode) {
+                 const TLoggerReference& logger, int exitCode) {
     std::uint32_t error = 0;
     if (output.finish(error)) return exitCode;
+    logger->warn("Output could not be written: " + Quendo::Platform::systemErrorMessage(error));
     if (output.failedOnBrokenPipe() && quietOnBrokenPipe) {
         TLogManager::shutdown();
         Quendo::Platform::endByBrokenPipe();
@@ -77,14 +73,21 @@ int main(int argc, char** argv) {
     Quendo::Platform::TStandardOutputBuffer outputBuffer(outputClosed);
     std::ostream out(&outputBuffer);
     Quendo::Platform::TInterruptWatch interrupts;
-    interrupts.setOverdueHandler(OVERDUE_GRACE, endOverdue);
     const Quendo::KuvoOnlineCheck::CLI::LogProblemReport::TLogProblemReport logProblems(std::cerr);
     TLogManager::start();
+    const TLoggerReference logger = TLogManager::getLogger("KuvoOnlineCheck");
+    // Takes nothing that a stuck shutdown may hold: the logger is at hand, and the
+    // flush gives up after its limit.
+    interrupts.setOverdueHandler(OVERDUE_GRACE, [logger] {
+        logger->warn(MSG_INTERRUPTED);
+        TLogManager::flushWithin(FINAL_FLUSH_LIMIT);
+        std::_Exit(EXIT_CODE_INTERRUPTED);
+    });
     int exitCode = EXIT_CODE_CALCULATION_FAILED;
     {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const TConsole console{out, std::cerr, Quendo::Platform::isStandardErrorTerminal(),
-                               &interrupts, TLogManager::getLogger("KuvoOnlineCheck")};
+                               &interrupts, logger};
         const auto parsed = Quendo::KuvoOnlineCheck::CLI::CommandLine::parseCommandLine(args);
         const auto& commandLine = parsed.commandLine;
         if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
@@ -94,9 +97,9 @@ int main(int argc, char** argv) {
             exitCode = runCheckCommand(args, console);
         }
     }
-    exitCode = finishOutput(outputBuffer, quietOnBrokenPipe, exitCode);
+    exitCode = finishOutput(outputBuffer, quietOnBrokenPipe, logger, exitCode);
     if (interrupts.hasRequest() && exitCode != EXIT_CODE_INTERRUPTED) {
-        TLogManager::getLogger("KuvoOnlineCheck")->warn(MSG_INTERRUPTED);
+        logger->warn(MSG_INTERRUPTED);
         exitCode = EXIT_CODE_INTERRUPTED;
     }
     TLogManager::shutdown();

@@ -33,9 +33,10 @@ using TClock = std::chrono::steady_clock;
 
 const std::string kDemo = KUVO_DEMO_INSTALLATION "/";
 const std::string kProgress = "Dateien überprüft: ";
-// The time the program has to end after a request, with room for a busy machine
-// in the waits of the test itself.
-constexpr auto kEndWithin = 1s;
+// The program ends within 0.9 s of a request (a grace of 0.6 s, then at most
+// 0.3 s for the log); the test allows twice a second for a busy machine, which
+// still tells an end in time from a wait for the 5-second log marker or a hang.
+constexpr auto kEndWithin = 2s;
 constexpr auto kLogWithin = 2s;
 
 class InterruptEndToEndTest : public ::testing::Test {

@@ -75,15 +75,39 @@ TEST_F(LoggingEndToEndTest, TheConfigurationBesideTheProgramSwitchesLogFilesOn) 
 
 // Not in a fixed folder below /tmp that another user can make first: below
 // $XDG_STATE_HOME for a user (root's /var/log is run by the test installed_files).
+// Under root the program runs as the unprivileged user, as a user would start it.
 TEST_F(LoggingEndToEndTest, TheExampleLogsWhereTheSystemKeepsLogs) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root logs into /var/log";
     FProgram.placeConfiguration(false);
-    const auto result = FProgram.run(kJson);
+    fs::create_directories(FProgram.stateFolder());
+    for (const fs::path& open : {FProgram.folder(), FProgram.folder() / "bin"}) {
+        fs::permissions(open, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
+    fs::permissions(FProgram.stateFolder(), fs::perms::all);
+    const auto environment = FProgram.environmentFor();
+    const auto result = Quendo::Testing::runProgramUnprivileged(FProgram.program(), kJson, "/");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const fs::path logs = FProgram.stateFolder() / "kuvo-online-check";
     ASSERT_TRUE(fs::is_directory(logs));
     EXPECT_EQ(permissionsOf(logs) & 077, 0U);
+    EXPECT_FALSE(fs::is_empty(logs));
     EXPECT_TRUE(fs::is_empty(FProgram.temporaryFolder()));
+}
+
+// With descriptor 1 closed the log file would get its number, and the result would
+// be written over the log's first entries.
+TEST_F(LoggingEndToEndTest, AClosedStandardOutputLeavesTheLogAlone) {
+    FProgram.placeConfiguration();
+    const auto result = FProgram.run(kJson, {.output = Quendo::Testing::eStandardOutput::CLOSED});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "kuvo-online-check: Die Ausgabe konnte nicht geschrieben werden: Bad file "
+              "descriptor\n");
+    const std::string log = contentOf(FProgram.logFile());
+    EXPECT_THAT(log, StartsWith("\xEF\xBB\xBFPID["));
+    EXPECT_THAT(log, Not(HasSubstr("\"quendoDir\"")));
+    EXPECT_THAT(
+        log, HasSubstr("[LOG_LEVEL_WARN]: Output could not be written: Bad file descriptor\r\n"));
 }
 
 TEST_F(LoggingEndToEndTest, WithoutConfigurationNothingIsWritten) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
@@ -37,6 +38,9 @@ using InstallDirValidation::TLoggerRef;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 
 using KuvoOnlineFilter::FilterDocument::EMBEDDED_FILTER_RESOURCE;
+// How long an interrupted calculation is given to end its walk; the program must
+// end within a second of the request.
+constexpr std::chrono::milliseconds INTERRUPTED_FINISH_WAIT{300};
 constexpr const char* MSG_NO_QUENDO_DIR =
     "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
 
@@ -301,6 +305,11 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     progress.clear();
 
     if (outcome.interrupted) {
+        // The aborted calculation still writes its diagnostics; the log then ends by
+        // saying why it stopped.
+        calculator.waitUntilFinished(INTERRUPTED_FINISH_WAIT);
+        Quendo::System::Logging::NullLogger::orNullLogger(console.logger)
+            ->warn("Calculation interrupted");
         reportError(console.err, ResultReport::MSG_CALCULATION_ABORTED);
         return EXIT_CODE_INTERRUPTED;
     }

@@ -11,6 +11,7 @@
 #include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/RecommendationCalculator.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Utf8.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
@@ -336,16 +337,16 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
     tmp.writeFile("quendo/a" + longName + "/z.txt", 1000);
     measure();
 
-    using Quendo::System::Utf8::countCharacters;
+    using Quendo::System::DisplayText::displayWidth;
     using Quendo::System::Utf8::isValidUtf8;
     int rows = 0;
     for (const auto& line : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
         if (!line.starts_with(tmp.path())) continue;
         ++rows;
         EXPECT_TRUE(isValidUtf8(line)) << line;
-        EXPECT_EQ(countCharacters(line), 80u + 1 + 11 + 1 + 11) << line;
+        EXPECT_EQ(displayWidth(line), 80u + 1 + 11 + 1 + 11) << line;
         if (line.find(longName.substr(0, 40)) != std::string::npos) {
-            EXPECT_EQ(countCharacters(line.substr(0, line.find(" ...") + 4)), 80u) << line;
+            EXPECT_EQ(displayWidth(line.substr(0, line.find(" ...") + 4)), 80u) << line;
         }
     }
     EXPECT_EQ(rows, 5);  // temp, sub/deep and the three folders written here
@@ -355,7 +356,7 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
         for (std::size_t at = message.find("Extension: "); at != std::string::npos;
              at = message.find("Extension: ", at + 1)) {
             const std::string line = message.substr(at, message.find("\r\n", at) - at);
-            EXPECT_EQ(countCharacters(line), 11u + 15 + 1 + 15 + 1 + 15) << line;
+            EXPECT_EQ(displayWidth(line), 11u + 15 + 1 + 15 + 1 + 15) << line;
             ++extensionRows;
         }
     }

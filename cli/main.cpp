@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         const auto& commandLine = parsed.commandLine;
         if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
             exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(
-                *commandLine.url, std::cout, std::cerr);
+                *commandLine.url, commandLine.json, std::cout, std::cerr);
         } else {
             exitCode = runCheckCommand(args, console);
         }

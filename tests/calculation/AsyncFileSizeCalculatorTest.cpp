@@ -323,6 +323,33 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
     }
 }
 
+// A folder name cannot split a log entry or steer the terminal that shows it: names
+// are escaped, and wide characters keep the columns of the tables.
+TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
+    tmp.writeFile("quendo/zwei\nZeilen/a.t\x1B", 1000);
+    tmp.writeFile("quendo/\xE6\xBC\xA2\xE5\xAD\x97/b.txt", 1000);
+    measure();
+    using Quendo::System::DisplayText::displayWidth;
+    bool escapedRow = false;
+    bool wideRow = false;
+    for (const auto& message : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
+        for (std::size_t at = message.find('\n'); at != std::string::npos;
+             at = message.find('\n', at + 1)) {
+            EXPECT_TRUE(at > 0 && message[at - 1] == '\r') << message;
+        }
+        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
+        escapedRow = escapedRow || message.starts_with(tmp / "quendo/zwei\\nZeilen ");
+        if (message.starts_with(tmp / "quendo/\xE6\xBC\xA2\xE5\xAD\x97 ")) {
+            wideRow = true;
+            EXPECT_EQ(displayWidth(message), 80u + 1 + 11 + 1 + 11) << message;
+        }
+    }
+    EXPECT_TRUE(escapedRow && wideRow)
+        << testing::PrintToString(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG));
+    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
+                Contains(HasSubstr("Extension: .t\\033 ")));
+}
+
 // Folder names and extensions are cut and padded by characters: a cut never splits
 // "ä", and the size columns stay aligned whatever the names hold.
 TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {

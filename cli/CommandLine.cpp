@@ -104,6 +104,7 @@ std::string helpText() {
            "                  Installation (ohne Basisordner aus »kolfilter.json« im\n"
            "                  Arbeitsordner), sonst die eingebauten Regeln\n"
            "  --json          Ergebnis als ein JSON-Objekt auf der Standardausgabe\n"
+           "                  (auch für --why und --url)\n"
            "  --quiet         keine Fortschrittsanzeige\n"
            "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
            "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"

@@ -12,8 +12,8 @@
 #include "calculation/SizeDisplayHelper.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
-#include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -29,6 +29,9 @@ using Common::TSizeDisplayHelper;
 using FW::FILE_VISIT_RESULT_CONTINUE;
 using FW::FILE_VISIT_RESULT_SKIP_SUBTREE;
 using FW::FILE_VISIT_RESULT_TERMINATE;
+using Quendo::System::DisplayText::displayWidth;
+using Quendo::System::DisplayText::escapeName;
+using Quendo::System::DisplayText::firstColumns;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
 using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
 
@@ -59,10 +62,11 @@ std::string leftPadded(std::string text, std::size_t width) {
     return text;
 }
 
-// Pads with blanks to width characters (not bytes, so umlauts keep the columns).
+// Pads with blanks to width columns (not bytes, so umlauts and wide characters keep
+// the columns).
 std::string rightPadded(std::string text, std::size_t width) {
-    const std::size_t characters = Quendo::System::Utf8::countCharacters(text);
-    if (characters < width) text.append(width - characters, ' ');
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) text.append(width - columns, ' ');
     return text;
 }
 
@@ -390,7 +394,8 @@ bool TAsyncFileSizeCalculator::countsLink(const IWin32FindData& data, const TExc
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onVisitFailed(const std::string& path,
                                                                std::uint32_t error) {
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
-    FLogger->error(format("Error visiting '%s': %u, skipping ...", path.c_str(), error));
+    FLogger->error(
+        format("Error visiting '%s': %u, skipping ...", escapeName(path).c_str(), error));
     ++FUnreadableFolders.count;
     if (!path.empty() &&
         FUnreadableFolders.paths.size() < TUnreadableFolders::UNREADABLE_PATHS_KEPT) {
@@ -518,7 +523,7 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     std::string skipped;
     for (const auto& dir : FSkippedDirs->toArray()) {
         if (!skipped.empty()) skipped += "\r\n";
-        skipped += dir;
+        skipped += escapeName(dir);
     }
     FLogger->info("Skipped directories:\r\n" + skipped);
     if (takesLevel(LOG_LEVEL_DEBUG)) showExaminedDirectories();
@@ -535,10 +540,9 @@ void TAsyncFileSizeCalculator::showExaminedDirectories() {
     for (const auto& dir : examined) {
         const auto it = dirSizes.find(dir);
         if (it == dirSizes.end() || it->second.getFirst() == 0) continue;
+        const std::string shown = escapeName(dir);
         const std::string name =
-            Quendo::System::Utf8::countCharacters(dir) < 70
-                ? dir
-                : std::string(Quendo::System::Utf8::firstCharacters(dir, 76)) + " ...";
+            displayWidth(shown) < 70 ? shown : std::string(firstColumns(shown, 76)) + " ...";
         FLogger->debug(format("%s %11s %11s", rightPadded(name, 80).c_str(),
                               leftPadded(sizeText(it->second.getFirst()), 11).c_str(),
                               leftPadded(sizeText(it->second.getSecond()), 11).c_str()));
@@ -555,7 +559,7 @@ void TAsyncFileSizeCalculator::showExtensionSizes() {
     for (const auto& ext : extensions) {
         const TSizePair& sizes = FExtSizesMap->get(ext);
         byExtension +=
-            format("Extension: %s %15s %15s", rightPadded(ext, 15).c_str(),
+            format("Extension: %s %15s %15s", rightPadded(escapeName(ext), 15).c_str(),
                    sizeText(sizes.getFirst()).c_str(), sizeText(sizes.getSecond()).c_str()) +
             "\r\n";
         byCompressed.emplace_back(sizes.getSecond(), ext);
@@ -564,7 +568,7 @@ void TAsyncFileSizeCalculator::showExtensionSizes() {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string bySize;
     for (const auto& [compressed, ext] : byCompressed) {
-        bySize += format("Extension: %s %15s", rightPadded(ext, 15).c_str(),
+        bySize += format("Extension: %s %15s", rightPadded(escapeName(ext), 15).c_str(),
                          sizeText(compressed).c_str()) +
                   "\r\n";
     }

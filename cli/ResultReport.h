@@ -40,8 +40,10 @@ std::string formatResultText(const Common::ICalculationResults& results,
 // aborted (else the sizes are missing and EValueNotPresentException is raised).
 // unreadableFolders counts what could not be read, unreadableExamples names the
 // first of those folders (at most TUnreadableFolders::UNREADABLE_PATHS_KEPT).
-// quendoDir, sources and the examples are written as given; bytes that are not
-// valid UTF-8 are written as U+FFFD.
+// quendoDir, sources and the examples are written as given; a name that is not
+// valid UTF-8 gets its exact bytes in a member of its own (ReportJson::addName).
+// filterDocument, when not empty, follows "sources" as "filterDocument": the path
+// of the filter document the rules came from, or "eingebaut".
 // With details, five members follow:
 //   "excluded": {"rules": [{"rule", "kind" ("folderList", "link" or "rule"),
 //                           "patternType", "appliesTo", "quendo": {"files",
@@ -59,7 +61,8 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
                              const Common::IAsyncFileWalkStatus& finalStatus,
                              Common::eKuvoOnlineUnit recommendedUnit,
                              const TUnreadableFolders& unreadable = {},
-                             const CalculationDetails::TCalculationDetails* details = nullptr);
+                             const CalculationDetails::TCalculationDetails* details = nullptr,
+                             const std::string& filterDocument = {});
 
 // Excluded folders that the details text names; the JSON names all.
 inline constexpr std::size_t EXCLUDED_FOLDERS_SHOWN = 20;

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
         const auto parsed = Quendo::KuvoOnlineCheck::CLI::CommandLine::parseCommandLine(args);
         const auto& commandLine = parsed.commandLine;
         if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
-            exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(*commandLine.url,
-                                                                               out, std::cerr);
+            exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(
+                *commandLine.url, commandLine.json, out, std::cerr);
         } else {
             exitCode = runCheckCommand(args, console);
         }

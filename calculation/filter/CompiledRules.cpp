@@ -1,7 +1,9 @@
 #include "calculation/filter/CompiledRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "framework/lang/AsciiText.h"
 
@@ -63,6 +65,101 @@ bool canShareExpression(std::string_view pattern) {
         }
     }
     return depth == 0 && !inClass;
+}
+
+// The texts (lower case) one of which every match of a shareable pattern ends with:
+// its trailing literal characters, or a final group of literal alternatives with the
+// literal characters before it. Empty when its end is anything else. The pattern is
+// taken as its rule compiles it (without anchors).
+std::vector<std::string> requiredEndings(const std::string& pattern) {
+    const std::string wrapped = FilterItem::customAlternatives({pattern});
+    const std::string_view text = std::string_view(wrapped).substr(1, wrapped.size() - 2);
+    struct TToken {
+        char kind;  // 'l' a literal character, 'o' anything else, or '(', ')', '|'
+        char c;
+        bool quantified = false;
+        bool is(char k) const { return kind == k && !quantified; }
+    };
+    std::vector<TToken> tokens;
+    const auto punctuation = [](char c) {
+        return c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            const char escaped = text[++i];
+            // Escapes that take further characters (code points, properties) end the search.
+            if (std::string_view("xopPN").find(escaped) != std::string_view::npos) return {};
+            tokens.push_back({punctuation(escaped) ? 'l' : 'o', escaped});
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            if (j < text.size() && text[j] == '^') ++j;
+            if (j < text.size() && text[j] == ']') ++j;
+            while (j < text.size() && text[j] != ']') {
+                const std::size_t posix = text[j] == '[' && text.substr(j).starts_with("[:")
+                                              ? text.find(":]", j + 2)
+                                              : std::string_view::npos;
+                j = text[j] == '\\' ? j + 2 : posix != std::string_view::npos ? posix + 2 : j + 1;
+            }
+            if (j >= text.size()) return {};
+            tokens.push_back({'o', c});
+            i = j;
+        } else if (c == '(') {
+            if (i + 1 < text.size() && text[i + 1] == '?') i += 2;  // "(?:"
+            tokens.push_back({'(', c});
+        } else if (c == ')' || c == '|') {
+            tokens.push_back({c, c});
+        } else if (c == '*' || c == '+' || c == '?' || c == '{') {
+            if (tokens.empty()) return {};
+            tokens.back().quantified = true;
+            if (c == '{') {
+                i = text.find('}', i);
+                if (i == std::string_view::npos) return {};
+            }
+        } else {
+            tokens.push_back({c == '.' || static_cast<unsigned char>(c) >= 0x80 ? 'o' : 'l', c});
+        }
+    }
+    int depth = 0;
+    for (const TToken& token : tokens) {
+        depth += token.kind == '(' ? 1 : token.kind == ')' ? -1 : 0;
+        if (token.kind == '|' && depth == 0) return {};
+    }
+    std::size_t end = tokens.size();
+    std::vector<std::string> alternatives{""};
+    if (end > 0 && tokens[end - 1].is(')')) {
+        std::size_t open = end - 1;
+        for (int level = 0;; --open) {
+            level += tokens[open].kind == ')' ? 1 : tokens[open].kind == '(' ? -1 : 0;
+            if (level == 0) break;
+        }
+        alternatives.clear();
+        std::string current;
+        for (std::size_t j = open + 1; j + 1 < end; ++j) {
+            if (tokens[j].is('l')) {
+                current += tokens[j].c;
+            } else if (tokens[j].is('|')) {
+                alternatives.push_back(std::exchange(current, {}));
+            } else {
+                return {};
+            }
+        }
+        alternatives.push_back(current);
+        end = open;
+    }
+    std::string before;
+    while (end > 0 && tokens[end - 1].is('l')) before.insert(before.begin(), tokens[--end].c);
+    std::vector<std::string> endings;
+    for (const std::string& alternative : alternatives) {
+        if (before.empty() && alternative.empty()) return {};
+        endings.push_back(Quendo::System::AsciiText::lowerAsciiText(before + alternative));
+    }
+    return endings;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -158,6 +255,7 @@ std::uint32_t TCompiledRules::TInfixTable::firstMatch(std::string_view name,
 TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rules)) {
     std::string joined;
     std::vector<std::uint32_t> joinedRules;
+    bool everyPatternEnds = true;
     for (std::uint32_t position = 0; position < FRules.size(); ++position) {
         const FilterItem::TFilterItem* rule = FRules[position].prepared;
         if (rule != nullptr && !rule->getFullPathMatchOnly()) {
@@ -171,6 +269,13 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
                 joined += "(*MARK:" + std::to_string(position) +
                           ")(?:" + FilterItem::customAlternatives(patterns) + ')';
                 joinedRules.push_back(position);
+                for (const std::string& pattern : patterns) {
+                    const std::vector<std::string> endings = requiredEndings(pattern);
+                    if (endings.empty()) everyPatternEnds = false;
+                    for (const std::string& ending : endings) {
+                        FExpressionEndings.add({ending, position, false});
+                    }
+                }
                 continue;
             }
         }
@@ -179,6 +284,7 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
     if (!joinedRules.empty()) {
         try {
             FExpression = std::make_unique<TRegularExpression>("^(?:" + joined + ")\\z");
+            FExpressionFiltered = everyPatternEnds;
             FAsked.push_back({joinedRules.front(), true});
         } catch (const ERegularExpressionError&) {
             // Too large to compile as one: each rule is asked itself.
@@ -190,6 +296,7 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
     FPrefixes.finish();
     FSuffixes.finish();
     FInfixes.finish();
+    FExpressionEndings.finish();
 }
 
 bool TCompiledRules::compileMasks(std::uint32_t position, const FilterItem::TFilterItem& rule) {
@@ -252,6 +359,12 @@ const TRule* TCompiledRules::firstMatch(std::string_view path, std::string_view 
     for (const TAsked& asked : FAsked) {
         if (asked.position >= best) break;
         if (asked.expression) {
+            // An ASCII name compares with the endings as the expression does (caseless
+            // matching of a letter reaches beyond ASCII only for names beyond it).
+            if (FExpressionFiltered && isAscii(name) &&
+                FExpressionEndings.firstMatch(name, NONE) == NONE) {
+                continue;
+            }
             try {
                 best = std::min(best, expressionMatch(name));
             } catch (const ERegularExpressionError&) {

@@ -9,11 +9,12 @@
 // first or last two characters. CUSTOM rules whose patterns can share one expression
 // are joined into one, each rule's alternatives behind a mark that names the rule;
 // PCRE2 tries the alternatives in order, so the mark is that of the first rule whose
-// expression matches. Every other rule (full-path rules, masks with sets or "?",
-// patterns with back references or verbs, rules of other classes) is asked itself,
-// in order, and only while no earlier rule has matched. When the joined expression
-// fails (a bound reached), the list is asked rule by rule instead, so that the
-// answer or the error is the one of the plain evaluation.
+// expression matches; a name that ends in none of the literal endings of the joined
+// patterns (where they all have one) skips the expression. Every other rule (full-path rules, masks
+// with sets or "?", patterns with back references or verbs, rules of other classes) is asked
+// itself, in order, and only while no earlier rule has matched. When the joined expression fails (a
+// bound reached), the list is asked rule by rule instead, so that the answer or the error is the
+// one of the plain evaluation.
 //
 // Immutable after construction; firstMatch may run on any number of threads and
 // allocates nothing.
@@ -109,6 +110,10 @@ private:
     TInfixTable FInfixes;
     std::uint32_t FMatchesAll = NONE;
     std::unique_ptr<Quendo::System::RegularExpressions::TRegularExpression> FExpression;
+    // When every joined pattern ends in known literal text: those endings, one of which
+    // a name must end with for the expression to match it.
+    bool FExpressionFiltered = false;
+    TAffixTable FExpressionEndings{true};
     // In position order.
     std::vector<TAsked> FAsked;
 };

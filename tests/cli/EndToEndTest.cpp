@@ -451,9 +451,10 @@ TEST_F(EndToEndTest, InterruptDuringTheWalk) {
         }
     }
     // Many patterns make every file's check slow, so the walk lasts well beyond
-    // the moment the signal is sent.
+    // the moment the signal is sent: with "?" each mask is tried on every name
+    // (plain literal masks would be looked up at once).
     std::vector<std::string> patterns;
-    for (int i = 0; i < 3000; ++i) patterns.push_back("*.muster" + std::to_string(i));
+    for (int i = 0; i < 3000; ++i) patterns.push_back("*.m?ster" + std::to_string(i));
     writeText(temp / "langsam.json", filterDocument("CONTAIN", patterns));
 
     for (const int signal : {SIGTERM, SIGINT}) {

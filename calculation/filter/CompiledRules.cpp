@@ -225,6 +225,9 @@ std::uint32_t TCompiledRules::TAffixTable::firstMatch(std::string_view name,
 
 void TCompiledRules::TInfixTable::add(TLiteral literal) {
     FShortest = std::min(FShortest, literal.text.size());
+    const char first = literal.text[0];
+    FStarts[static_cast<unsigned char>(first)] = true;
+    FStarts[static_cast<unsigned char>(Quendo::System::AsciiText::upperAscii(first))] = true;
     auto& bucket = FByFirst[static_cast<unsigned char>(literal.text[0])];
     bucket.push_back(std::move(literal));
 }
@@ -240,6 +243,7 @@ std::uint32_t TCompiledRules::TInfixTable::firstMatch(std::string_view name,
                                                       std::uint32_t best) const {
     if (name.size() < FShortest) return best;
     for (std::size_t i = 0; i + FShortest <= name.size(); ++i) {
+        if (!FStarts[static_cast<unsigned char>(name[i])]) continue;
         for (const TLiteral& entry : FByFirst[lowered(name[i])]) {
             if (entry.position >= best) break;
             const std::size_t length = entry.text.size();

@@ -92,6 +92,8 @@ private:
 
     private:
         std::array<std::vector<TLiteral>, 256> FByFirst;
+        // The bytes a literal begins with, in either case: most names hold none.
+        std::array<bool, 256> FStarts{};
         std::size_t FShortest = SIZE_MAX;
     };
     // A rule asked itself, or the joined expression (at its first rule's position).

@@ -7,10 +7,10 @@
 // Threads: start, abort and the destructor belong to the owning thread; getStatus
 // may be called from any thread. The files of each folder are judged on the thread
 // that read the folder (FolderJudgement); the walk thread alone touches the sums,
-// counters, sets and dictionaries, adding each folder's judgement in walk order. While the walk runs, it publishes the snapshot's counts and
-// sums through FProgress, and getStatus builds the snapshot from them; the last
-// snapshot (finished, or broken down) is an immutable object under FStatusLock.
-// FIsAborted is a one-way flag the walk checks at every call-back and before every
+// counters, sets and dictionaries, adding each folder's judgement in walk order. While the walk
+// runs, it publishes the snapshot's counts and sums through FProgress, and getStatus builds the
+// snapshot from them; the last snapshot (finished, or broken down) is an immutable object under
+// FStatusLock. FIsAborted is a one-way flag the walk checks at every call-back and before every
 // root. The destructor aborts a running walk and waits for its thread.
 //
 // Every file is counted once, however its folder was reached: the walks of all

@@ -61,7 +61,8 @@ void TExclusionLedger::addFiles(const TExclusion& exclusion, std::string_view fo
                                 const TFileSum& files) {
     TLedgerRow& row = rowFor(exclusion);
     addTo(inside ? row.quendo : row.additional, files);
-    if (isFolderCause(exclusion.cause)) addTo(*FFolders[folderIndex(folder, exclusion)].size, files);
+    if (isFolderCause(exclusion.cause))
+        addTo(*FFolders[folderIndex(folder, exclusion)].size, files);
 }
 
 void TExclusionLedger::takeBackFile(const TExclusion& exclusion, std::string_view folder,

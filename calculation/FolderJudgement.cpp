@@ -21,7 +21,8 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     auto judgement = std::make_unique<TFolderJudgement>();
     if (contents.openError != 0) return judgement;
     const Common::ICalculationStrategy& strategy = *settings.strategy;
-    judgement->folderExclusion = strategy.getFolderExclusion(Platform::folderOfPath(contents.prefix));
+    judgement->folderExclusion =
+        strategy.getFolderExclusion(Platform::folderOfPath(contents.prefix));
     FEntry.setFolder(contents.prefix);
     FExtensionIndex.clear();
     for (std::uint32_t index = 0; index < contents.items.size(); ++index) {
@@ -41,7 +42,8 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
         }
         const std::string_view name = contents.name(item);
         FEntry.setEntry(name, item, contents.depth);
-        const TExclusion exclusion = strategy.getExclusionInFolder(FEntry, judgement->folderExclusion);
+        const TExclusion exclusion =
+            strategy.getExclusionInFolder(FEntry, judgement->folderExclusion);
         ++judgement->files;
         judgement->originalBytes += item.size;
         if (!exclusion.isExcluded()) {

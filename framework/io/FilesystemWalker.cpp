@@ -119,10 +119,9 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
     using FolderPrefetcher::TFolderPrefetcher;
     const unsigned workers = fileWork == nullptr ? TFolderPrefetcher::defaultWorkers()
                                                  : std::max(fileWork->readers, 1u) - 1;
-    TFolderPrefetcher folders(fs, workers, kPrefetchWindow,
-                              fileWork == nullptr ? nullptr : fileWork->abort,
-                              fileWork == nullptr ? FolderPrefetcher::TFolderJudge{}
-                                                  : fileWork->judgeFiles);
+    TFolderPrefetcher folders(
+        fs, workers, kPrefetchWindow, fileWork == nullptr ? nullptr : fileWork->abort,
+        fileWork == nullptr ? FolderPrefetcher::TFolderJudge{} : fileWork->judgeFiles);
     std::deque<TQueuedFolder> queue;  // parallel to the prefetcher's folders
     std::string root = path;
     if (root.back() != Platform::PATH_DELIMITER) root += Platform::PATH_DELIMITER;

@@ -57,8 +57,8 @@ struct TFolderContents {
     Platform::TFolderIdentity identity;
     std::string names;
     std::vector<TItem> items;
-    std::uint32_t failError = 0;  // non-zero: the listing broke down after `items`
-    bool closed = true;           // false: the system refused to close the listing
+    std::uint32_t failError = 0;            // non-zero: the listing broke down after `items`
+    bool closed = true;                     // false: the system refused to close the listing
     std::unique_ptr<TJudgement> judgement;  // set by the prefetcher's judge
 
     std::string_view name(const TItem& item) const {

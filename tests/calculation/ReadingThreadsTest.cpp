@@ -36,8 +36,8 @@ std::string fingerprint(const TAsyncFileSizeCalculator& calculator,
     out << "status " << status->isFinished() << status->isAborted() << ' '
         << status->getCurrentFilesProcessed() << ' ' << status->getTotalFilesExamined() << ' '
         << status->getQuendoFileSize().get() << ' ' << status->getQuendoOrgFileSize().get() << ' '
-        << status->getAdditionalFileSize().get() << ' '
-        << status->getAdditionalOrgFileSize().get() << '\n';
+        << status->getAdditionalFileSize().get() << ' ' << status->getAdditionalOrgFileSize().get()
+        << '\n';
     const auto details = calculator.getDetails();
     if (details) {
         for (const auto& row : details->exclusions) {
@@ -72,8 +72,8 @@ protected:
     // that join the installation and the further source.
     void SetUp() override {
         for (int i = 0; i < 60; ++i) {
-            const std::string folder = "Quendo/Daten/Mandant" + std::to_string(i % 7) + "/Jahr" +
-                                       std::to_string(i) + "/";
+            const std::string folder =
+                "Quendo/Daten/Mandant" + std::to_string(i % 7) + "/Jahr" + std::to_string(i) + "/";
             for (const char* name : {"a.pdf", "b.txt", "c.DOC", "d.zip", "e", "f.tmp", "g.exe"}) {
                 temp.writeFile(folder + name, 4096);
             }
@@ -83,8 +83,8 @@ protected:
         link("Quendo/Daten/Mandant1/Jahr1/shared.tmp", "Quendo/Daten/Mandant3/Jahr3/shared.dat");
         link("Quendo/Daten/Mandant1/Jahr1/shared.tmp", "Quendo/Daten/Mandant5/Jahr40/shared.txt");
         temp.writeFile("Quendo/Daten/Mandant2/Jahr2/both.pdf", 9000);
-        link("Quendo/Daten/Mandant2/Jahr2/both.pdf", installation.further.substr(temp.path().size() + 1) +
-                                                        "/both-again.pdf");
+        link("Quendo/Daten/Mandant2/Jahr2/both.pdf",
+             installation.further.substr(temp.path().size() + 1) + "/both-again.pdf");
     }
 
     void link(const std::string& existing, const std::string& added) const {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "calculation/CalculationDetails.h"
@@ -76,10 +75,20 @@ private:
     void addExtension(TFolderJudgement& judgement, std::string_view name, std::uint64_t size,
                       std::uint64_t compressed);
 
+    // The folder's extensions to their position in the judgement: an open-addressing
+    // table whose slots count as empty unless stamped with the folder's number, so
+    // no folder allocates for it; it grows (and stays grown) for a folder of many
+    // extensions.
+    struct TExtensionSlot {
+        std::uint32_t folder = 0;
+        std::uint32_t position = 0;
+    };
+    void growExtensionSlots(const TFolderJudgement& judgement);
+    std::size_t slotOf(std::string_view extension) const;
+
     Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper FEntry;
-    // The folder's extensions to their position in the judgement; views into the
-    // contents being judged.
-    std::unordered_map<std::string_view, std::size_t> FExtensionIndex;
+    std::vector<TExtensionSlot> FExtensionSlots = std::vector<TExtensionSlot>(256);
+    std::uint32_t FFolder = 0;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::FolderJudgement

@@ -43,7 +43,8 @@ bool isDotOrDotDot(std::string_view name) {
     return name == "." || name == "..";
 }
 
-// Folders a worker may read ahead of the walk.
+// Folders a worker may read ahead of the walk; with file work, per reading thread,
+// so that a walking thread kept off its core for a moment does not stall them all.
 constexpr std::size_t kPrefetchWindow = 64;
 
 }  // namespace
@@ -120,7 +121,8 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
     const unsigned workers = fileWork == nullptr ? TFolderPrefetcher::defaultWorkers()
                                                  : std::max(fileWork->readers, 1u) - 1;
     TFolderPrefetcher folders(
-        fs, workers, kPrefetchWindow, fileWork == nullptr ? nullptr : fileWork->abort,
+        fs, workers, kPrefetchWindow * (workers + 1),
+        fileWork == nullptr ? nullptr : fileWork->abort,
         fileWork == nullptr ? FolderPrefetcher::TFolderJudge{} : fileWork->judgeFiles);
     std::deque<TQueuedFolder> queue;  // parallel to the prefetcher's folders
     std::string root = path;

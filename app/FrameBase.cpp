@@ -21,6 +21,23 @@ void TFrameBase::updateFrame() {
     if (FOnChange) FOnChange(this);
 }
 
+std::vector<QWidget*> TFrameBase::getTabControls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
+QWidget* TFrameBase::getFirstFocus() const {
+    for (QWidget* control : getTabControls()) {
+        if (control->isVisibleTo(this) && control->isEnabled()) return control;
+    }
+    return nullptr;
+}
+
 void TFrameBase::shiftDesignedControls() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->move(child->x(), std::max(0, child->y() - DESIGN_SHIFT));

@@ -3,9 +3,9 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <thread>
 
+#include "app/SystemAccess.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/threading/Mutex.h"
 
@@ -14,13 +14,6 @@ namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 namespace {
 
 using Quendo::System::IO::FilesystemWalker::TFilesystemWalker;
-
-std::atomic<const Quendo::Platform::IFileSystem*> gFileSystem{nullptr};
-
-const Quendo::Platform::IFileSystem& fileSystem() {
-    const auto* replaced = gFileSystem.load();
-    return replaced != nullptr ? *replaced : Quendo::Platform::systemFileSystem();
-}
 
 // One request's answer, given once: by the listing or by the time limit, whichever
 // comes first; a listing answering after the limit still gives its answer.
@@ -48,10 +41,6 @@ TFolderLister::~TFolderLister() {
     FChannel->receiver = nullptr;
 }
 
-void TFolderLister::setFileSystem(const Quendo::Platform::IFileSystem* value) {
-    gFileSystem.store(value);
-}
-
 void TFolderLister::listFolders(const std::string& folder, TAnswer answer) {
     start(folder, true, std::move(answer));
 }
@@ -72,9 +61,10 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
         eListing outcome = eListing::FAILED;
         std::vector<std::string> found;
         try {
-            const auto listed =
-                folders ? TFilesystemWalker::getDirectories(folder, {}, 0, false, fileSystem())
-                        : TFilesystemWalker::getFiles(folder, {}, 0, false, fileSystem());
+            const auto listed = folders ? TFilesystemWalker::getDirectories(
+                                              folder, {}, 0, false, SystemAccess::fileSystem())
+                                        : TFilesystemWalker::getFiles(folder, {}, 0, false,
+                                                                      SystemAccess::fileSystem());
             outcome = eListing::LISTED;
             if (folders && listed.isPresent()) found = listed.get();
         } catch (...) {

@@ -8,16 +8,14 @@
 // later. A request whose lister is gone delivers nothing; a thread stuck in the
 // system is left to it and ends with the program.
 //
-// The lister is used on the GUI thread; the file system it lists may be replaced for
-// tests (it must outlive every request).
+// The lister is used on the GUI thread; it lists the wizard's file system
+// (SystemAccess.h).
 
 #include <QObject>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 
@@ -39,9 +37,6 @@ public:
     void listFolders(const std::string& folder, TAnswer answer);
     // Whether the files of folder can be listed (a drive's probe); folders stays empty.
     void probeFiles(const std::string& folder, TAnswer answer);
-
-    // The file system listed; the system's by default, null restores it.
-    static void setFileSystem(const Quendo::Platform::IFileSystem* fileSystem);
 
 private:
     struct TChannel;

@@ -14,10 +14,13 @@
 //
 // GUI thread only.
 
+#include <QCollatorSortKey>
 #include <QIcon>
 #include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "app/FrameBase.h"
@@ -73,6 +76,23 @@ public:
     static int imageOf(const QTreeWidgetItem& node);
 
 private:
+    // A listing's sub-folders on their way into the tree, in name order.
+    struct TPendingEntry {
+        QCollatorSortKey sortKey;
+        std::string folder;         // a new sub-folder
+        QTreeWidgetItem* existing;  // or a child the node had
+    };
+    struct TPendingInsertion {
+        quint64 nodeId = 0;
+        bool checked = false;
+        std::vector<TPendingEntry> entries;
+        std::size_t next = 0;
+    };
+
+    // A new node, not yet in the tree.
+    QTreeWidgetItem* makeNode(const QString& text, bool checked, int image,
+                              const std::string& folder);
+    QTreeWidgetItem* nodeById(quint64 id) const;
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked, int image,
                              const std::string& folder);
     void buildTree();
@@ -88,6 +108,11 @@ private:
 
     void _OnExpanding(QTreeWidgetItem* node);
     void addSubFolders(QTreeWidgetItem* node, const std::vector<std::string>& folders);
+    void insertBatch(const std::shared_ptr<TPendingInsertion>& insertion);
+    // The node's listing has ended (its sub-folders are in).
+    void listingDone(QTreeWidgetItem* node);
+    // Selects the Quendo folder and scrolls to it once its ancestors are listed.
+    void revealQuendoNode();
     void _OnCheckedChanging(QTreeWidgetItem* node);
     void ckbVersteckteDateienClick();
     // Puts state on node and its loaded descendants (locked ones keep theirs), then
@@ -102,6 +127,12 @@ private:
     QTreeWidgetItem* FQuendoNode = nullptr;
     std::vector<QTreeWidgetItem*> FAllNodes;
     bool FDoCheckedChangingCheck = false;
+    bool FRevealQuendoNode = false;
+    quint64 FLastNodeId = 0;
+    std::unordered_map<quint64, QTreeWidgetItem*> FNodesById;
+    std::unordered_map<quint64, std::shared_ptr<TPendingInsertion>> FPendingInsertions;
+    // Where the system mounts its own state: never offered (Volumes.h).
+    std::set<std::string> FSystemMountPoints;
     std::vector<QIcon> DirFolderImages;
     FolderLister::TFolderLister* const FLister;
 };

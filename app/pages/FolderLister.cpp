@@ -1,13 +1,18 @@
 #include "app/pages/FolderLister.h"
 
+#include <QCollator>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <future>
+#include <iterator>
 #include <thread>
 
 #include "app/SystemAccess.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/threading/Mutex.h"
+#include "platform/PathText.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 
@@ -22,7 +27,53 @@ struct TRequest {
     bool answered = false;  // GUI thread only
 };
 
+using TSortKeys = std::vector<std::pair<QCollatorSortKey, std::size_t>>;
+
+// The sort keys of folders[begin, end), by names folded to one letter case (sort
+// keys ignore the collator's case setting).
+TSortKeys sortKeys(const std::vector<std::string>& folders, std::size_t begin, std::size_t end) {
+    const QCollator collator;
+    TSortKeys keys;
+    keys.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        keys.emplace_back(collator.sortKey(folderName(folders[i]).toCaseFolded()), i);
+    }
+    return keys;
+}
+
+// The folders in name order, letter case ignored. The keys of a large folder are
+// made on several threads: they cost more than listing it.
+std::vector<std::string> sortedByName(std::vector<std::string> folders) {
+    constexpr std::size_t KEYS_PER_THREAD = 10000;
+    const std::size_t threads = std::clamp<std::size_t>(
+        folders.size() / KEYS_PER_THREAD, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<TSortKeys>> parts;
+    for (std::size_t t = 1; t < threads; ++t) {
+        parts.push_back(std::async(std::launch::async, sortKeys, std::cref(folders),
+                                   folders.size() * t / threads,
+                                   folders.size() * (t + 1) / threads));
+    }
+    TSortKeys keys = sortKeys(folders, 0, folders.size() / threads);
+    for (auto& part : parts) {
+        TSortKeys more = part.get();
+        std::move(more.begin(), more.end(), std::back_inserter(keys));
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<std::string> sorted;
+    sorted.reserve(folders.size());
+    for (const auto& key : keys) sorted.push_back(std::move(folders[key.second]));
+    return sorted;
+}
+
 }  // namespace
+
+QString folderName(const std::string& folder) {
+    std::string_view path = folder;
+    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER)
+        path.remove_suffix(1);
+    return QString::fromStdString(std::string(Quendo::Platform::nameOfPath(path)));
+}
 
 // The way back from the listing threads: they post to the lister only while it lives.
 struct TFolderLister::TChannel {
@@ -66,7 +117,7 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
                                         : TFilesystemWalker::getFiles(folder, {}, 0, false,
                                                                       SystemAccess::fileSystem());
             outcome = eListing::LISTED;
-            if (folders && listed.isPresent()) found = listed.get();
+            if (folders && listed.isPresent()) found = sortedByName(listed.get());
         } catch (...) {
             // The folder cannot be listed; FAILED says so.
         }

@@ -12,6 +12,7 @@
 // (SystemAccess.h).
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 
 enum class eListing { LISTED, FAILED, TIMED_OUT };
+
+// The folder's name as the tree shows it (its last component).
+QString folderName(const std::string& folder);
 
 // folders: the full paths found (for LISTED).
 using TAnswer = std::function<void(eListing outcome, const std::vector<std::string>& folders)>;
@@ -33,7 +37,8 @@ public:
     TFolderLister(QObject* parent, int timeLimitMs = DEFAULT_TIME_LIMIT);
     ~TFolderLister() override;
 
-    // The sub-folders of folder (depth 0, links not followed).
+    // The sub-folders of folder (depth 0, links not followed), in name order with
+    // letter case ignored; they are sorted on the listing's thread.
     void listFolders(const std::string& folder, TAnswer answer);
     // Whether the files of folder can be listed (a drive's probe); folders stays empty.
     void probeFiles(const std::string& folder, TAnswer answer);

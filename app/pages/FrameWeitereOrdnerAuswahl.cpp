@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "app/ExceptionHandlerBase.h"
 #include "app/Pictures.h"
@@ -36,7 +37,7 @@ constexpr int ROLE_NODE_ID = Qt::UserRole + 3;
 // A listing of the node is under way or its sub-folders are being inserted.
 constexpr int ROLE_LISTING = Qt::UserRole + 4;
 // Sub-folders inserted per turn of the event loop.
-constexpr std::size_t INSERT_BATCH = 2000;
+constexpr std::size_t INSERT_BATCH = 5000;
 
 const char* const IMAGE_FILES[] = {
     "tree-0-this-pc.svg",       "tree-1-folder.svg",     "tree-2-local-drive.svg",
@@ -67,13 +68,6 @@ TFrameWeitereOrdnerAuswahl::TDriveSource& driveSource() {
 int& listingTimeLimit() {
     static int instance = FolderLister::TFolderLister::DEFAULT_TIME_LIMIT;
     return instance;
-}
-
-QString nameOf(const std::string& folder) {
-    std::string_view path = folder;
-    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER)
-        path.remove_suffix(1);
-    return QString::fromStdString(std::string(Quendo::Platform::nameOfPath(path)));
 }
 
 }  // namespace
@@ -301,7 +295,8 @@ void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
     for (const std::string& folder : chainToQuendoFolder(driveRoot, quendoDir)) {
         if (SystemAccess::fileSystem().pathKind(folder) != Quendo::Platform::ePathKind::FOLDER)
             continue;
-        last = addNode(last, nameOf(folder), false, readableImage(folder), folder);
+        last =
+            addNode(last, FolderLister::folderName(folder), false, readableImage(folder), folder);
         setHasChildren(last, true);
     }
     if (last != driveNode && normalisedPath(folderOf(*last)) == normalisedPath(quendoDir)) {
@@ -350,26 +345,30 @@ void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
     insertion->checked =
         node->checkState(COLUMN_TEXT) == Qt::Checked && !isLocked(*node) &&
         !isAboveQuendoFolder(folderOf(*node), FInfoContainer->getUserInfo()->getQuendoDir());
-    // The children there are (the way to the Quendo folder) join the new ones, and all
-    // are sorted once by name.
-    std::set<std::string> present;
-    // Sort keys ignore the collator's case setting, so they are made of folded names.
-    const QCollator collator;
-    for (QTreeWidgetItem* child : node->takeChildren()) {
-        present.insert(normalisedPath(folderOf(*child)));
-        insertion->entries.push_back(
-            {collator.sortKey(child->text(COLUMN_TEXT).toCaseFolded()), {}, child});
-    }
+    // The listing comes in name order; the children there are (the way to the Quendo
+    // folder) join it at their places.
+    std::unordered_set<std::string> present;
+    const QList<QTreeWidgetItem*> existing = node->takeChildren();
+    for (QTreeWidgetItem* child : existing) present.insert(normalisedPath(folderOf(*child)));
+    insertion->entries.reserve(folders.size() + existing.size());
     for (const std::string& folder : folders) {
         if (FSystemMountPoints.contains(Quendo::Platform::withTrailingDelimiter(folder))) continue;
-        if (!present.insert(normalisedPath(folder)).second) continue;
-        insertion->entries.push_back(
-            {collator.sortKey(nameOf(folder).toCaseFolded()), folder, nullptr});
+        if (!present.empty() && present.contains(normalisedPath(folder))) continue;
+        insertion->entries.push_back({folder, nullptr});
     }
-    std::stable_sort(insertion->entries.begin(), insertion->entries.end(),
-                     [](const TPendingEntry& a, const TPendingEntry& b) {
-                         return a.sortKey.compare(b.sortKey) < 0;
-                     });
+    const QCollator collator;
+    for (QTreeWidgetItem* child : existing) {
+        const QString name = child->text(COLUMN_TEXT).toCaseFolded();
+        const auto place =
+            std::upper_bound(insertion->entries.begin(), insertion->entries.end(), name,
+                             [&collator](const QString& own, const TPendingEntry& entry) {
+                                 const QString other = entry.existing != nullptr
+                                                           ? entry.existing->text(COLUMN_TEXT)
+                                                           : FolderLister::folderName(entry.folder);
+                                 return collator.compare(own, other.toCaseFolded()) < 0;
+                             });
+        insertion->entries.insert(place, {{}, child});
+    }
     FPendingInsertions[insertion->nodeId] = insertion;
     insertBatch(insertion);
 }
@@ -386,8 +385,8 @@ void TFrameWeitereOrdnerAuswahl::insertBatch(const std::shared_ptr<TPendingInser
         TPendingEntry& entry = insertion->entries[insertion->next];
         QTreeWidgetItem* child = entry.existing;
         if (child == nullptr) {
-            child = makeNode(nameOf(entry.folder), insertion->checked, readableImage(entry.folder),
-                             entry.folder);
+            child = makeNode(FolderLister::folderName(entry.folder), insertion->checked,
+                             readableImage(entry.folder), entry.folder);
             setHasChildren(child, true);
             if (isHidden(entry.folder)) hidden.push_back(child);
         }

@@ -14,7 +14,6 @@
 //
 // GUI thread only.
 
-#include <QCollatorSortKey>
 #include <QIcon>
 #include <QTreeWidgetItem>
 #include <functional>
@@ -78,7 +77,6 @@ public:
 private:
     // A listing's sub-folders on their way into the tree, in name order.
     struct TPendingEntry {
-        QCollatorSortKey sortKey;
         std::string folder;         // a new sub-folder
         QTreeWidgetItem* existing;  // or a child the node had
     };

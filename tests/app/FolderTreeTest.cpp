@@ -7,8 +7,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <condition_variable>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -17,6 +15,7 @@
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "tests/app/WizardDriver.h"
+#include "tests/support/GatedFileSystem.h"
 
 using namespace Quendo::Testing::Wizard;
 using Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister::TFolderLister;
@@ -28,42 +27,7 @@ namespace {
 
 using TPage = TFrameWeitereOrdnerAuswahl;
 
-// Lists like the system, but a listing of one folder waits until it is released.
-class TStuckFileSystem final : public Quendo::Platform::IFileSystem {
-public:
-    explicit TStuckFileSystem(std::string folder) : FFolder(std::move(folder)) {}
-    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(
-        const std::string& folder, std::uint32_t& error) const override {
-        if (folder == FFolder) {
-            std::unique_lock lock(FLock);
-            FReleased.wait(lock, [this] { return FRelease; });
-        }
-        return Quendo::Platform::systemFileSystem().openListing(folder, error);
-    }
-    bool describeEntry(const std::string& path, Quendo::Platform::TFindEntry& entry,
-                       std::uint32_t& error) const override {
-        return Quendo::Platform::systemFileSystem().describeEntry(path, entry, error);
-    }
-    Quendo::Platform::ePathKind pathKind(const std::string& path) const override {
-        return Quendo::Platform::systemFileSystem().pathKind(path);
-    }
-    std::string canonicalPath(const std::string& path) const override {
-        return Quendo::Platform::systemFileSystem().canonicalPath(path);
-    }
-    void release() {
-        {
-            const std::lock_guard lock(FLock);
-            FRelease = true;
-        }
-        FReleased.notify_all();
-    }
-
-private:
-    const std::string FFolder;
-    mutable std::mutex FLock;
-    mutable std::condition_variable FReleased;
-    bool FRelease = false;
-};
+using TStuckFileSystem = Quendo::Testing::TGatedFileSystem;
 
 QTreeWidget* treeOf(TWizardDriver& driver) {
     return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
@@ -261,7 +225,7 @@ private slots:
             QTest::qWait(100);
             driver.window().getCurrentFrame()->init();
             QVERIFY(expand(nodeOf(driver, machine.share)));
-            stuck.release();
+            stuck.open();
             QTest::qWait(300);
             QTreeWidgetItemIterator it(treeOf(driver));
             for (; *it != nullptr; ++it) QVERIFY((*it)->text(0) != QString("Briefe"));
@@ -331,7 +295,7 @@ private slots:
             click(shareNode);
             QCOMPARE(shareNode->checkState(0), Qt::Checked);
             // When it answers after all, the share is offered as it is.
-            stuck.release();
+            stuck.open();
             QTRY_COMPARE_WITH_TIMEOUT(TPage::imageOf(*shareNode), 3, 3000);
             QVERIFY(expand(shareNode));
             QCOMPARE(childTexts(shareNode), QStringList{"Vorlagen"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/AIconLinkLabel.h"
 #include "framework/logging/NullLogger.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::Base {
@@ -33,6 +34,8 @@ std::vector<QWidget*> TFrameBase::getTabControls() const {
 
 QWidget* TFrameBase::getFirstFocus() const {
     for (QWidget* control : getTabControls()) {
+        // A page starts at what it asks of the user, not at a link to a web page.
+        if (qobject_cast<Quendo::Controls::TAIconLinkLabel*>(control) != nullptr) continue;
         if (control->isVisibleTo(this) && control->isEnabled()) return control;
     }
     return nullptr;

@@ -49,7 +49,8 @@ public:
     // The page's controls that Tab reaches, in the page's order (its layout's).
     std::vector<QWidget*> getTabControls() const;
     // The control that has the focus when the page is shown: the first one Tab
-    // reaches; null when the page has none (the window's buttons take it then).
+    // reaches other than a link; null when the page has none (the window's buttons
+    // take it then).
     virtual QWidget* getFirstFocus() const;
 
 protected:

@@ -13,11 +13,17 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "app/HelpLinks.h"
+#include "app/SystemAccess.h"
+#include "app/controls/AIconLinkLabel.h"
+#include "app/details/DetailsDialog.h"
 #include "app/pages/FrameOrdnerAuswahl.h"
 #include "tests/app/WizardDriver.h"
+#include "tests/support/GatedFileSystem.h"
 
 using namespace Quendo::Testing::Wizard;
 using Quendo::KuvoOnlineCheck::GUI::Frame::OrdnerAuswahl::TFrameOrdnerAuswahl;
@@ -65,6 +71,39 @@ QStringList unnamedControls(const QWidget& root) {
         }
     }
     return unnamed;
+}
+
+// The first focus of the current page is the control named firstFocus, and every
+// control of root has a name.
+void checkFocusAndNames(TWizardDriver& driver, const QWidget& root, const char* firstFocus) {
+    QTRY_COMPARE(nameOf(focused()), QString::fromLatin1(firstFocus));
+    const QStringList unnamed = unnamedControls(root);
+    if (!unnamed.isEmpty()) qWarning() << driver.currentPage() << unnamed;
+    QVERIFY(unnamed.isEmpty());
+}
+
+// Holds the wizard's file system behind a gate while it lives.
+struct TGate {
+    TGate() { Quendo::KuvoOnlineCheck::GUI::SystemAccess::setFileSystem(&gate); }
+    ~TGate() {
+        gate.open();
+        Quendo::KuvoOnlineCheck::GUI::SystemAccess::setFileSystem(nullptr);
+    }
+    Quendo::Testing::TGatedFileSystem gate{{}, false};
+};
+
+// From the question ("Nein") through the calculation, held until checked, to the result.
+bool calculateToResult(TWizardDriver& driver, TGate& held,
+                       const std::function<void()>& whileCalculating) {
+    held.gate.shut();
+    driver.click("btnWeiter");
+    if (!driver.waitForPage("FrameBerechnung") ||
+        !QTest::qWaitFor([&held] { return held.gate.waiting() > 0; }, 5000)) {
+        return false;
+    }
+    whileCalculating();
+    held.gate.open();
+    return driver.waitForPage("FrameErgebnis", 120000);
 }
 
 bool closeBox(TWizardDriver& driver) {
@@ -171,6 +210,89 @@ private slots:
         driver.click("btnAbbrechen");
         QVERIFY(driver.waitForPage("FrameAbbruch"));
         check("btnAbbrechen");
+    }
+
+    // The pages the test above does not reach, and the details dialog.
+    void theRestOfTheRunGivesTheFocusAndNamesEveryControl() {
+        const TDemoMachine machine;
+        TGate held;
+        TWizardDriver driver;
+        driver.startWizard();
+        QVERIFY(driver.waitForPage("FrameWillkommen"));
+        checkFocusAndNames(driver, driver.window(), "btnWeiter");
+        driver.click("btnZurueck");
+        QVERIFY(driver.waitForPage("FrameStart"));
+        QVERIFY(driver.goToQuestion(machine.installation));
+        checkFocusAndNames(driver, driver.window(), "rbtNein");
+        QVERIFY(calculateToResult(driver, held, [&driver] {
+            checkFocusAndNames(driver, driver.window(), "btnAbbrechen");
+        }));
+        // The result starts at its button, not at a link.
+        checkFocusAndNames(driver, driver.window(), "btnWeiter");
+        emit driver.find<Quendo::Controls::TAIconLinkLabel>("detailsLink")->clicked();
+        auto* dialog = driver.window().findChild<QDialog*>();
+        QVERIFY(dialog != nullptr && QTest::qWaitForWindowExposed(dialog));
+        auto* tabs = dialog->findChild<QTabWidget*>("tabDetails");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            const QStringList unnamed = unnamedControls(*dialog);
+            if (!unnamed.isEmpty()) qWarning() << tabs->tabText(tab) << unnamed;
+            QVERIFY(unnamed.isEmpty());
+        }
+        dialog->close();
+
+        const Quendo::Testing::TTempDir temp;
+        const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+        TWizardDriver network;
+        network.startWizard();
+        QVERIFY(network.waitForPage("FrameStartViaNetwork"));
+        checkFocusAndNames(network, network.window(), "btnAbbrechen");
+    }
+
+    // A link is a control like the buttons: Tab reaches it, Enter and Space press it,
+    // and a screen reader offers it as a link to press.
+    void theLinksAreReachedByTabAndPressedByKeys() {
+        const TDemoMachine machine;
+        TGate held;
+        TWizardDriver driver;
+        QVERIFY(driver.goToQuestion(machine.installation));
+        QVERIFY(calculateToResult(driver, held, [] {}));
+        auto* details = driver.find<Quendo::Controls::TAIconLinkLabel>("detailsLink");
+        auto* faq = driver.find<Quendo::Controls::TAIconLinkLabel>("faqLink");
+        driver.find<QWidget>("ToolButton")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), details);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), faq);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(nameOf(focused()), QString("btnWeiter"));
+        // The focus is drawn on the link.
+        details->setFocus(Qt::TabFocusReason);
+        const QImage withFocus = details->grab().toImage();
+        faq->setFocus(Qt::TabFocusReason);
+        QVERIFY(details->grab().toImage() != withFocus);
+
+        int pressed = 0;
+        Quendo::KuvoOnlineCheck::GUI::HelpLinks::setUrlOpener(
+            [&pressed](const QUrl&) { ++pressed; });
+        QTest::keyClick(faq, Qt::Key_Space);
+        QTest::keyClick(faq, Qt::Key_Return);
+        QCOMPARE(pressed, 2);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(faq);
+        QCOMPARE(face->role(), QAccessible::Link);
+        QCOMPARE(face->text(QAccessible::Name), faq->accessibleName());
+        QVERIFY(face->actionInterface() != nullptr);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pressed, 3);
+        Quendo::KuvoOnlineCheck::GUI::HelpLinks::setUrlOpener({});
+
+        details->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(details, Qt::Key_Return);
+        QTRY_VERIFY(driver.window().findChild<QDialog*>() != nullptr &&
+                    driver.window().findChild<QDialog*>()->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(details)->text(QAccessible::Name),
+                 QString("Details"));
+        driver.window().findChild<QDialog*>()->close();
     }
 
     void aRefusedCloseBoxBeepsAndOffersAbbrechen() {

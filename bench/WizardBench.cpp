@@ -5,8 +5,8 @@
 //   kuvo-bench-wizard TREE         the real window goes through its pages to the
 //                                  calculation of TREE (a tree of kuvo-bench-make-tree;
 //                                  the marker files of an installation are added)
-//   kuvo-bench-wizard --folders N  the folder tree opens a drive holding N
-//                                  sub-folders (made once in /tmp/kuvo-bench-folders-N):
+//   kuvo-bench-wizard --folders N  the folder tree opens a folder holding N
+//                                  sub-folders (made once in /tmp/kuvo-bench-folders/):
 //                                  the time until all of them are in the tree
 
 #include <QAbstractButton>
@@ -90,10 +90,13 @@ int benchFolderTree(int count) {
     using Quendo::Common::Utils::SysInfo::Interfaces::IResourceInfo;
     using Quendo::Common::Utils::SysInfo::Interfaces::TResourceTable;
     // Kept for the next run: making the folders takes longer than the measurement.
-    const std::string drive = "/tmp/kuvo-bench-folders-" + std::to_string(count) + "/";
-    if (!std::filesystem::exists(drive + "Ordner 1")) {
+    // The drive holds the folder, so that the drive's own probe and listing are over
+    // before the folder opens.
+    const std::string drive = "/tmp/kuvo-bench-folders/";
+    const std::string folder = drive + std::to_string(count) + " Ordner/";
+    if (!std::filesystem::exists(folder + "Ordner 1")) {
         for (int i = 0; i < count; ++i) {
-            std::filesystem::create_directories(drive + "Ordner " + std::to_string(count - i));
+            std::filesystem::create_directories(folder + "Ordner " + std::to_string(count - i));
         }
     }
     auto table =
@@ -109,9 +112,23 @@ int benchFolderTree(int count) {
     page.resize(884, 421);
     page.show();
     page.init();
+    const auto nodeOf = [&page](const std::string& path) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(page.findChild<QTreeWidget*>()); *it != nullptr; ++it) {
+            std::string own = page.folderOf(**it);
+            if (own.empty()) continue;
+            if (own.back() != '/') own += '/';
+            if (own == path) return *it;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem* driveNode = nodeOf(drive);
+    if (driveNode == nullptr) return 1;
+    driveNode->setExpanded(true);
+    QElapsedTimer waited;
+    waited.start();
     QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(page.findChild<QTreeWidget*>()); *it != nullptr; ++it) {
-        if (page.folderOf(**it) == drive) node = *it;
+    while ((node = nodeOf(folder)) == nullptr && waited.elapsed() < 10'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     if (node == nullptr) return 1;
     QCoreApplication::processEvents();
@@ -119,11 +136,17 @@ int benchFolderTree(int count) {
     QElapsedTimer clock;
     clock.start();
     node->setExpanded(true);
+    // The listing (on its thread) ends where the first sub-folders come in.
+    double listed = 0;
     while (node->childCount() < count && clock.elapsed() < 600'000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (listed == 0 && node->childCount() > 0) {
+            listed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        }
     }
-    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    std::printf("%d sub-folders in the tree: %.2f s\n", node->childCount(), seconds);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("%d sub-folders in the tree: %.2f s (listed and sorted after %.2f s)\n",
+                node->childCount(), seconds, listed);
     gaps.print();
     Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl::setDriveSource({});
     return node->childCount() == count ? 0 : 1;

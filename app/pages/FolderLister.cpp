@@ -27,23 +27,32 @@ struct TRequest {
     bool answered = false;  // GUI thread only
 };
 
-using TSortKeys = std::vector<std::pair<QCollatorSortKey, std::size_t>>;
+struct TSortEntry {
+    QCollatorSortKey key;
+    std::size_t index;
+    QString name;
+};
+using TSortKeys = std::vector<TSortEntry>;
 
-// The sort keys of folders[begin, end), by names folded to one letter case (sort
-// keys ignore the collator's case setting).
+// The names and sort keys of folders[begin, end), by names folded to one letter
+// case (sort keys ignore the collator's case setting), sorted.
 TSortKeys sortKeys(const std::vector<std::string>& folders, std::size_t begin, std::size_t end) {
     const QCollator collator;
     TSortKeys keys;
     keys.reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
-        keys.emplace_back(collator.sortKey(folderName(folders[i]).toCaseFolded()), i);
+        QString name = folderName(folders[i]);
+        keys.push_back({collator.sortKey(name.toCaseFolded()), i, std::move(name)});
     }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.key.compare(b.key) < 0; });
     return keys;
 }
 
-// The folders in name order, letter case ignored. The keys of a large folder are
-// made on several threads: they cost more than listing it.
-std::vector<std::string> sortedByName(std::vector<std::string> folders) {
+// The folders in name order, letter case ignored. A large folder is named and
+// sorted in parts on several threads, which cost more than listing it, and the
+// parts are merged.
+std::vector<TListedFolder> sortedByName(std::vector<std::string> folders) {
     constexpr std::size_t KEYS_PER_THREAD = 10000;
     const std::size_t threads = std::clamp<std::size_t>(
         folders.size() / KEYS_PER_THREAD, 1, std::max(1u, std::thread::hardware_concurrency()));
@@ -56,13 +65,16 @@ std::vector<std::string> sortedByName(std::vector<std::string> folders) {
     TSortKeys keys = sortKeys(folders, 0, folders.size() / threads);
     for (auto& part : parts) {
         TSortKeys more = part.get();
+        const auto middle = keys.size();
         std::move(more.begin(), more.end(), std::back_inserter(keys));
+        // Earlier parts first among equal names: the order stays stable.
+        std::inplace_merge(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(middle),
+                           keys.end(),
+                           [](const auto& a, const auto& b) { return a.key.compare(b.key) < 0; });
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    std::vector<std::string> sorted;
+    std::vector<TListedFolder> sorted;
     sorted.reserve(folders.size());
-    for (const auto& key : keys) sorted.push_back(std::move(folders[key.second]));
+    for (auto& key : keys) sorted.push_back({std::move(folders[key.index]), std::move(key.name)});
     return sorted;
 }
 
@@ -110,7 +122,7 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
     });
     std::thread([channel = FChannel, request, folder, folders] {
         eListing outcome = eListing::FAILED;
-        std::vector<std::string> found;
+        std::vector<TListedFolder> found;
         try {
             const auto listed = folders ? TFilesystemWalker::getDirectories(
                                               folder, {}, 0, false, SystemAccess::fileSystem())
@@ -125,9 +137,9 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
         if (channel->receiver == nullptr) return;
         QMetaObject::invokeMethod(
             channel->receiver,
-            [request, outcome, found = std::move(found)] {
+            [request, outcome, found = std::move(found)]() mutable {
                 request->answered = true;
-                request->answer(outcome, found);
+                request->answer(outcome, std::move(found));
             },
             Qt::QueuedConnection);
     }).detach();

@@ -25,8 +25,14 @@ enum class eListing { LISTED, FAILED, TIMED_OUT };
 // The folder's name as the tree shows it (its last component).
 QString folderName(const std::string& folder);
 
-// folders: the full paths found (for LISTED).
-using TAnswer = std::function<void(eListing outcome, const std::vector<std::string>& folders)>;
+// A sub-folder found: its full path and its name as the tree shows it.
+struct TListedFolder {
+    std::string folder;
+    QString name;
+};
+
+// folders: the sub-folders found (for LISTED).
+using TAnswer = std::function<void(eListing outcome, std::vector<TListedFolder> folders)>;
 
 class TFolderLister final : public QObject {
     Q_OBJECT
@@ -38,7 +44,7 @@ public:
     ~TFolderLister() override;
 
     // The sub-folders of folder (depth 0, links not followed), in name order with
-    // letter case ignored; they are sorted on the listing's thread.
+    // letter case ignored; they are named and sorted on the listing's thread.
     void listFolders(const std::string& folder, TAnswer answer);
     // Whether the files of folder can be listed (a drive's probe); folders stays empty.
     void probeFiles(const std::string& folder, TAnswer answer);

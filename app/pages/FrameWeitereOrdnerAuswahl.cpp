@@ -174,7 +174,8 @@ void TFrameWeitereOrdnerAuswahl::setCheckQuietly(QTreeWidgetItem* node, Qt::Chec
 }
 
 QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::makeNode(const QString& text, bool checked, int image,
-                                                      const std::string& folder) {
+                                                      const std::string& folder,
+                                                      bool nearQuendoFolder) {
     auto* node = new QTreeWidgetItem();
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     node->setText(COLUMN_TEXT, text);
@@ -184,7 +185,8 @@ QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::makeNode(const QString& text, bool 
     FNodesById.emplace(FLastNodeId, node);
     setImage(node, image);
     const auto userInfo = FInfoContainer->getUserInfo();
-    if (!folder.empty() && isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
+    if (nearQuendoFolder && !folder.empty() &&
+        isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
         const auto filter = userInfo->getKuvoOnlineFilter();
         checked =
             !filter || !filter->isExcludedFolder(Quendo::Platform::withTrailingDelimiter(folder));
@@ -279,13 +281,14 @@ void TFrameWeitereOrdnerAuswahl::addDrive(QTreeWidgetItem* root, const std::stri
                                     false, readableImage(key), key);
     setHasChildren(node, true);
     const quint64 id = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
-    FLister->probeFiles(key, [this, id](eListing outcome, const std::vector<std::string>&) {
-        QTreeWidgetItem* probed = nodeById(id);
-        if (probed == nullptr) return;
-        const bool readable = outcome == eListing::LISTED;
-        setImage(probed, readable ? readableImage(folderOf(*probed)) : IMAGE_UNREADABLE);
-        setHasChildren(probed, readable || probed->childCount() > 0);
-    });
+    FLister->probeFiles(
+        key, [this, id](eListing outcome, std::vector<FolderLister::TListedFolder>) {
+            QTreeWidgetItem* probed = nodeById(id);
+            if (probed == nullptr) return;
+            const bool readable = outcome == eListing::LISTED;
+            setImage(probed, readable ? readableImage(folderOf(*probed)) : IMAGE_UNREADABLE);
+            setHasChildren(probed, readable || probed->childCount() > 0);
+        });
 }
 
 void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
@@ -310,23 +313,22 @@ void TFrameWeitereOrdnerAuswahl::_OnExpanding(QTreeWidgetItem* node) {
     if (folder.empty() || node->data(COLUMN_TEXT, ROLE_LISTING).toBool()) return;
     node->setData(COLUMN_TEXT, ROLE_LISTING, true);
     const quint64 id = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
-    FLister->listFolders(folder,
-                         [this, id](eListing outcome, const std::vector<std::string>& folders) {
-                             QTreeWidgetItem* listed = nodeById(id);
-                             if (listed == nullptr) return;
-                             if (outcome == eListing::LISTED) {
-                                 // A late answer after the time limit: the folder is readable after
-                                 // all.
-                                 if (imageOf(*listed) == IMAGE_UNREADABLE)
-                                     setImage(listed, readableImage(folderOf(*listed)));
-                                 addSubFolders(listed, folders);
-                                 return;
-                             }
-                             setImage(listed, IMAGE_UNREADABLE);
-                             if (outcome == eListing::FAILED)
-                                 listed->setData(COLUMN_TEXT, ROLE_LISTING, false);
-                             listingDone(listed);
-                         });
+    FLister->listFolders(
+        folder, [this, id](eListing outcome, std::vector<FolderLister::TListedFolder> folders) {
+            QTreeWidgetItem* listed = nodeById(id);
+            if (listed == nullptr) return;
+            if (outcome == eListing::LISTED) {
+                // A late answer after the time limit: the folder is readable after
+                // all.
+                if (imageOf(*listed) == IMAGE_UNREADABLE)
+                    setImage(listed, readableImage(folderOf(*listed)));
+                addSubFolders(listed, std::move(folders));
+                return;
+            }
+            setImage(listed, IMAGE_UNREADABLE);
+            if (outcome == eListing::FAILED) listed->setData(COLUMN_TEXT, ROLE_LISTING, false);
+            listingDone(listed);
+        });
 }
 
 void TFrameWeitereOrdnerAuswahl::listingDone(QTreeWidgetItem* node) {
@@ -337,37 +339,38 @@ void TFrameWeitereOrdnerAuswahl::listingDone(QTreeWidgetItem* node) {
 }
 
 void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
-                                               const std::vector<std::string>& folders) {
+                                               std::vector<FolderLister::TListedFolder> folders) {
     auto insertion = std::make_shared<TPendingInsertion>();
     insertion->nodeId = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
+    const bool above =
+        isAboveQuendoFolder(folderOf(*node), FInfoContainer->getUserInfo()->getQuendoDir());
+    insertion->nearQuendoFolder = above || isLocked(*node);
     // Sub-folders of a folder the user ticked come ticked; a folder above the Quendo
     // folder owes its tick to the rules inside it, not to the user.
     insertion->checked =
-        node->checkState(COLUMN_TEXT) == Qt::Checked && !isLocked(*node) &&
-        !isAboveQuendoFolder(folderOf(*node), FInfoContainer->getUserInfo()->getQuendoDir());
+        node->checkState(COLUMN_TEXT) == Qt::Checked && !insertion->nearQuendoFolder;
     // The listing comes in name order; the children there are (the way to the Quendo
     // folder) join it at their places.
     std::unordered_set<std::string> present;
     const QList<QTreeWidgetItem*> existing = node->takeChildren();
     for (QTreeWidgetItem* child : existing) present.insert(normalisedPath(folderOf(*child)));
     insertion->entries.reserve(folders.size() + existing.size());
-    for (const std::string& folder : folders) {
+    for (auto& [folder, name] : folders) {
         if (FSystemMountPoints.contains(Quendo::Platform::withTrailingDelimiter(folder))) continue;
         if (!present.empty() && present.contains(normalisedPath(folder))) continue;
-        insertion->entries.push_back({folder, nullptr});
+        insertion->entries.push_back({std::move(folder), std::move(name), nullptr});
     }
     const QCollator collator;
     for (QTreeWidgetItem* child : existing) {
         const QString name = child->text(COLUMN_TEXT).toCaseFolded();
-        const auto place =
-            std::upper_bound(insertion->entries.begin(), insertion->entries.end(), name,
-                             [&collator](const QString& own, const TPendingEntry& entry) {
-                                 const QString other = entry.existing != nullptr
-                                                           ? entry.existing->text(COLUMN_TEXT)
-                                                           : FolderLister::folderName(entry.folder);
-                                 return collator.compare(own, other.toCaseFolded()) < 0;
-                             });
-        insertion->entries.insert(place, {{}, child});
+        const auto place = std::upper_bound(
+            insertion->entries.begin(), insertion->entries.end(), name,
+            [&collator](const QString& own, const TPendingEntry& entry) {
+                const QString other =
+                    entry.existing != nullptr ? entry.existing->text(COLUMN_TEXT) : entry.name;
+                return collator.compare(own, other.toCaseFolded()) < 0;
+            });
+        insertion->entries.insert(place, {{}, {}, child});
     }
     FPendingInsertions[insertion->nodeId] = insertion;
     insertBatch(insertion);
@@ -385,8 +388,14 @@ void TFrameWeitereOrdnerAuswahl::insertBatch(const std::shared_ptr<TPendingInser
         TPendingEntry& entry = insertion->entries[insertion->next];
         QTreeWidgetItem* child = entry.existing;
         if (child == nullptr) {
-            child = makeNode(FolderLister::folderName(entry.folder), insertion->checked,
-                             readableImage(entry.folder), entry.folder);
+            // Far from the Quendo folder, only a drive mounted here has a picture of
+            // its own.
+            const int image =
+                insertion->nearQuendoFolder || FMappedNetworkDrives->contains(entry.folder)
+                    ? readableImage(entry.folder)
+                    : IMAGE_FOLDER;
+            child = makeNode(entry.name, insertion->checked, image, entry.folder,
+                             insertion->nearQuendoFolder);
             setHasChildren(child, true);
             if (isHidden(entry.folder)) hidden.push_back(child);
         }

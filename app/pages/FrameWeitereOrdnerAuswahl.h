@@ -23,13 +23,10 @@
 #include <vector>
 
 #include "app/FrameBase.h"
+#include "app/pages/FolderLister.h"
 #include "framework/environment/SysInfoInterfaces.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "ui_FrameWeitereOrdnerAuswahl.h"
-
-namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
-class TFolderLister;
-}
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl {
 
@@ -78,18 +75,23 @@ private:
     // A listing's sub-folders on their way into the tree, in name order.
     struct TPendingEntry {
         std::string folder;         // a new sub-folder
+        QString name;               // and its name
         QTreeWidgetItem* existing;  // or a child the node had
     };
     struct TPendingInsertion {
         quint64 nodeId = 0;
         bool checked = false;
+        // The Quendo folder may lie among or below the sub-folders.
+        bool nearQuendoFolder = false;
         std::vector<TPendingEntry> entries;
         std::size_t next = 0;
     };
 
-    // A new node, not yet in the tree.
+    // A new node, not yet in the tree. Inside the Quendo folder the rules decide its
+    // tick; a caller that knows the folder lies elsewhere says so with
+    // nearQuendoFolder false.
     QTreeWidgetItem* makeNode(const QString& text, bool checked, int image,
-                              const std::string& folder);
+                              const std::string& folder, bool nearQuendoFolder = true);
     QTreeWidgetItem* nodeById(quint64 id) const;
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked, int image,
                              const std::string& folder);
@@ -105,7 +107,7 @@ private:
     bool isLocked(const QTreeWidgetItem& node) const;
 
     void _OnExpanding(QTreeWidgetItem* node);
-    void addSubFolders(QTreeWidgetItem* node, const std::vector<std::string>& folders);
+    void addSubFolders(QTreeWidgetItem* node, std::vector<FolderLister::TListedFolder> folders);
     void insertBatch(const std::shared_ptr<TPendingInsertion>& insertion);
     // The node's listing has ended (its sub-folders are in).
     void listingDone(QTreeWidgetItem* node);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/lang/DisplayText.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::InstallDirValidation {
 namespace {
+
+using Quendo::System::DisplayText::escapeName;
 
 std::string combine(const std::string& dir, const std::string& relative) {
     if (!dir.empty() && dir.back() == Platform::PATH_DELIMITER) return dir + relative;
@@ -40,12 +43,12 @@ bool isQuendoInstallation(const std::string& dir, const TLoggerRef& logger,
         return fileSystem.pathKind(path) == Platform::ePathKind::FILE;
     };
     if (dir.empty() || !isFile(combine(dir, "Stand.ini"))) {
-        log->debug("stand.ini not found in " + dir);
+        log->debug("stand.ini not found in " + escapeName(dir));
         return false;
     }
     if (!isFile(combine(dir, std::string("Mavrek") + Platform::PATH_DELIMITER + "Prog" +
                                  Platform::PATH_DELIMITER + "ident.mk"))) {
-        log->debug("ident.mk not found in " + dir);
+        log->debug("ident.mk not found in " + escapeName(dir));
         return false;
     }
     return true;
@@ -61,11 +64,11 @@ TInstallDirValidation validateInstallDir(const std::string& dir, const TLoggerRe
                                          const Platform::IVolumes& volumes) {
     const auto log = Quendo::System::Logging::NullLogger::orNullLogger(logger);
     if (!dir.empty() && isDriveRoot(dir, fileSystem, volumes)) {
-        log->warn("drive root detected \"" + dir + "\"");
+        log->warn("drive root detected \"" + escapeName(dir) + "\"");
         return {eInstallDirState::DRIVE_ROOT, {MSG_DRIVE_ROOT, MSG_CHOOSE_VALID_DIR}};
     }
     if (isQuendoInstallation(dir, log, fileSystem)) return {eInstallDirState::VALID, {}};
-    log->warn("chosen target directory " + dir + " is not a valid quendo installation");
+    log->warn("chosen target directory " + escapeName(dir) + " is not a valid quendo installation");
     return {eInstallDirState::NO_QUENDO_INSTALLATION, {MSG_NO_QUENDO_INSTALLATION}};
 }
 

@@ -2,7 +2,8 @@
 // grabbed from the real window: start, welcome, the folder page with each message,
 // its folder dialog and the edit's context menu, the question, the folder tree
 // scrolled to the Quendo folder and with ticks, the calculation in progress (held
-// there by a file system whose listings wait), the result, the details dialog with
+// there by a file system whose listings wait), the result (also with the focus on
+// its link), the details dialog with
 // both its tabs, the abort page and the network page; beside them the details'
 // report as PDF, whose first page the screenshots script renders. The machine is a
 // generated one (see TDemoMachine). Ends with exit code 1 when a page is missing.
@@ -173,6 +174,14 @@ void wholeRun(TShots& shots) {
     if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000))
         return shots.fail("the result");
     shots.save(driver, QStringLiteral("11-result"));
+    // A link with the keyboard's focus, in the active window.
+    driver.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&driver.window())) shots.fail("the active window");
+    auto* help = driver.find<QWidget>(QStringLiteral("ToolButton"));
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, Qt::Key_Tab);
+    QTest::qWait(100);
+    shots.save(driver, QStringLiteral("11-result-link-focus"));
     details(driver, shots);
 }
 

@@ -39,7 +39,11 @@ TAFKuvoOnlineCheckBase::TAFKuvoOnlineCheckBase() : QWidget(nullptr) {
     connectActions();
 }
 
-TAFKuvoOnlineCheckBase::~TAFKuvoOnlineCheckBase() = default;
+TAFKuvoOnlineCheckBase::~TAFKuvoOnlineCheckBase() {
+    // The focus moves while QWidget's destructor takes the buttons down; this part of
+    // the window is gone by then.
+    disconnect(FFocusWatch);
+}
 
 void TAFKuvoOnlineCheckBase::applyLook() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -91,7 +95,8 @@ void TAFKuvoOnlineCheckBase::connectActions() {
         button->setAutoDefault(true);
     }
     FUi.btnWeiter->setDefault(true);
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateDefaultButton(); });
+    FFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this] { updateDefaultButton(); });
 }
 
 void TAFKuvoOnlineCheckBase::updateDefaultButton() {

@@ -105,6 +105,7 @@ private:
     void arrangeFocus(TFrameBase& page);
 
     bool FCloseCommandEnabled = true;
+    QMetaObject::Connection FFocusWatch;
     QPointer<TFrameBase> FFocusedPage;
 };
 

@@ -161,7 +161,9 @@ std::string formatExplanationsJson(const std::vector<std::string>& given,
     for (std::size_t i = 0; i < explanations.size(); ++i) {
         list.push_back(explanationJson(given.at(i), explanations[i]));
     }
-    return list.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const Json document = {{"schemaVersion", ReportJson::SCHEMA_VERSION},
+                           {"explanations", std::move(list)}};
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::ExplanationReport

@@ -227,6 +227,7 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
                              const TUnreadableFolders& unreadable,
                              const TCalculationDetails* details) {
     Json json;
+    json["schemaVersion"] = ReportJson::SCHEMA_VERSION;
     json["quendoDir"] = quendoDir;
     json["sources"] = sources;
     json["filesProcessed"] = finalStatus.getCurrentFilesProcessed();

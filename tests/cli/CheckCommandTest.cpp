@@ -14,6 +14,7 @@
 #include "framework/lang/Monads.h"
 #include "platform/Resources.h"
 #include "tests/cli/FakeCalculation.h"
+#include "tests/cli/JsonContract.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
 
@@ -41,6 +42,13 @@ struct TCapture {
     std::shared_ptr<TRecordingLogger> logger = std::make_shared<TRecordingLogger>();
 
     explicit TCapture(int interruptAtWait = 0) : interrupts(interruptAtWait) {}
+    // What a test printed as JSON is held against the schema.
+    ~TCapture() {
+        const std::string text = out.str();
+        if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
+            Quendo::Testing::expectMatchesSchema(text);
+        }
+    }
     TConsole console(bool errIsTerminal = false) {
         return TConsole{out, err, errIsTerminal, &interrupts, logger};
     }

@@ -41,6 +41,11 @@ The debug information of the program in ${package}.
 Its stack traces read it to name routine, source file and line.")
 endmacro()
 
+# The headless tool's log folder for runs as root (the example logger configuration
+# logs there), for root alone.
+install(DIRECTORY DESTINATION /var/log/kuvo-online-check
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE COMPONENT cli)
+
 set(CPACK_COMPONENTS_ALL cli)
 kuvo_debug_symbols_package(cli kuvo-online-check)
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME kuvo-online-check)

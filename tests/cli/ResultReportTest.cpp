@@ -65,7 +65,8 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     const TAsyncFileWalkStatus status(4000000000u, 4100000000u, 9007199254740993ull,
                                       18446744073709551615ull, 1, 2, true, false);
     const std::string text =
-        formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status, Common::KOU_300_GB);
+        formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status, Common::KOU_300_GB, {}, nullptr,
+                         "/srv/regeln.json");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find("9007199254740993"), std::string::npos) << text;
     EXPECT_NE(text.find("18446744073709551615"), std::string::npos) << text;
@@ -74,12 +75,13 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{
-                        "schemaVersion", "quendoDir", "sources", "filesProcessed", "filesExamined",
-                        "quendo", "additional", "recommendedPackageGB", "recommendedPackage",
-                        "unreadableFolders", "unreadableExamples"}));
+                        "schemaVersion", "quendoDir", "sources", "filterDocument", "filesProcessed",
+                        "filesExamined", "quendo", "additional", "recommendedPackageGB",
+                        "recommendedPackage", "unreadableFolders", "unreadableExamples"}));
     EXPECT_EQ(json["schemaVersion"].get<int>(), CLI::ReportJson::SCHEMA_VERSION);
     EXPECT_EQ(json["quendoDir"], "Quendo");
     EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/a/", "b.txt"}));
+    EXPECT_EQ(json["filterDocument"], "/srv/regeln.json");
     EXPECT_EQ(json["filesProcessed"].get<std::uint64_t>(), 4000000000u);
     EXPECT_EQ(json["filesExamined"].get<std::uint64_t>(), 4100000000u);
     EXPECT_EQ(json["quendo"]["compressedBytes"].get<std::uint64_t>(), 9007199254740993ull);
@@ -125,18 +127,82 @@ TEST(ResultReportTest, FoldersThatCouldNotBeRead) {
               nlohmann::ordered_json::array({"/a/", "/b/", "/c/", "/d/"}));
 }
 
+// A name that is not UTF-8 keeps its exact bytes (Base64) beside its readable text.
 TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
     const TAsyncFileWalkStatus status(0, 0, 0, 0, 0, 0, true, false);
+    TCalculationDetails details;
+    details.excludedFolders = {
+        {"/q/Alt\xE9", eExclusionCause::LINK, "", std::nullopt},
+        {"/q/gut", eExclusionCause::LINK, "", std::nullopt},
+    };
+    details.largestFolders = {{"/q/caf\xE9/", 1, 1}};
+    details.largestTypes = {
+        {".d\xF6"
+         "c",
+         1, 1}};
     const auto json = nlohmann::ordered_json::parse(
-        formatResultJson("/srv/Quendo\xFF/", {"/srv/a\xC3/"}, status, Common::KOU_NONE));
+        formatResultJson("/srv/Quendo\xFF/", {"/srv/ok/", "/srv/a\xC3/"}, status, Common::KOU_NONE,
+                         {2, {"/srv/ok/x/", "/srv/\x80"}}, &details, "/srv/r\xE9gel.json"));
+    expectMatchesSchema(json.dump());
     EXPECT_EQ(json["quendoDir"], "/srv/Quendo\uFFFD/");
-    EXPECT_EQ(json["sources"][0], "/srv/a\uFFFD/");
+    EXPECT_EQ(json["quendoDirBytes"], "L3Nydi9RdWVuZG//Lw==");
+    EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/ok/", "/srv/a\uFFFD/"}));
+    EXPECT_EQ(json["sourcesBytes"], nlohmann::ordered_json::array({nullptr, "L3Nydi9hwy8="}));
+    EXPECT_EQ(json["filterDocumentBytes"], "L3Nydi9y6WdlbC5qc29u");
+    EXPECT_EQ(json["unreadableExamplesBytes"],
+              nlohmann::ordered_json::array({nullptr, "L3Nydi+A"}));
+    EXPECT_EQ(json["excluded"]["folders"][0]["path"], "/q/Alt\uFFFD");
+    EXPECT_EQ(json["excluded"]["folders"][0]["pathBytes"], "L3EvQWx06Q==");
+    EXPECT_FALSE(json["excluded"]["folders"][1].contains("pathBytes"));
+    EXPECT_EQ(json["largestFolders"][0]["pathBytes"], "L3EvY2Fm6S8=");
+    EXPECT_EQ(json["largestTypes"][0]["typeBytes"], "LmT2Yw==");
     EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 0);
     EXPECT_EQ(json["recommendedPackage"], "kein");
+    // Valid names get no such member.
+    const auto plain = nlohmann::ordered_json::parse(
+        formatResultJson("/srv/Q/", {"/srv/ä/"}, status, Common::KOU_NONE));
+    EXPECT_FALSE(plain.contains("quendoDirBytes") || plain.contains("sourcesBytes"));
+}
+
+// Names from the file system cannot steer the terminal or break a line, and wide
+// and combining characters keep the columns.
+TEST(ResultReportTest, NamesAreEscapedAndTakeTheirColumns) {
+    TCalculationDetails details;
+    details.largestFolders = {{"/q/evil\033[2J", 1024, 1024},
+                              {"/q/zwei\nZeilen\\", 1024, 1024},
+                              {"/q/\xE6\xBC\xA2\xE5\xAD\x97", 1024, 1024},
+                              {"/q/Cafe\xCC\x81", 1024, 1024},
+                              {"/q/caf\xE9", 1024, 1024}};
+    details.excludedFolders = {{"/q/L\x1B]0;x\a", eExclusionCause::LINK, "", std::nullopt}};
+    const std::string text = formatDetailsText(details, 0, Common::KOU_3_GB, false);
+    const struct {
+        std::string shown;
+        std::size_t columns;  // on screen
+    } rows[] = {
+        {"  /q/evil\\033[2J", 16},
+        {"  /q/zwei\\nZeilen\\\\", 19},
+        {"  /q/\xE6\xBC\xA2\xE5\xAD\x97", 9},
+        {"  /q/Cafe\xCC\x81", 9},
+        {"  /q/caf\\351", 12},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.shown);
+        const std::string values = "      1" + Quendo::Platform::decimalSeparator() + "0 KB";
+        EXPECT_NE(text.find("\n" + r.shown + blanks(46 - r.columns) + values), std::string::npos)
+            << text;
+    }
+    EXPECT_NE(text.find("  /q/L\\033]0;x\\a (Verknüpfung"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\033'), std::string::npos);
+    EXPECT_EQ(text.find("\nZeilen"), std::string::npos);
+
+    const TCalculationResults results(0, 0, 0, 0, Common::KOU_3_GB);
+    const std::string warning = formatResultText(results, 0, false, {1, {"/q/\nWarnung: \xFF/"}});
+    EXPECT_TRUE(warning.ends_with("(/q/\\nWarnung: \\377/).\n")) << warning;
 }
 
 // Details of a calculation: a rule that left files out in both groups, the list of
-// excluded folders, a link not measured, one folder and one file type.
+// excluded folders, a link not measured, further hard links in the Quendo folder,
+// one folder and one file type.
 TCalculationDetails sampleDetails() {
     TCalculationDetails details;
     CalculationDetails::TLedgerRow rule;
@@ -153,6 +219,7 @@ TCalculationDetails sampleDetails() {
     details.excludedFolders = {{"/q/Prog", eExclusionCause::EXCLUDED_FOLDER, "/q/prog",
                                 CalculationDetails::TFileSum{3, 1024}},
                                {"/q/Archiv", eExclusionCause::LINK, "", std::nullopt}};
+    details.furtherLinks.quendo = {2, 2048};
     details.largestFolders = {{"/q/Daten", 4096, 2048}};
     details.largestTypes = {{"", 4096, 2048}};
     return details;
@@ -178,7 +245,8 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
               title + "Quendo Ordner:\n" +
                   row("Programm- und Arbeitsdateien", "        2        2" + sep + "0 KB") +
                   row("Ausgeschlossene Ordner", "        3        1" + sep + "0 KB") +
-                  "Weitere Sicherungsquellen:\n" +
+                  "  Weitere Hardlinks (nur einmal gezählt)" + blanks(6) + "        2        2" +
+                  sep + "0 KB\n" + "Weitere Sicherungsquellen:\n" +
                   row("Programm- und Arbeitsdateien", "        1        1" + sep + "0 KB") +
                   folders + sizes + headroom);
     // Without other sources one group; without a package the headroom says so.
@@ -192,14 +260,14 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
     EXPECT_TRUE(alone.ends_with("\nPaketauslastung: Kein Paket ist groß genug.\n")) << alone;
 }
 
-// The four members follow the existing ones, which stay as they were.
+// The five members follow the existing ones, which stay as they were.
 TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
     const auto json = nlohmann::ordered_json::parse(
-        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details));
-    const auto plain =
-        nlohmann::ordered_json::parse(formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB));
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details, "eingebaut"));
+    const auto plain = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, nullptr, "eingebaut"));
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) {
         keys.push_back(key);
@@ -207,9 +275,10 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
             EXPECT_EQ(value, plain[key]) << key;
         }
     }
-    EXPECT_EQ(keys.size(), plain.size() + 4);
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
-              (std::vector<std::string>{"excluded", "largestFolders", "largestTypes", "package"}));
+    EXPECT_EQ(keys.size(), plain.size() + 5);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
+              (std::vector<std::string>{"excluded", "hardLinks", "largestFolders", "largestTypes",
+                                        "package"}));
 
     const auto& rule = json["excluded"]["rules"][0];
     EXPECT_EQ(rule["rule"], "Programm- und Arbeitsdateien");
@@ -224,6 +293,9 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     EXPECT_TRUE(link["rule"].is_null());
     EXPECT_TRUE(link["originalBytes"].is_null());
     EXPECT_EQ(json["excluded"]["folders"][0]["rule"], "/q/prog");
+    EXPECT_EQ(json["hardLinks"]["quendo"]["furtherLinks"].get<int>(), 2);
+    EXPECT_EQ(json["hardLinks"]["quendo"]["originalBytes"].get<int>(), 2048);
+    EXPECT_EQ(json["hardLinks"]["additional"]["furtherLinks"].get<int>(), 0);
     EXPECT_EQ(json["largestFolders"][0]["path"], "/q/Daten");
     EXPECT_EQ(json["largestTypes"][0]["type"], "");
     EXPECT_EQ(json["largestTypes"][0]["compressedBytes"].get<int>(), 2048);
@@ -231,7 +303,8 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     EXPECT_EQ(json["package"]["nextPackageGB"].get<int>(), 5);
     EXPECT_EQ(json["package"]["bytesToNext"].get<std::uint64_t>(), 3 * 1073741824ull - 2048);
 
-    const std::string noneText = formatResultJson("Q", {}, status, Common::KOU_NONE, {}, &details);
+    const std::string noneText =
+        formatResultJson("Q", {}, status, Common::KOU_NONE, {}, &details, "eingebaut");
     const auto none = nlohmann::ordered_json::parse(noneText);
     for (const char* key : {"usedShare", "nextPackageGB", "bytesToNext"}) {
         EXPECT_TRUE(none["package"][key].is_null()) << key;
@@ -246,7 +319,7 @@ TEST(ResultReportTest, TheSchemaRefusesOtherDocuments) {
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
     const auto valid = nlohmann::ordered_json::parse(
-        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details));
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details, "eingebaut"));
     using Json = nlohmann::ordered_json;
     const struct {
         const char* change;
@@ -271,6 +344,17 @@ TEST(ResultReportTest, TheSchemaRefusesOtherDocuments) {
          "'appliesTo' is a required"},
         {"an unknown exclusion", [](Json& j) { j["excluded"]["folders"][0]["kind"] = "other"; },
          ".excluded.folders[0].kind: 'other'"},
+        {"no filter document", [](Json& j) { j.erase("filterDocument"); },
+         "'filterDocument' is a required"},
+        {"a relative filter document", [](Json& j) { j["filterDocument"] = "regeln.json"; },
+         ".filterDocument: 'regeln.json'"},
+        {"exact bytes that are no Base64", [](Json& j) { j["quendoDirBytes"] = "Q=="; },
+         ".quendoDirBytes: 'Q=='"},
+        {"exact bytes of no name", [](Json& j) { j["sourcesBytes"] = Json::array({nullptr}); },
+         ".sourcesBytes: [None]"},
+        {"hard links without their bytes",
+         [](Json& j) { j["hardLinks"]["quendo"].erase("originalBytes"); },
+         ".hardLinks.quendo: 'originalBytes' is a required"},
         {"eleven examples",
          [](Json& j) { j["unreadableExamples"] = Json(std::vector<std::string>(11, "/a/")); },
          ".unreadableExamples: "},

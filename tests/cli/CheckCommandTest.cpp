@@ -125,10 +125,9 @@ TEST(CheckCommandTest, UnreadableFoldersAreReportedWithTheResult) {
     for (const bool json : {false, true}) {
         TFakeCalculator calculator({finished}, result);
         TCapture capture;
-        EXPECT_EQ(
-            runCalculation(commandLine(json), calculator, false, capture.console(), unreadable, {},
-                           "/q/kolfilter.json"),
-            EXIT_CODE_OK);
+        EXPECT_EQ(runCalculation(commandLine(json), calculator, false, capture.console(),
+                                 unreadable, {}, "/q/kolfilter.json"),
+                  EXIT_CODE_OK);
         const std::string expected =
             json ? "\"unreadableFolders\": 2" : "Warnung: 2 Ordner konnten nicht gelesen werden";
         EXPECT_NE(capture.out.str().find(expected), std::string::npos) << capture.out.str();

@@ -64,9 +64,8 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     // Beyond 2^53 a double would lose the last digit.
     const TAsyncFileWalkStatus status(4000000000u, 4100000000u, 9007199254740993ull,
                                       18446744073709551615ull, 1, 2, true, false);
-    const std::string text =
-        formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status, Common::KOU_300_GB, {}, nullptr,
-                         "/srv/regeln.json");
+    const std::string text = formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status,
+                                              Common::KOU_300_GB, {}, nullptr, "/srv/regeln.json");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find("9007199254740993"), std::string::npos) << text;
     EXPECT_NE(text.find("18446744073709551615"), std::string::npos) << text;

@@ -76,8 +76,8 @@ TEST_F(UrlEndToEndTest, ATableBesideTheProgramWins) {
                               "KUNDENFAQKUVOONLINE  https://test.example/faq\n");
     const auto listedJson = runProgram(program(), {"--url", "--json"}, temp.path());
     EXPECT_EQ(nlohmann::json::parse(listedJson.out)["source"],
-              nlohmann::json({{"kind", "programFolder"},
-                              {"path", temp.path() + "/app/bin/url.test.config"}}));
+              nlohmann::json(
+                  {{"kind", "programFolder"}, {"path", temp.path() + "/app/bin/url.test.config"}}));
 }
 
 TEST_F(UrlEndToEndTest, ABrokenTableIsReportedWithItsCauses) {

@@ -102,8 +102,20 @@ bool TInterruptWatch::waitForInterrupt(std::chrono::milliseconds timeout) {
 }
 
 bool TInterruptWatch::hasRequest() const {
-    std::lock_guard lock(FState->mutex);
-    return FState->pending > 0;
+    {
+        std::lock_guard lock(FState->mutex);
+        if (FState->pending > 0) return true;
+    }
+    // A request the watch's thread has not taken yet (it may not have run since it
+    // arrived) waits as pending for the process.
+    sigset_t waiting;
+    if (!FState->watching || ::sigpending(&waiting) != 0) return false;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        if (sigismember(&FState->requests, signal) == 1 && sigismember(&waiting, signal) == 1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TInterruptWatch::setOverdueHandler(std::chrono::milliseconds grace,

@@ -43,6 +43,16 @@ TEST(InterruptWatchTest, ThreadsStartedUnderTheWatchLeaveRequestsToIt) {
     EXPECT_TRUE(watch.waitForInterrupt(10s));
 }
 
+// A request counts from the moment it is sent, before the watch's thread has run
+// to take it: a program that asks just then still ends as interrupted.
+TEST(InterruptWatchTest, ARequestCountsBeforeTheWatchHasTakenIt) {
+    for (int round = 0; round < 50; ++round) {
+        TInterruptWatch watch;
+        ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+        ASSERT_TRUE(watch.hasRequest()) << round;
+    }
+}
+
 // What the starting process ignored (nohup, "trap '' INT") is neither blocked nor
 // taken: it stays ignored.
 TEST(InterruptWatchTest, IgnoredRequestsStayIgnored) {

@@ -37,6 +37,7 @@ public:
     // See TAsyncFileSizeCalculator.
     void setMeasureExcluded(bool value) { FAsyncFileWalker->setMeasureExcluded(value); }
     void setKeepDetails(bool value) { FAsyncFileWalker->setKeepDetails(value); }
+    void setReadingThreads(unsigned value) { FAsyncFileWalker->setReadingThreads(value); }
     std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const {
         return FAsyncFileWalker->getDetails();
     }

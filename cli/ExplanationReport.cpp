@@ -174,7 +174,8 @@ std::string formatExplanationsJson(const std::vector<std::string>& given,
     for (std::size_t i = 0; i < explanations.size(); ++i) {
         list.push_back(explanationJson(given.at(i), explanations[i]));
     }
-    return ReportJson::dumpJson(list);
+    return ReportJson::dumpJson(
+        {{"schemaVersion", ReportJson::SCHEMA_VERSION}, {"explanations", std::move(list)}});
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::ExplanationReport

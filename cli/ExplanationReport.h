@@ -23,7 +23,9 @@ using PathExplanation::TPathExplanation;
 std::string formatExplanationsText(const std::vector<std::string>& given,
                                    const std::vector<TPathExplanation>& explanations);
 
-// A JSON array, one object per explanation, ending with a line break:
+// A JSON object {"schemaVersion", "explanations"}, ending with a line break
+// (cli/kuvo-online-check.schema.json); "explanations" holds one object per
+// explanation:
 //   {"path", "checkedAs", "result" ("counted", "excluded", "notReached", "outside"
 //    or "missing"), "folder", "source", "quendo", "rule": {"name", "kind",
 //    "patternType", "appliesTo", "pattern"}, "inclusionRule": {...},

@@ -1,7 +1,7 @@
 #pragma once
-// The JSON words kuvo-online-check uses for the rules and their kinds, and how it
-// writes names, shared by the result's details and the explanations of --why.
-// Stateless.
+// The JSON words kuvo-online-check uses for the rules and their kinds, how it
+// writes names, and the documents' version; shared by the result's details, the
+// explanations of --why and the answers of --url. Stateless.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +10,11 @@
 #include "calculation/CalculationDetails.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ReportJson {
+
+// The member "schemaVersion" of every --json document: the version of
+// kuvo-online-check.schema.json that describes it. Raised with the schema on every
+// change of a member.
+inline constexpr int SCHEMA_VERSION = 1;
 
 using CalculationDetails::eExclusionCause;
 using CalculationDetails::eFilterPatternType;

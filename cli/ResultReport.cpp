@@ -241,6 +241,7 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
                              const TCalculationDetails* details,
                              const std::string& filterDocument) {
     Json json;
+    json["schemaVersion"] = ReportJson::SCHEMA_VERSION;
     ReportJson::addName(json, "quendoDir", quendoDir);
     ReportJson::addNames(json, "sources", sources);
     if (!filterDocument.empty()) ReportJson::addName(json, "filterDocument", filterDocument);

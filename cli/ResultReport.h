@@ -31,8 +31,8 @@ std::string formatResultText(const Common::ICalculationResults& results,
                              std::uint32_t filesProcessed, bool withAdditionalSources,
                              const TUnreadableFolders& unreadable = {});
 
-// One JSON object, ending with a line break:
-//   {"quendoDir", "sources", "filesProcessed", "filesExamined",
+// One JSON object, ending with a line break (cli/kuvo-online-check.schema.json):
+//   {"schemaVersion", "quendoDir", "sources", "filesProcessed", "filesExamined",
 //    "quendo": {"originalBytes", "compressedBytes"}, "additional": {...},
 //    "recommendedPackageGB", "recommendedPackage", "unreadableFolders",
 //    "unreadableExamples"}

@@ -146,8 +146,9 @@ int listTable(bool json, std::ostream& out, std::ostream& err) {
             listing += escapeName(key) + (url.empty() ? "" : "  " + escapeName(url)) + "\n";
         }
         if (json) {
-            listing = ReportJson::dumpJson(
-                {{"source", sourceJson(bundle->getSource())}, {"entries", std::move(entries)}});
+            listing = ReportJson::dumpJson({{"schemaVersion", ReportJson::SCHEMA_VERSION},
+                                            {"source", sourceJson(bundle->getSource())},
+                                            {"entries", std::move(entries)}});
         }
     } catch (const std::exception& e) {
         return failed(err, "Die Adresstabelle kann nicht gelesen werden", e);
@@ -168,8 +169,13 @@ int runUrlCommand(const std::string& key, bool json, std::ostream& out, std::ost
         return failed(err, "Die Adresse zu »" + escapeName(key) + "« kann nicht ermittelt werden",
                       e);
     }
-    out << (json ? ReportJson::dumpJson(entryJson(key, url)) : escapeName(url) + "\n")
-        << std::flush;
+    if (json) {
+        Json answer = {{"schemaVersion", ReportJson::SCHEMA_VERSION}};
+        answer.update(entryJson(key, url));
+        out << ReportJson::dumpJson(answer) << std::flush;
+    } else {
+        out << escapeName(url) << "\n" << std::flush;
+    }
     return EXIT_CODE_URL_OK;
 }
 

@@ -12,10 +12,10 @@
 //
 // Standard output receives the address or the list, as text (addresses escaped as
 // names are, DisplayText.h) or with --json as one JSON object:
-//   --url KEY:  {"key", "url"}
-//   --url:      {"source": {"kind": "programFolder" | "installationFolder" |
-//                "builtIn", "path" (null for the built-in table)},
-//                "entries": [{"key", "url"}]}
+//   --url KEY:  {"schemaVersion", "key", "url"}
+//   --url:      {"schemaVersion", "source": {"kind": "programFolder" |
+//                "installationFolder" | "builtIn", "path" (null for the built-in
+//                table)}, "entries": [{"key", "url"}]}
 // An error prints on standard error, each line after "kuvo-online-check: ", a
 // German line naming what failed and why, then each distinct cause of the error's
 // chain once after "Ursache: " (the provider's English texts), and gives

@@ -9,5 +9,14 @@ function(kuvo_target_warnings target)
   endif()
   if(KUVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # At -O3 g++ 12 warns falsely inside libstdc++ (-Wrestrict in std::string's
+    # concatenation, GCC bug 105651; -Warray-bounds in std::vector's growth path
+    # after a shrinking resize; -Wmaybe-uninitialized on the value of an engaged
+    # std::optional, GCC bug 80635): shown, but not fatal in Release builds.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE
+                             $<$<CONFIG:Release>:-Wno-error=restrict -Wno-error=array-bounds
+                             -Wno-error=maybe-uninitialized>)
+    endif()
   endif()
 endfunction()

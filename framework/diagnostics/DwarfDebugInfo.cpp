@@ -24,18 +24,16 @@ TStaticSlot<std::shared_ptr<TDwarfDebugInfo>>& instanceSlot() {
     return *slot;
 }
 
-// Separate debug files are never looked for (nor fetched from a debuginfod server):
-// the modules' own sections are all that is read.
-int ownDebugInfoOnly(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*,
-                     GElf_Word, char**) {
-    return -1;
-}
-
-char* gDebugInfoPath = nullptr;
+// A module without debug information of its own (a stripped, installed program) is
+// looked up only by its build id below this folder, where -dbgsym packages put the
+// separate files. dwfl_build_id_find_debuginfo searches nothing else: no path by
+// name, and never a debuginfod server (dwfl_standard_find_debuginfo would ask one).
+char gDebugInfoFolder[] = "/usr/lib/debug";
+char* gDebugInfoPath = gDebugInfoFolder;
 
 const Dwfl_Callbacks gCallbacks = {
     .find_elf = dwfl_linux_proc_find_elf,
-    .find_debuginfo = ownDebugInfoOnly,
+    .find_debuginfo = dwfl_build_id_find_debuginfo,
     .section_address = dwfl_offline_section_address,
     .debuginfo_path = &gDebugInfoPath,
 };

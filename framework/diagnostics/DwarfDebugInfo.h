@@ -3,8 +3,10 @@
 // process to module, routine, source file and line from the modules' own DWARF debug
 // information (compressed sections are inflated by libdw itself).
 //
-// Only the debug information inside the loaded files is read: no separate debug
-// files and no network lookup, whatever the environment asks for. A module loaded
+// The debug information inside the loaded files is read; for a module without it,
+// the separate file that its build id names below /usr/lib/debug/.build-id/ (as a
+// -dbgsym package installs it). Nothing else is looked for, and never on the
+// network, whatever the environment asks for. A module loaded
 // after the last lookup is found by reading the process's module list again.
 // Resolved addresses are remembered (up to MAX_CACHED of them, and only until the
 // module list is read again), since traces repeat most of their frames.

@@ -1,10 +1,14 @@
 // Waits for a top-level window with the given title on the X display and asks it
-// to close as a window manager's close box does (WM_DELETE_WINDOW).
-//   x11-close-window TITLE [SECONDS]
-// Exit codes: 0 asked, 1 no such window within the time, 2 wrong call or no display.
+// to close as a window manager's close box does (WM_DELETE_WINDOW). With CLASS, the
+// window's WM_CLASS must name that class (what a desktop entry's StartupWMClass
+// matches) before it is asked.
+//   x11-close-window TITLE [SECONDS [CLASS]]
+// Exit codes: 0 asked, 1 no such window within the time, 2 wrong call or no display,
+// 3 the window has another class.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,8 +45,8 @@ Window findWindow(Display* display, Window root, const char* title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s TITLE [SECONDS]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s TITLE [SECONDS [CLASS]]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no X display\n", argv[0]);
         return 2;
     }
-    const int tenths = (argc == 3 ? std::atoi(argv[2]) : 30) * 10;
+    const int tenths = (argc >= 3 ? std::atoi(argv[2]) : 30) * 10;
     Window window = 0;
     for (int i = 0; i < tenths && window == 0; ++i) {
         window = findWindow(display, DefaultRootWindow(display), argv[1]);
@@ -59,6 +63,21 @@ int main(int argc, char** argv) {
     if (window == 0) {
         std::fprintf(stderr, "%s: no window \"%s\"\n", argv[0], argv[1]);
         return 1;
+    }
+    if (argc == 4) {
+        XClassHint hint{};
+        const bool has = XGetClassHint(display, window, &hint) != 0;
+        const std::string found = has && hint.res_class != nullptr ? hint.res_class : "";
+        if (has) {
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (found != argv[3]) {
+            std::fprintf(stderr, "%s: the window's class is \"%s\", not \"%s\"\n", argv[0],
+                         found.c_str(), argv[3]);
+            XCloseDisplay(display);
+            return 3;
+        }
     }
     XEvent event{};
     event.xclient.type = ClientMessage;

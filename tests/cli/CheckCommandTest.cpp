@@ -16,6 +16,7 @@
 #include "framework/lang/Monads.h"
 #include "platform/Resources.h"
 #include "tests/cli/FakeCalculation.h"
+#include "tests/cli/JsonContract.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +44,13 @@ struct TCapture {
     std::shared_ptr<TRecordingLogger> logger = std::make_shared<TRecordingLogger>();
 
     explicit TCapture(int interruptAtWait = 0) : interrupts(interruptAtWait) {}
+    // What a test printed as JSON is held against the schema.
+    ~TCapture() {
+        const std::string text = out.str();
+        if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
+            Quendo::Testing::expectMatchesSchema(text);
+        }
+    }
     TConsole console(bool errIsTerminal = false) {
         return TConsole{out, err, errIsTerminal, &interrupts, logger};
     }
@@ -117,9 +125,9 @@ TEST(CheckCommandTest, UnreadableFoldersAreReportedWithTheResult) {
     for (const bool json : {false, true}) {
         TFakeCalculator calculator({finished}, result);
         TCapture capture;
-        EXPECT_EQ(
-            runCalculation(commandLine(json), calculator, false, capture.console(), unreadable),
-            EXIT_CODE_OK);
+        EXPECT_EQ(runCalculation(commandLine(json), calculator, false, capture.console(),
+                                 unreadable, {}, "/q/kolfilter.json"),
+                  EXIT_CODE_OK);
         const std::string expected =
             json ? "\"unreadableFolders\": 2" : "Warnung: 2 Ordner konnten nicht gelesen werden";
         EXPECT_NE(capture.out.str().find(expected), std::string::npos) << capture.out.str();
@@ -150,7 +158,7 @@ TEST(CheckCommandTest, ProgressOnlyOnATerminalAndNotWhenQuiet) {
         TFakeCalculator calculator(script, result);
         TCapture capture;
         EXPECT_EQ(runCalculation(commandLine(true, c.quiet), calculator, false,
-                                 capture.console(c.terminal)),
+                                 capture.console(c.terminal), {}, {}, "/q/kolfilter.json"),
                   EXIT_CODE_OK);
         EXPECT_EQ(capture.err.str(), c.err) << c.terminal << c.quiet;
         EXPECT_NE(capture.out.str().find("\"filesProcessed\": 12"), std::string::npos);

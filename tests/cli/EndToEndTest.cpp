@@ -280,7 +280,7 @@ TEST_F(EndToEndTest, WhyExplainsPathsWithTheRulesOfTheSelection) {
         {"--json", "--why", "Quendo/Fehlt.txt", "--why", "Quendo/Daten/Archiv/alt.pdf", "Quendo"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, kPrefix + "»Quendo/Fehlt.txt« wurde nicht gefunden.\n");
-    const auto output = json::parse(missing.out);
+    const auto output = json::parse(missing.out)["explanations"];
     ASSERT_EQ(output.size(), 2u);
     EXPECT_EQ(output[0]["result"], "missing");
     EXPECT_EQ(output[1]["result"], "notReached");

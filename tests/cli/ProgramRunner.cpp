@@ -13,6 +13,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/cli/JsonContract.h"
+
 extern char** environ;
 
 namespace Quendo::Testing {
@@ -146,11 +148,17 @@ void reap(pid_t pid, TProgramResult& result) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+// Every --json output of the tests is held against the schema.
+void checkJson(bool json, const TProgramResult& result) {
+    if (json && !result.out.empty()) expectMatchesSchema(result.out);
+}
+
 // Reads both outputs of child to their end and reaps it.
-TProgramResult finish(TChild child) {
+TProgramResult finish(TChild child, bool json) {
     TProgramResult result;
     drain(child.out, child.err, result);
     reap(child.pid, result);
+    checkJson(json, result);
     return result;
 }
 
@@ -158,17 +166,18 @@ TProgramResult finish(TChild child) {
 
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder, const TRunOptions& options) {
-    return finish(spawn(program, args, workingFolder, false, false, options));
+    return finish(spawn(program, args, workingFolder, false, false, options), asksForJson(args));
 }
 
 TProgramResult runProgramUnprivileged(const std::string& program,
                                       const std::vector<std::string>& args,
                                       const std::string& workingFolder) {
-    return finish(spawn(program, args, workingFolder, false, true));
+    return finish(spawn(program, args, workingFolder, false, true), asksForJson(args));
 }
 
 TTerminalProgram::TTerminalProgram(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& workingFolder, const TRunOptions& options) {
+                                   const std::string& workingFolder, const TRunOptions& options)
+    : FJson(asksForJson(args)) {
     const TChild child = spawn(program, args, workingFolder, true, false, options);
     FPid = child.pid;
     FOut = child.out;
@@ -198,6 +207,7 @@ TProgramResult TTerminalProgram::wait() {
     drain(FOut, FErr, FResult);
     reap(FPid, FResult);
     FPid = -1;
+    checkJson(FJson, FResult);
     return FResult;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Runs a program as a child process for end-to-end tests: in a chosen working
 // folder, with LC_ALL=C (so numbers use a decimal point), standard input from
-// /dev/null, and its standard output and error captured.
+// /dev/null, and its standard output and error captured. A run whose arguments ask
+// for --json has its standard output checked against the JSON schema
+// (JsonContract.h).
 
 #include <sys/types.h>
 
@@ -67,6 +69,7 @@ public:
     TProgramResult wait();
 
 private:
+    bool FJson = false;
     pid_t FPid = -1;
     int FOut = -1;
     int FErr = -1;

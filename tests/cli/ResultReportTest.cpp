@@ -1,15 +1,19 @@
 // The printed result: the German table as the result page formats it, the JSON
 // object with exact byte counts, and the message of a calculation that broke down.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "calculation/AsyncFileWalkStatus.h"
 #include "calculation/CalculationDetails.h"
 #include "calculation/CalculationResults.h"
+#include "cli/ReportJson.h"
 #include "cli/ResultReport.h"
 #include "platform/Locale.h"
+#include "tests/cli/JsonContract.h"
 
 namespace {
 
@@ -22,6 +26,8 @@ using CLI::ResultReport::formatDetailsText;
 using CLI::ResultReport::formatResultJson;
 using CLI::ResultReport::formatResultText;
 using Common::TAsyncFileWalkStatus;
+using Quendo::Testing::expectMatchesSchema;
+using Quendo::Testing::schemaViolations;
 
 std::string blanks(std::size_t n) {
     return std::string(n, ' ');
@@ -58,8 +64,8 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     // Beyond 2^53 a double would lose the last digit.
     const TAsyncFileWalkStatus status(4000000000u, 4100000000u, 9007199254740993ull,
                                       18446744073709551615ull, 1, 2, true, false);
-    const std::string text =
-        formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status, Common::KOU_300_GB);
+    const std::string text = formatResultJson("Quendo", {"/srv/a/", "b.txt"}, status,
+                                              Common::KOU_300_GB, {}, nullptr, "/srv/regeln.json");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find("9007199254740993"), std::string::npos) << text;
     EXPECT_NE(text.find("18446744073709551615"), std::string::npos) << text;
@@ -67,12 +73,14 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     const auto json = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"quendoDir", "sources", "filesProcessed",
-                                              "filesExamined", "quendo", "additional",
-                                              "recommendedPackageGB", "recommendedPackage",
-                                              "unreadableFolders", "unreadableExamples"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "schemaVersion", "quendoDir", "sources", "filterDocument", "filesProcessed",
+                        "filesExamined", "quendo", "additional", "recommendedPackageGB",
+                        "recommendedPackage", "unreadableFolders", "unreadableExamples"}));
+    EXPECT_EQ(json["schemaVersion"].get<int>(), CLI::ReportJson::SCHEMA_VERSION);
     EXPECT_EQ(json["quendoDir"], "Quendo");
     EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/a/", "b.txt"}));
+    EXPECT_EQ(json["filterDocument"], "/srv/regeln.json");
     EXPECT_EQ(json["filesProcessed"].get<std::uint64_t>(), 4000000000u);
     EXPECT_EQ(json["filesExamined"].get<std::uint64_t>(), 4100000000u);
     EXPECT_EQ(json["quendo"]["compressedBytes"].get<std::uint64_t>(), 9007199254740993ull);
@@ -83,6 +91,7 @@ TEST(ResultReportTest, JsonHoldsExactCountsInFixedOrder) {
     EXPECT_EQ(json["recommendedPackage"], "300 GB");
     EXPECT_EQ(json["unreadableFolders"].get<int>(), 0);
     EXPECT_EQ(json["unreadableExamples"], nlohmann::ordered_json::array());
+    expectMatchesSchema(text);
 }
 
 // Folders that could not be read leave the result too low: the table says so in a
@@ -132,11 +141,13 @@ TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
          1, 1}};
     const auto json = nlohmann::ordered_json::parse(
         formatResultJson("/srv/Quendo\xFF/", {"/srv/ok/", "/srv/a\xC3/"}, status, Common::KOU_NONE,
-                         {2, {"/srv/ok/x/", "/srv/\x80"}}, &details));
+                         {2, {"/srv/ok/x/", "/srv/\x80"}}, &details, "/srv/r\xE9gel.json"));
+    expectMatchesSchema(json.dump());
     EXPECT_EQ(json["quendoDir"], "/srv/Quendo\uFFFD/");
     EXPECT_EQ(json["quendoDirBytes"], "L3Nydi9RdWVuZG//Lw==");
     EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/ok/", "/srv/a\uFFFD/"}));
     EXPECT_EQ(json["sourcesBytes"], nlohmann::ordered_json::array({nullptr, "L3Nydi9hwy8="}));
+    EXPECT_EQ(json["filterDocumentBytes"], "L3Nydi9y6WdlbC5qc29u");
     EXPECT_EQ(json["unreadableExamplesBytes"],
               nlohmann::ordered_json::array({nullptr, "L3Nydi+A"}));
     EXPECT_EQ(json["excluded"]["folders"][0]["path"], "/q/Alt\uFFFD");
@@ -253,9 +264,9 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
     const auto json = nlohmann::ordered_json::parse(
-        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details));
-    const auto plain =
-        nlohmann::ordered_json::parse(formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB));
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details, "eingebaut"));
+    const auto plain = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, nullptr, "eingebaut"));
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) {
         keys.push_back(key);
@@ -291,11 +302,70 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     EXPECT_EQ(json["package"]["nextPackageGB"].get<int>(), 5);
     EXPECT_EQ(json["package"]["bytesToNext"].get<std::uint64_t>(), 3 * 1073741824ull - 2048);
 
-    const auto none = nlohmann::ordered_json::parse(
-        formatResultJson("Q", {}, status, Common::KOU_NONE, {}, &details));
+    const std::string noneText =
+        formatResultJson("Q", {}, status, Common::KOU_NONE, {}, &details, "eingebaut");
+    const auto none = nlohmann::ordered_json::parse(noneText);
     for (const char* key : {"usedShare", "nextPackageGB", "bytesToNext"}) {
         EXPECT_TRUE(none["package"][key].is_null()) << key;
     }
+    expectMatchesSchema(json.dump());
+    expectMatchesSchema(noneText);
+}
+
+// The schema is strict: a document that differs from what the program writes in a
+// member, a type or the version is refused, with the place of the fault.
+TEST(ResultReportTest, TheSchemaRefusesOtherDocuments) {
+    const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
+    const TCalculationDetails details = sampleDetails();
+    const auto valid = nlohmann::ordered_json::parse(
+        formatResultJson("Q", {"/e/"}, status, Common::KOU_3_GB, {}, &details, "eingebaut"));
+    using Json = nlohmann::ordered_json;
+    const struct {
+        const char* change;
+        std::function<void(Json&)> apply;
+        const char* fault;
+    } cases[] = {
+        {"another version", [](Json& j) { j["schemaVersion"] = 2; },
+         ".schemaVersion: 1 was expected"},
+        {"a member more", [](Json& j) { j["extra"] = 1; }, "'extra' was unexpected"},
+        {"a member less", [](Json& j) { j.erase("filesExamined"); },
+         "'filesExamined' is a required"},
+        {"a negative count", [](Json& j) { j["filesProcessed"] = -1; }, ".filesProcessed: -1"},
+        {"bytes as text", [](Json& j) { j["quendo"]["originalBytes"] = "1024"; },
+         ".quendo.originalBytes: '1024' is not of type 'integer'"},
+        {"no such package", [](Json& j) { j["recommendedPackageGB"] = 4; },
+         ".recommendedPackageGB: 4"},
+        {"details in part", [](Json& j) { j.erase("package"); }, "'package' is a dependency"},
+        {"a pattern type on the folder list",
+         [](Json& j) { j["excluded"]["rules"][1]["patternType"] = "CONTAIN"; },
+         ".excluded.rules[1]"},
+        {"a rule without its kind", [](Json& j) { j["excluded"]["rules"][0].erase("appliesTo"); },
+         "'appliesTo' is a required"},
+        {"an unknown exclusion", [](Json& j) { j["excluded"]["folders"][0]["kind"] = "other"; },
+         ".excluded.folders[0].kind: 'other'"},
+        {"no filter document", [](Json& j) { j.erase("filterDocument"); },
+         "'filterDocument' is a required"},
+        {"a relative filter document", [](Json& j) { j["filterDocument"] = "regeln.json"; },
+         ".filterDocument: 'regeln.json'"},
+        {"exact bytes that are no Base64", [](Json& j) { j["quendoDirBytes"] = "Q=="; },
+         ".quendoDirBytes: 'Q=='"},
+        {"exact bytes of no name", [](Json& j) { j["sourcesBytes"] = Json::array({nullptr}); },
+         ".sourcesBytes: [None]"},
+        {"hard links without their bytes",
+         [](Json& j) { j["hardLinks"]["quendo"].erase("originalBytes"); },
+         ".hardLinks.quendo: 'originalBytes' is a required"},
+        {"eleven examples",
+         [](Json& j) { j["unreadableExamples"] = Json(std::vector<std::string>(11, "/a/")); },
+         ".unreadableExamples: "},
+    };
+    EXPECT_EQ(schemaViolations(valid.dump()), "");
+    for (const auto& c : cases) {
+        Json changed = valid;
+        c.apply(changed);
+        EXPECT_THAT(schemaViolations(changed.dump()), ::testing::HasSubstr(c.fault)) << c.change;
+    }
+    EXPECT_THAT(schemaViolations("{\"schemaVersion\": 1,"),
+                ::testing::HasSubstr("no JSON document"));
 }
 
 TEST(ResultReportTest, ErrorText) {

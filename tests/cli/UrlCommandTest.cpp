@@ -12,6 +12,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/UrlCommand.h"
+#include "tests/cli/JsonContract.h"
 
 namespace {
 
@@ -98,12 +99,15 @@ TEST(UrlCommandTest, AnswersInJson) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runUrlCommand("faqkuvoonline", true, out, err), EXIT_CODE_URL_OK);
+    Quendo::Testing::expectMatchesSchema(out.str());
     EXPECT_EQ(nlohmann::ordered_json::parse(out.str()),
-              nlohmann::ordered_json({{"key", "faqkuvoonline"},
+              nlohmann::ordered_json({{"schemaVersion", 1},
+                                      {"key", "faqkuvoonline"},
                                       {"url", BASE + "/faq/it-loesungen/kuvo-online/"
                                                      "kuvo-online-leistungsumfang.php"}}));
     std::ostringstream list;
     EXPECT_EQ(runUrlCommand("", true, list, err), EXIT_CODE_URL_OK);
+    Quendo::Testing::expectMatchesSchema(list.str());
     const auto table = nlohmann::ordered_json::parse(list.str());
     EXPECT_EQ(table["source"], nlohmann::ordered_json({{"kind", "builtIn"}, {"path", nullptr}}));
     ASSERT_EQ(table["entries"].size(), 4u);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,6 +74,10 @@ TEST_F(UrlEndToEndTest, ATableBesideTheProgramWins) {
                               "/app/bin/url.test.config)\n"
                               "URL.STAGE.NAME  test\n"
                               "KUNDENFAQKUVOONLINE  https://test.example/faq\n");
+    const auto listedJson = runProgram(program(), {"--url", "--json"}, temp.path());
+    EXPECT_EQ(nlohmann::json::parse(listedJson.out)["source"],
+              nlohmann::json(
+                  {{"kind", "programFolder"}, {"path", temp.path() + "/app/bin/url.test.config"}}));
 }
 
 TEST_F(UrlEndToEndTest, ABrokenTableIsReportedWithItsCauses) {

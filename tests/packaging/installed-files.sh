@@ -4,14 +4,16 @@
 # the demo installation as the built one does (embedded filter rules and URL table
 # found), and writes log files with the example configuration placed beside it; the
 # manual page renders without warnings; the desktop entry and the AppStream
-# metadata pass desktop-file-validate and appstreamcli; the PNG icon is 256 px.
-#   installed-files.sh BUILD_DIR DEMO_INSTALLATION VERSION WIZARD(ON|OFF)
+# metadata pass desktop-file-validate and appstreamcli; the PNG icon is 256 px; the
+# installed tool's --json output matches the installed schema (VALIDATOR, see
+# tests/cli/validate-json.py).
+#   installed-files.sh BUILD_DIR DEMO_INSTALLATION VERSION WIZARD(ON|OFF) VALIDATOR
 # Exit code 77 when a checking tool is missing.
 set -uo pipefail
-build=$1 demo=$2 version=$3 wizard=$4
+build=$1 demo=$2 version=$3 wizard=$4 validator=$5
 export LC_ALL=C.UTF-8
 
-tools=(man file)
+tools=(man file readelf)
 [[ $wizard == ON ]] && tools+=(desktop-file-validate appstreamcli)
 for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null; then
@@ -40,19 +42,40 @@ fail() {
 expected=(
   usr/bin/kuvo-online-check
   usr/share/bash-completion/completions/kuvo-online-check
+  usr/share/doc/kuvo-online-check-dbgsym/changelog.Debian.gz
+  usr/share/doc/kuvo-online-check-dbgsym/copyright
+  usr/share/doc/kuvo-online-check/changelog.Debian.gz
+  usr/share/doc/kuvo-online-check/copyright
   usr/share/doc/kuvo-online-check/kuvo-online-check.logger.cfg.example.json
+  usr/share/kuvo-online-check/kuvo-online-check.schema.json
   usr/share/man/man1/kuvo-online-check.1.gz
   usr/share/zsh/vendor-completions/_kuvo-online-check
 )
 if [[ $wizard == ON ]]; then
   expected+=(
     usr/bin/KuvoOnlineCheck
+    usr/share/doc/kuvo-online-check-wizard-dbgsym/changelog.Debian.gz
+    usr/share/doc/kuvo-online-check-wizard-dbgsym/copyright
+    usr/share/doc/kuvo-online-check-wizard/changelog.Debian.gz
+    usr/share/doc/kuvo-online-check-wizard/copyright
+    usr/share/man/man1/KuvoOnlineCheck.1.gz
     usr/share/applications/de.quendo.KuvoOnlineCheck.desktop
     usr/share/icons/hicolor/256x256/apps/kuvo-online-check.png
     usr/share/icons/hicolor/scalable/apps/kuvo-online-check.svg
     usr/share/metainfo/de.quendo.KuvoOnlineCheck.metainfo.xml
   )
 fi
+for package in kuvo-online-check kuvo-online-check-dbgsym \
+  $([[ $wizard == ON ]] && echo kuvo-online-check-wizard kuvo-online-check-wizard-dbgsym); do
+  expected+=("usr/share/lintian/overrides/$package")
+done
+# Each program stripped, and its debug information where its build id names it.
+for program in "$dest"/usr/bin/*; do
+  sections=$(readelf -S -W "$program" 2>/dev/null)
+  grep -q '\.debug_info' <<<"$sections" && fail "${program#"$dest"/} is not stripped"
+  id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
+  expected+=("usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug")
+done
 installed=$(cd "$dest" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ $installed == "$wanted" ]] || fail "installed files differ: $(diff <(echo "$wanted") <(echo "$installed") | grep '^[<>]' | xargs)"
@@ -69,6 +92,9 @@ built_result=$(cd "$work/run" && TMPDIR=$work/tmp "$build/bin/kuvo-online-check"
 [[ $status -eq 0 ]] || fail "the installed tool ends with $status on the demo installation"
 [[ $installed_result == *'"quendoDir"'* && $installed_result == "$built_result" ]] ||
   fail "the installed tool measures the demo installation otherwise: $installed_result"
+echo "$installed_result" >"$work/result.json"
+report=$("$validator" "$dest/usr/share/kuvo-online-check/kuvo-online-check.schema.json" "$work/result.json") ||
+  fail "the installed tool's --json output does not match the installed schema: $report"
 (cd "$work/run" && "$tool" --url >/dev/null) || fail "the installed tool finds no URL table"
 [[ -z $(ls -A "$work/tmp") ]] || fail "log files without a logger configuration"
 
@@ -97,13 +123,35 @@ fi
 [[ -z $(ls -A "$work/tmp") ]] || fail "log files in the temporary folder"
 rm "$dest/usr/bin/kuvo-online-check.logger.cfg.json"
 
-# The manual page as man shows it.
-page=$dest/usr/share/man/man1/kuvo-online-check.1.gz
-shown=$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.err")
-[[ ! -s $work/man.err ]] || fail "man warns: $(cat "$work/man.err")"
-[[ $shown == *BEZEICHNUNG*kuvo-online-check*RÜCKGABEWERT*DATEIEN*BEISPIELE* ]] ||
-  fail "the manual page lacks a section"
-[[ $shown == *"Kuvo-Online-Check $version"* ]] || fail "the manual page does not name version $version"
+# The manual pages as man shows them (left in $shown).
+# check_manual PAGE SECTIONS_PATTERN
+check_manual() {
+  shown=$(MANWIDTH=80 man --warnings -l "$1" 2>"$work/man.err")
+  [[ ! -s $work/man.err ]] || fail "man warns on ${1##*/}: $(cat "$work/man.err")"
+  # shellcheck disable=SC2053 # the pattern is a glob on purpose
+  [[ $shown == $2 ]] || fail "${1##*/} lacks a section"
+  [[ $shown == *"Kuvo-Online-Check $version"* ]] || fail "${1##*/} does not name version $version"
+}
+check_manual "$dest/usr/share/man/man1/kuvo-online-check.1.gz" \
+  '*BEZEICHNUNG*kuvo-online-check*RÜCKGABEWERT*DATEIEN*BEISPIELE*'
+[[ $shown == *"/usr/share/kuvo-online-check/kuvo-online-check.schema.json"* ]] ||
+  fail "the manual page does not name the JSON schema"
+if [[ $wizard == ON ]]; then
+  check_manual "$dest/usr/share/man/man1/KuvoOnlineCheck.1.gz" \
+    '*BEZEICHNUNG*KuvoOnlineCheck*BESCHREIBUNG*DATEIEN*'
+fi
+
+# Debian's machine-readable copyright format, and a changelog dpkg can read whose
+# newest entry is this version.
+packages=(kuvo-online-check kuvo-online-check-dbgsym)
+[[ $wizard == ON ]] && packages+=(kuvo-online-check-wizard kuvo-online-check-wizard-dbgsym)
+for package in "${packages[@]}"; do
+  doc=$dest/usr/share/doc/$package
+  head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$package: the copyright file is not machine-readable"
+  [[ $(gzip -dc "$doc/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version 2>&1) == "$version-1" ]] ||
+    fail "$package: the changelog's newest entry is not $version-1"
+done
 
 # The completions load in their shells.
 bash --norc -c "source '$dest/usr/share/bash-completion/completions/kuvo-online-check' &&

@@ -20,32 +20,21 @@
 #include "framework/diagnostics/StackTrace.h"
 #include "framework/diagnostics/StackTraceProvider.h"
 #include "platform/Process.h"
+#include "tests/framework/diagnostics/StackTraceTestSupport.h"
 #include "tests/support/ParkedThreads.h"
 
 namespace {
 
 using namespace Quendo::System::Lang::StackTrace;
-using Common::IStackFrameInfo;
 using Common::IStackTraceProvider;
-using Common::TStackFrames;
 using Quendo::Testing::ownThreadId;
 using Quendo::Testing::TParkedThreads;
+using Quendo::Tests::StackTraces::anyRoutineContains;
+using Quendo::Tests::StackTraces::TInstalledStackTraces;
 using StackTraceProvider::TStackTraceProvider;
-using Tracing::TStackTrace;
 
-class TInstalledStackTraces : public ::testing::Environment {
-public:
-    void SetUp() override { TStackTrace::install(); }
-    void TearDown() override { TStackTrace::uninstall(); }
-};
 [[maybe_unused]] const auto* const gInstalled =
     ::testing::AddGlobalTestEnvironment(new TInstalledStackTraces);
-
-bool anyRoutineContains(const TStackFrames& frames, const std::string& text) {
-    return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-        return frame->getRoutineName().orElse("").find(text) != std::string::npos;
-    });
-}
 
 class StackTraceTest : public ::testing::Test {
 protected:

@@ -25,6 +25,7 @@
 #include "platform/PathText.h"
 #include "platform/Process.h"
 #include "platform/ProcessInfo.h"
+#include "tests/framework/diagnostics/StackTraceTestSupport.h"
 
 namespace Quendo::Test::Tracing {
 QUENDO_DECLARE_EXCEPTION(EWalkFailure, Quendo::System::Exception);
@@ -47,6 +48,9 @@ using Quendo::System::TStackInfoCarrier;
 using Quendo::System::Utils::Reentrancy::Check::TReentrancyCheck;
 using Quendo::Test::Tracing::EListFailure;
 using Quendo::Test::Tracing::EWalkFailure;
+using Quendo::Tests::StackTraces::anyRoutineContains;
+using Quendo::Tests::StackTraces::routineOf;
+using Quendo::Tests::StackTraces::TInstalledStackTraces;
 using StackTraceFormatter::TDefaultStackTraceFormatter;
 using StackTraceProvider::TStackTraceProvider;
 using ::testing::EndsWith;
@@ -54,23 +58,8 @@ using ::testing::HasSubstr;
 using Tracing::TStackTrace;
 
 // The program installs the hooks at start-up; so do the tests.
-class TInstalledStackTraces : public ::testing::Environment {
-public:
-    void SetUp() override { TStackTrace::install(); }
-    void TearDown() override { TStackTrace::uninstall(); }
-};
 [[maybe_unused]] const auto* const gInstalled =
     ::testing::AddGlobalTestEnvironment(new TInstalledStackTraces);
-
-std::string routineOf(const std::shared_ptr<IStackFrameInfo>& frame) {
-    return frame->getRoutineName().orElse("");
-}
-
-bool anyRoutineContains(const TStackFrames& frames, const std::string& text) {
-    return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-        return routineOf(frame).find(text) != std::string::npos;
-    });
-}
 
 // Keeps the callers below from being reduced to a jump into the callee.
 volatile std::size_t gSink = 0;

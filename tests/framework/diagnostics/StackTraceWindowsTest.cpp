@@ -1,24 +1,32 @@
 // Windows only: the program's PE file carries the DWARF sections that the stack
-// traces read, and frames in system modules name their module.
+// traces read, frames in system modules name their module, and the stacks of other
+// threads are read while they are suspended.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/diagnostics/StackTrace.h"
 #include "framework/diagnostics/StackTraceProvider.h"
 #include "platform/Process.h"
+#include "platform/ProcessInfo.h"
+#include "tests/framework/diagnostics/StackTraceTestSupport.h"
 
 namespace {
 
 using namespace Quendo::System::Lang::StackTrace;
 using Common::eSTACK_TRACE;
+using Quendo::Tests::StackTraces::anyRoutineContains;
 using Tracing::TStackTrace;
 
 // The section names of a PE file; long names ("/123") are read from the COFF
@@ -78,6 +86,54 @@ TEST(StackTraceWindowsTest, FramesInSystemModulesNameTheirModule) {
                !frame->getRoutineName().isPresent() && frame->getVirtualCodeAddress() != nullptr;
     });
     EXPECT_TRUE(systemFrame);
+}
+
+// Threads that wait in parkUntilReleased until released.
+struct TParked {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::vector<std::uint32_t> ids;
+};
+
+[[gnu::noinline]] void parkUntilReleased(TParked& parked) {
+    std::unique_lock<std::mutex> hold(parked.mutex);
+    parked.ids.push_back(Quendo::Platform::currentThreadId());
+    parked.changed.notify_all();
+    parked.changed.wait(hold, [&] { return parked.released; });
+}
+
+TEST(StackTraceWindowsTest, OtherThreadsAreReadWhileSuspended) {
+    TStackTrace::install();
+    TParked parked;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) threads.emplace_back([&] { parkUntilReleased(parked); });
+    {
+        std::unique_lock<std::mutex> hold(parked.mutex);
+        parked.changed.wait(hold, [&] { return parked.ids.size() == 2; });
+    }
+    const auto all = TStackTrace::getAllStackTraces();
+    {
+        const std::lock_guard<std::mutex> hold(parked.mutex);
+        parked.released = true;
+    }
+    parked.changed.notify_all();
+    for (auto& thread : threads) thread.join();
+    TStackTrace::uninstall();
+
+    ASSERT_GE(all.size(), 3U);
+    EXPECT_EQ(all[0]->getThreadID(), Quendo::Platform::currentThreadId());
+    for (const auto id : parked.ids) {
+        const auto entry = std::find_if(all.begin(), all.end(), [&](const auto& thread) {
+            return thread->getThreadID() == id;
+        });
+        ASSERT_NE(entry, all.end()) << id;
+        const auto frames = (*entry)->getStackTrace();
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+            return frame->getRoutineName().orElse("").find("parkUntilReleased") !=
+                   std::string::npos;
+        })) << id;
+    }
 }
 
 }  // namespace

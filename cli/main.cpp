@@ -6,7 +6,6 @@
 // logging pipeline is started next and shut down after everything else, so every
 // entry reaches its output before the program ends.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,18 +23,21 @@ int main(int argc, char** argv) {
     TLogManager::start();
     int exitCode = EXIT_CODE_CALCULATION_FAILED;
     {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        const TConsole console{std::cout, std::cerr, Quendo::Platform::isStandardErrorTerminal(),
-                               &interrupts, TLogManager::getLogger("KuvoOnlineCheck")};
+        const std::vector<std::string> args = Quendo::Platform::commandLineArguments(argc, argv);
+        std::ostream& out = Quendo::Platform::standardOutput();
+        std::ostream& err = Quendo::Platform::standardError();
+        const TConsole console{out, err, Quendo::Platform::isStandardErrorTerminal(), &interrupts,
+                               TLogManager::getLogger("KuvoOnlineCheck")};
         const auto parsed = Quendo::KuvoOnlineCheck::CLI::CommandLine::parseCommandLine(args);
         const auto& commandLine = parsed.commandLine;
         if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
-            exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(
-                *commandLine.url, std::cout, std::cerr);
+            exitCode =
+                Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(*commandLine.url, out, err);
         } else {
             exitCode = runCheckCommand(args, console);
         }
     }
     TLogManager::shutdown();
+    Quendo::Platform::standardOutput().flush();
     return exitCode;
 }

@@ -3,101 +3,24 @@
 // Windows' DbgHelp cannot read).
 
 #include <backtrace.h>
-#include <windows.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <string>
 #include <unordered_map>
 
 #include "framework/diagnostics/DwarfDebugInfo.h"
 #include "framework/lang/TypeNames.h"
+#include "platform/LoadedImage.h"
+#include "platform/ProcessInfo.h"
 
 namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo {
 
 namespace {
 
-std::string utf8Of(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            size, nullptr, nullptr);
-    }
-    return utf8;
-}
-
-// The file name of a Windows path. (platform/PathText.h cannot be included
-// beside windows.h, whose macros take its constants' names.)
+// The file name of a Windows path.
 std::string fileNameOf(const std::string& path) {
     const auto cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::wstring modulePath(HMODULE module) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        if (path.size() >= 32768) return {};
-        path.resize(path.size() * 2);
-    }
-}
-
-// The image base the module's file was linked for (its DWARF addresses assume it),
-// read from the file's PE header; 0 when the file cannot be read.
-std::uintptr_t linkedImageBase(const std::wstring& path) {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    const auto read = [&file](std::streamoff at, void* into, std::size_t size) {
-        file.seekg(at);
-        file.read(static_cast<char*>(into), static_cast<std::streamsize>(size));
-        return static_cast<bool>(file);
-    };
-    std::uint32_t headerAt = 0;
-    std::uint32_t signature = 0;
-    std::uint16_t magic = 0;
-    if (!read(0x3C, &headerAt, sizeof headerAt) || !read(headerAt, &signature, sizeof signature) ||
-        signature != 0x00004550 || !read(headerAt + 24, &magic, sizeof magic)) {
-        return 0;
-    }
-    if (magic == 0x20B) {  // PE32+
-        std::uint64_t base = 0;
-        return read(headerAt + 24 + 24, &base, sizeof base) ? static_cast<std::uintptr_t>(base) : 0;
-    }
-    std::uint32_t base = 0;
-    return magic == 0x10B && read(headerAt + 24 + 28, &base, sizeof base) ? base : 0;
-}
-
-// A path that the C run-time's narrow open() reaches: the file name in the ANSI code
-// page, or its short form when a character has no place there.
-std::string narrowPath(const std::wstring& path) {
-    BOOL lossy = FALSE;
-    const auto convert = [&lossy](const std::wstring& text) {
-        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1,
-                                             nullptr, 0, nullptr, &lossy);
-        std::string narrow(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        if (size > 0) {
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, narrow.data(), size,
-                                nullptr, &lossy);
-        }
-        narrow.resize(narrow.size() - 1);
-        return narrow;
-    };
-    std::string narrow = convert(path);
-    if (!lossy) return narrow;
-    std::wstring shortPath(path.size() + 1, L'\0');
-    const DWORD length =
-        GetShortPathNameW(path.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
-    if (length == 0 || length >= shortPath.size()) return narrow;
-    shortPath.resize(length);
-    return convert(shortPath);
 }
 
 void ignoreError(void* /*data*/, const char* /*message*/, int /*number*/) {}
@@ -138,22 +61,27 @@ struct TDwarfDebugInfo::TReader {
     std::string programPath;
     // Never freed: libbacktrace has no way to release a state.
     backtrace_state* program = nullptr;
-    HMODULE programModule = nullptr;
-    std::unordered_map<HMODULE, TModule> modules;
+    std::uintptr_t programBase = 0;
+    // By the address the loader placed the module at.
+    std::unordered_map<std::uintptr_t, TModule> modules;
 
-    const TModule& moduleOf(HMODULE module) {
-        const auto known = modules.find(module);
+    const TModule& moduleAt(std::uintptr_t base) {
+        const auto known = modules.find(base);
         if (known != modules.end()) return known->second;
-        const std::wstring path = modulePath(module);
-        TModule info{fileNameOf(utf8Of(path)), linkedImageBase(path)};
-        return modules.emplace(module, std::move(info)).first->second;
+        std::string path;
+        std::uint32_t error = 0;
+        TModule info;
+        if (Platform::moduleFilePath(reinterpret_cast<const void*>(base), path, error)) {
+            info = TModule{fileNameOf(path), Platform::linkedImageBase(path)};
+        }
+        return modules.emplace(base, std::move(info)).first->second;
     }
 };
 
 TDwarfDebugInfo::TDwarfDebugInfo() : FReader(std::make_unique<TReader>()) {
     const Synchronization::TMutexGuard hold(FMutex);
-    FReader->programModule = GetModuleHandleW(nullptr);
-    FReader->programPath = narrowPath(modulePath(FReader->programModule));
+    FReader->programBase = Platform::loadedModuleBase(reinterpret_cast<const void*>(&ignoreError));
+    FReader->programPath = Platform::programNarrowPath();
     if (!FReader->programPath.empty()) {
         FReader->program =
             backtrace_create_state(FReader->programPath.c_str(), 1, ignoreError, nullptr);
@@ -173,21 +101,14 @@ TAddressInfo TDwarfDebugInfo::resolveOne(std::uintptr_t address, bool withSymbol
     TAddressInfo info;
     moduleMissing = true;
     if (address == 0) return info;
-    const std::uintptr_t pc = address - 1;
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCWSTR>(pc), &module) ||
-        module == nullptr) {
-        return info;
-    }
+    const std::uintptr_t base = Platform::loadedModuleBase(reinterpret_cast<const void*>(address - 1));
+    if (base == 0) return info;
     moduleMissing = false;
-    const TReader::TModule& known = FReader->moduleOf(module);
+    const TReader::TModule& known = FReader->moduleAt(base);
     info.moduleName = known.name;
     // The address as the linked file places it, whatever base the loader chose.
-    const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(module);
-    info.virtualAddress = known.linkedBase + offset;
-    if (!withSymbols || module != FReader->programModule || FReader->program == nullptr ||
+    info.virtualAddress = known.linkedBase + (address - base);
+    if (!withSymbols || base != FReader->programBase || FReader->program == nullptr ||
         known.linkedBase == 0) {
         return info;
     }

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "framework/logging/Manager.h"
 #include "framework/security/URLProviderService.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::HelpLinks {
@@ -14,9 +15,10 @@ TUrlOpener& opener() {
 }  // namespace
 
 void openKundenURL(eKundenURL id) {
-    const std::string url =
-        Quendo::Communication::Common::URLProvider::Service::TURLProvider::getURL(id);
-    const QUrl address(QString::fromStdString(url));
+    const auto url = Quendo::Communication::Common::URLProvider::Service::TURLProvider::getLinkURL(
+        id, Quendo::Common::Logging::Manager::TLogManager::getLogger("KuvoOnlineCheck"));
+    if (!url) return;
+    const QUrl address(QString::fromStdString(*url));
     if (opener()) return opener()(address);
     QDesktopServices::openUrl(address);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -11,8 +12,8 @@
 #include "calculation/SizeDisplayHelper.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
-#include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -28,6 +29,9 @@ using Common::TSizeDisplayHelper;
 using FW::FILE_VISIT_RESULT_CONTINUE;
 using FW::FILE_VISIT_RESULT_SKIP_SUBTREE;
 using FW::FILE_VISIT_RESULT_TERMINATE;
+using Quendo::System::DisplayText::displayWidth;
+using Quendo::System::DisplayText::escapeName;
+using Quendo::System::DisplayText::firstColumns;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
 using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
 
@@ -58,11 +62,20 @@ std::string leftPadded(std::string text, std::size_t width) {
     return text;
 }
 
-// Pads with blanks to width characters (not bytes, so umlauts keep the columns).
+// Pads with blanks to width columns (not bytes, so umlauts and wide characters keep
+// the columns).
 std::string rightPadded(std::string text, std::size_t width) {
-    const std::size_t characters = Quendo::System::Utf8::countCharacters(text);
-    if (characters < width) text.append(width - characters, ' ');
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) text.append(width - columns, ' ');
     return text;
+}
+
+// Why the walk broke down: running out of memory is told as such, whatever the
+// library's text for it.
+std::string abortReasonOf(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+        return Common::ABORT_REASON_OUT_OF_MEMORY;
+    return e.what();
 }
 
 std::string withoutTrailingDelimiter(std::string dir) {
@@ -233,7 +246,7 @@ void TAsyncFileSizeCalculator::run() {
         updateStatus();
     } catch (const std::exception& e) {
         FLogger->catching(&e);
-        breakDown(e.what());
+        breakDown(abortReasonOf(e));
     }
 }
 
@@ -311,16 +324,19 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
     if ((data.getFileAttributes() & FILE_ATTRIBUTE_OFFLINE) != 0) return FILE_VISIT_RESULT_CONTINUE;
 
-    ++FTotalFiles;
     const std::uint64_t size = data.getFilesize();
     const std::string& path = data.getFilename();
     const bool inside = FCountingQuendoDir;
     std::uint64_t compressed = 0;
     const std::string_view folderPath = Platform::folderOfPath(path);
     if (FLastFolderSizes == nullptr || FLastFolder != folderPath) enterFolder(folderPath);
-    if (const TExclusion exclusion =
-            FCalculationStrategy->getExclusionInFolder(data, FLastFolderExclusion);
-        !exclusion.isExcluded()) {
+    const TExclusion exclusion =
+        FCalculationStrategy->getExclusionInFolder(data, FLastFolderExclusion);
+    if (data.getLinkCount() > 1 && !countsLink(data, exclusion, folderPath)) {
+        return FILE_VISIT_RESULT_CONTINUE;
+    }
+    ++FTotalFiles;
+    if (!exclusion.isExcluded()) {
         compressed = FCalculationStrategy->estimateCompressedSize(data);
         ++FCurrentFilesProcessed;
         (inside ? FQuendoFileSize : FAdditionalFileSize) += compressed;
@@ -346,10 +362,40 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     return FILE_VISIT_RESULT_CONTINUE;
 }
 
+bool TAsyncFileSizeCalculator::countsLink(const IWin32FindData& data, const TExclusion& exclusion,
+                                          std::string_view folder) {
+    const std::uint64_t size = data.getFilesize();
+    auto [it, first] = FLinkedFiles.try_emplace(data.getFileIdentity());
+    TLinkedFile& file = it->second;
+    if (first || (!file.kept && !exclusion.isExcluded())) {
+        if (!first) {
+            // The link left out so far becomes the further one.
+            (file.inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) -= size;
+            const auto sizes = FExaminedDirSizes->getDictionary().find(file.folder);
+            sizes->second = TSizePair(sizes->second.getFirst() - size, sizes->second.getSecond());
+            --FTotalFiles;
+            if (FKeepDetails) {
+                FLedger.takeBackFile(file.exclusion, file.folder, file.inside, size);
+                FLedger.addFurtherLink(file.inside, size);
+            }
+        }
+        file.kept = !exclusion.isExcluded();
+        if (!file.kept) {
+            file.inside = FCountingQuendoDir;
+            file.exclusion = exclusion;
+            file.folder.assign(folder);
+        }
+        return true;
+    }
+    if (FKeepDetails) FLedger.addFurtherLink(FCountingQuendoDir, size);
+    return false;
+}
+
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onVisitFailed(const std::string& path,
                                                                std::uint32_t error) {
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
-    FLogger->error(format("Error visiting '%s': %u, skipping ...", path.c_str(), error));
+    FLogger->error(
+        format("Error visiting '%s': %u, skipping ...", escapeName(path).c_str(), error));
     ++FUnreadableFolders.count;
     if (!path.empty() &&
         FUnreadableFolders.paths.size() < TUnreadableFolders::UNREADABLE_PATHS_KEPT) {
@@ -377,7 +423,7 @@ void TAsyncFileSizeCalculator::updateStatus() {
     } catch (const std::exception& e) {
         FLogger->catching(&e);
         FLogger->error("Exception caught while updating calculation status.");
-        breakDown(e.what());
+        breakDown(abortReasonOf(e));
     }
 }
 
@@ -437,6 +483,7 @@ void TAsyncFileSizeCalculator::publishDetails() {
     TCalculationDetails details;
     details.exclusions = FLedger.getRows();
     details.excludedFolders = FLedger.getFolders();
+    details.furtherLinks = FLedger.getFurtherLinks();
     details.largestFolders =
         largestEntries({FExaminedDirSizes.get()}, TCalculationDetails::LARGEST_KEPT,
                        [](const std::string& folder) { return folder; });
@@ -476,7 +523,7 @@ void TAsyncFileSizeCalculator::showCalculationDiagnostics() {
     std::string skipped;
     for (const auto& dir : FSkippedDirs->toArray()) {
         if (!skipped.empty()) skipped += "\r\n";
-        skipped += dir;
+        skipped += escapeName(dir);
     }
     FLogger->info("Skipped directories:\r\n" + skipped);
     if (takesLevel(LOG_LEVEL_DEBUG)) showExaminedDirectories();
@@ -493,10 +540,9 @@ void TAsyncFileSizeCalculator::showExaminedDirectories() {
     for (const auto& dir : examined) {
         const auto it = dirSizes.find(dir);
         if (it == dirSizes.end() || it->second.getFirst() == 0) continue;
+        const std::string shown = escapeName(dir);
         const std::string name =
-            Quendo::System::Utf8::countCharacters(dir) < 70
-                ? dir
-                : std::string(Quendo::System::Utf8::firstCharacters(dir, 76)) + " ...";
+            displayWidth(shown) < 70 ? shown : std::string(firstColumns(shown, 76)) + " ...";
         FLogger->debug(format("%s %11s %11s", rightPadded(name, 80).c_str(),
                               leftPadded(sizeText(it->second.getFirst()), 11).c_str(),
                               leftPadded(sizeText(it->second.getSecond()), 11).c_str()));
@@ -513,7 +559,7 @@ void TAsyncFileSizeCalculator::showExtensionSizes() {
     for (const auto& ext : extensions) {
         const TSizePair& sizes = FExtSizesMap->get(ext);
         byExtension +=
-            format("Extension: %s %15s %15s", rightPadded(ext, 15).c_str(),
+            format("Extension: %s %15s %15s", rightPadded(escapeName(ext), 15).c_str(),
                    sizeText(sizes.getFirst()).c_str(), sizeText(sizes.getSecond()).c_str()) +
             "\r\n";
         byCompressed.emplace_back(sizes.getSecond(), ext);
@@ -522,7 +568,7 @@ void TAsyncFileSizeCalculator::showExtensionSizes() {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string bySize;
     for (const auto& [compressed, ext] : byCompressed) {
-        bySize += format("Extension: %s %15s", rightPadded(ext, 15).c_str(),
+        bySize += format("Extension: %s %15s", rightPadded(escapeName(ext), 15).c_str(),
                          sizeText(compressed).c_str()) +
                   "\r\n";
     }

@@ -21,9 +21,20 @@
 // another walk listed it is still among the visited folders of the diagnostics (its
 // entry was listed), but nothing below it is visited again.
 //
+// A file with several hard links (as the listing tells) is counted once however
+// many of its links the walks meet: under the first link the rules keep, so that
+// the file counts exactly when the backup saves it under some path. Until such a
+// link is met, the first link met stands for the file (left out, in the original
+// sums and the ledger); a kept link met later takes that back and counts instead.
+// Every other link is a further link: it adds to no sum, counter or folder, and
+// the ledger tallies it. As the walk's order is fixed, so is the link that counts.
+// Files whose listing tells no link count are counted at every entry.
+//
 // A failure inside the walk (an exception from the strategy, the filter or the
 // file system) ends it with a broken-down snapshot: finished, aborted, and the
-// exception's message as reason. That snapshot is the last one published.
+// exception's message as reason (ABORT_REASON_OUT_OF_MEMORY when memory ran out,
+// also while a folder was read: never a short result). That snapshot is the last
+// one published.
 //
 // Beside the sums the walk keeps the details of TCalculationDetails: the exclusion
 // ledger (every file left out, by the rule that decided), the per-folder sums and
@@ -39,6 +50,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -176,6 +188,10 @@ private:
     void publishDetails();
     // Makes folder the last folder of FLastFolder.
     void enterFolder(std::string_view folder);
+    // Whether this link of a file with several links counts (see above); false for
+    // a further link, which it tallies.
+    bool countsLink(const IWin32FindData& data, const Common::TExclusion& exclusion,
+                    std::string_view folder);
     bool takesLevel(Quendo::System::Logging::Common::eLOG_LEVEL level) const;
 
     const std::shared_ptr<const IUserInfo> FUserInfo;
@@ -214,6 +230,15 @@ private:
 
     // The folders listed so far by all walks.
     std::unordered_set<Platform::TFolderIdentity, TFolderIdentityHash> FWalkedFolders;
+    // The files with several links met so far. One not kept yet remembers how its
+    // first link was left out.
+    struct TLinkedFile {
+        bool kept = false;
+        bool inside = false;
+        Common::TExclusion exclusion;
+        std::string folder;
+    };
+    std::unordered_map<Platform::TFileIdentity, TLinkedFile, TFolderIdentityHash> FLinkedFiles;
     // Whether the files visited now count as inside the Quendo folder.
     bool FCountingQuendoDir = false;
     bool FBrokenDown = false;

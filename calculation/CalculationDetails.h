@@ -46,6 +46,13 @@ struct TLedgerRow {
     std::uint64_t files() const { return quendo.files + additional.files; }
 };
 
+// Further hard links to files counted under another link: the entries, and the
+// original bytes they would have counted once more.
+struct TFurtherLinks {
+    TFileSum quendo;
+    TFileSum additional;
+};
+
 // A folder the backup leaves out: the outermost folder of an excluded subtree, or a
 // link or mount point that the walk does not enter.
 struct TExcludedFolder {
@@ -83,6 +90,8 @@ struct TCalculationDetails {
     // and in the other sources: with the ledger's bytes, every byte examined.
     std::uint64_t countedQuendoBytes = 0;
     std::uint64_t countedAdditionalBytes = 0;
+    // The further links met; their bytes are neither counted nor in the ledger.
+    TFurtherLinks furtherLinks;
 
     // Whether some folder was not walked and is not measured yet.
     bool hasUnmeasuredFolders() const;

@@ -93,6 +93,9 @@ public:
 };
 using TAsyncFileWalkStatusRef = std::shared_ptr<const IAsyncFileWalkStatus>;
 
+// The abort reason of a calculation that ran out of memory.
+inline constexpr const char* ABORT_REASON_OUT_OF_MEMORY = "out of memory";
+
 // Per-entry decisions and the final result. Safe to call from several threads once
 // built: it keeps no state that changes.
 class ICalculationStrategy {

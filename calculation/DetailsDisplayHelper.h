@@ -29,6 +29,8 @@ std::string getTypeText(const std::string& extension);
 std::string getShareText(double share);
 // A size for the details, with one decimal: "976,6 KB", "0,0 KB".
 std::string getSizeText(double bytes);
+// The ledger's line for further hard links to files counted under another link.
+inline constexpr const char* FURTHER_LINKS_TEXT = "Weitere Hardlinks (nur einmal gezählt)";
 // In place of the headroom when no package is large enough.
 inline constexpr const char* NO_PACKAGE_TEXT = "Kein Paket ist groß genug.";
 // The headroom in one or two sentences, for compressedBytes of data:

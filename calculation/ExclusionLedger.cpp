@@ -59,6 +59,21 @@ void TExclusionLedger::addFile(const TExclusion& exclusion, std::string_view fol
     }
 }
 
+void TExclusionLedger::takeBackFile(const TExclusion& exclusion, std::string_view folder,
+                                    bool inside, std::uint64_t size) {
+    const auto takeBack = [size](TFileSum& sum) {
+        --sum.files;
+        sum.bytes -= size;
+    };
+    TLedgerRow& row = rowFor(exclusion);
+    takeBack(inside ? row.quendo : row.additional);
+    if (row.files() == 0) FRowUsed[slotOf(exclusion)] = false;
+    if (isFolderCause(exclusion.cause)) {
+        const std::size_t index = knownFolder(folder);
+        if (index != std::string::npos && FFolders[index].size) takeBack(*FFolders[index].size);
+    }
+}
+
 std::size_t TExclusionLedger::folderIndex(std::string_view folder, const TExclusion& exclusion) {
     if (FLastFolder != folder || FFolders.empty()) {
         // The folder of a root is not visited before its files.

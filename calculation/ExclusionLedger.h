@@ -3,7 +3,8 @@
 // rule, apart for the Quendo folder and the other sources, and the folders left
 // out. A folder excluded below an excluded folder belongs to the outer one, so the
 // list names each excluded subtree once; a link or mount point is listed unless it
-// lies in an excluded folder.
+// lies in an excluded folder. Beside them it tallies the further hard links to
+// files counted once under another link.
 //
 // Cheap per file: a row is found by the rule's position, and the folder of the
 // previous file is remembered. Rows keep copies of the rules' names, so the results
@@ -38,6 +39,14 @@ public:
     // (a folder entry is tested as a file too) is passed over: the files in it are
     // not left out for it.
     void addFolder(std::string_view path, const TExclusion& exclusion);
+    // Takes back a file addFile left out with the same arguments: another hard
+    // link to it is kept, so the backup saves it.
+    void takeBackFile(const TExclusion& exclusion, std::string_view folder, bool inside,
+                      std::uint64_t size);
+    // A further hard link to a file met already; inside as for addFile.
+    void addFurtherLink(bool inside, std::uint64_t size) {
+        (inside ? FFurtherLinks.quendo : FFurtherLinks.additional).add(size);
+    }
     // A link or mount point the walk does not enter.
     void addNotFollowed(std::string_view path);
 
@@ -45,6 +54,7 @@ public:
     std::vector<TLedgerRow> getRows() const;
     // Largest first, then the folders that were not walked, each group by path.
     std::vector<TExcludedFolder> getFolders() const;
+    const CalculationDetails::TFurtherLinks& getFurtherLinks() const { return FFurtherLinks; }
 
 private:
     TLedgerRow& rowFor(const TExclusion& exclusion);
@@ -60,6 +70,7 @@ private:
     std::unordered_map<std::string, std::size_t> FFolderIndex;
     std::string FLastFolder;
     std::size_t FLastFolderIndex = 0;
+    CalculationDetails::TFurtherLinks FFurtherLinks;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::ExclusionLedger

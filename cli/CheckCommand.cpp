@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +20,7 @@
 #include "cli/ExplanationReport.h"
 #include "cli/ResultReport.h"
 #include "framework/environment/ObrixLight.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/LoggerContainer.h"
 #include "framework/logging/NullLogger.h"
@@ -34,8 +37,12 @@ using CommandLine::PROGRAM_NAME;
 using CommandLine::TCommandLine;
 using InstallDirValidation::TLoggerRef;
 using KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
+using Quendo::System::DisplayText::escapeName;
 
 using KuvoOnlineFilter::FilterDocument::EMBEDDED_FILTER_RESOURCE;
+// How long an interrupted calculation is given to end its walk; the program must
+// end within a second of the request.
+constexpr std::chrono::milliseconds INTERRUPTED_FINISH_WAIT{300};
 constexpr const char* MSG_NO_QUENDO_DIR =
     "Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation nennt keinen.";
 
@@ -76,6 +83,37 @@ std::string reasonText(std::uint32_t error, const std::string& path) {
     return systemErrorMessage(error) + ".";
 }
 
+// Why the installation file named no Quendo folder.
+std::string installationFileText(const Quendo::Common::Utils::ObrixLight::TObrixReadState& state) {
+    using Quendo::Common::Utils::InstallationIniFile::eIniFileProblem;
+    using Quendo::Common::Utils::ObrixLight::eObrixState;
+    const std::string file = "Die Installationsdatei »" + escapeName(state.path) + "«";
+    if (state.state == eObrixState::MISSING) return MSG_NO_QUENDO_DIR;
+    if (state.state != eObrixState::UNUSABLE) {
+        return file + " nennt keinen Quendo-Ordner (QUENDO_DIR).";
+    }
+    switch (state.problem) {
+        case eIniFileProblem::TOO_LARGE:
+            return file + " ist größer als " +
+                   std::to_string(
+                       Quendo::Common::Utils::InstallationIniFile::TInstallationIniFile::MAX_SIZE /
+                       (1024 * 1024)) +
+                   " MiB.";
+        case eIniFileProblem::EMPTY:
+            return file + " ist leer.";
+        case eIniFileProblem::NOT_TEXT:
+            return file + " ist beschädigt: Sie enthält Nullbytes und ist keine Textdatei.";
+        case eIniFileProblem::BAD_UTF16:
+            return file + " ist beschädigt: Sie enthält ungültiges UTF-16.";
+        case eIniFileProblem::TRUNCATED:
+            return file + " ist unvollständig: Sie endet mitten in einer Zeile.";
+        case eIniFileProblem::NONE:
+        case eIniFileProblem::UNREADABLE:
+            break;
+    }
+    return file + " kann nicht gelesen werden: " + reasonText(state.error, state.path);
+}
+
 // The filter document that takes precedence over the embedded one, when it exists.
 std::string defaultFilterFile() {
     const std::string file = KuvoOnlineFilter::FilterDocument::filterDocumentFile();
@@ -83,15 +121,19 @@ std::string defaultFilterFile() {
 }
 
 // The filter rules for quendoDir: from filterFile when given, else from the document
-// the wizard would use (FilterDocument.h), else the embedded one. Null after telling err why none
-// could be made.
+// the wizard would use (FilterDocument.h), else the embedded one. used: the
+// document's absolute path, or BUILT_IN_FILTER_DOCUMENT. Null after telling err why
+// none could be made.
 std::shared_ptr<const IKuvoOnlineFilter> loadFilter(const std::optional<std::string>& filterFile,
                                                     const std::string& quendoDir,
-                                                    const TLoggerRef& logger, std::ostream& err) {
+                                                    const TLoggerRef& logger, std::ostream& err,
+                                                    std::string& used) {
     const KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory factory(logger);
     const std::string file = filterFile ? *filterFile : defaultFilterFile();
-    const std::string document =
-        file.empty() ? std::string("Die eingebaute Filterdatei") : "Die Filterdatei »" + file + "«";
+    const std::string document = file.empty() ? std::string("Die eingebaute Filterdatei")
+                                              : "Die Filterdatei »" + escapeName(file) + "«";
+    used = file.empty() ? std::string(BUILT_IN_FILTER_DOCUMENT) : Platform::absolutePath(file);
+    logger->info("filter document: " + escapeName(used));
     try {
         if (!file.empty()) return factory.createFilterFromFile(file, quendoDir);
         const auto embedded = Platform::findResource(EMBEDDED_FILTER_RESOURCE);
@@ -117,10 +159,7 @@ public:
     void show(std::uint32_t filesProcessed) {
         const std::string text = PROGRESS_LABEL + std::to_string(filesProcessed);
         FErr << '\r' << text << std::flush;
-        // Columns, not bytes: UTF-8 continuation bytes take no column.
-        FWidth = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
+        FWidth = Quendo::System::DisplayText::displayWidth(text);
     }
     // Blanks the line so that what follows starts on an empty line.
     void clear() {
@@ -164,7 +203,7 @@ int explainPaths(const TCommandLine& commandLine,
     for (const std::string& path : commandLine.why) {
         explanations.push_back(explainer.explain(Platform::absolutePath(path)));
         if (explanations.back().verdict == PathExplanation::eVerdict::MISSING) {
-            reportError(console.err, "»" + path + "« wurde nicht gefunden.");
+            reportError(console.err, "»" + escapeName(path) + "« wurde nicht gefunden.");
             exitCode = EXIT_CODE_INVALID_INPUT;
         }
     }
@@ -197,10 +236,11 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     logger->info(std::string(PROGRAM_NAME) + " " + KUVO_VERSION + " started");
 
     if (!commandLine.quendoDir) {
-        const auto installed =
-            Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(logger, commonAppDataFolder);
+        Quendo::Common::Utils::ObrixLight::TObrixReadState state;
+        const auto installed = Quendo::Common::Utils::ObrixLight::readDefaultQuendoFolder(
+            logger, commonAppDataFolder, state);
         if (!installed.isPresent()) {
-            reportError(console.err, MSG_NO_QUENDO_DIR);
+            reportError(console.err, installationFileText(state));
             console.err << CommandLine::usageText() << "Mehr dazu: " << PROGRAM_NAME << " --help\n";
             return EXIT_CODE_INVALID_INPUT;
         }
@@ -223,7 +263,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         switch (Platform::getPathKind(path, error)) {
             case Platform::ePathKind::MISSING:
                 reportError(console.err,
-                            "Die Sicherungsquelle »" + source +
+                            "Die Sicherungsquelle »" + escapeName(source) +
                                 (error == Platform::ERROR_PATH_NOT_FOUND ||
                                          error == Platform::ERROR_DIRECTORY
                                      ? "« wurde nicht gefunden."
@@ -238,7 +278,9 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         }
     }
 
-    const auto filter = loadFilter(commandLine.filterFile, quendoDir, logger, console.err);
+    std::string filterDocument;
+    const auto filter =
+        loadFilter(commandLine.filterFile, quendoDir, logger, console.err, filterDocument);
     if (!filter) return EXIT_CODE_INVALID_INPUT;
 
     const auto userInfo = std::make_shared<InfoContainer::TUserInfo>();
@@ -256,7 +298,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
     return runCalculation(
         commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
         [&calculator] { return calculator.getUnreadableFolders(); },
-        [&calculator] { return calculator.getDetails(); });
+        [&calculator] { return calculator.getDetails(); }, filterDocument);
 }
 
 }  // namespace
@@ -269,6 +311,10 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
                     const std::string& commonAppDataFolder) {
     try {
         return runChecked(args, console, commonAppDataFolder);
+    } catch (const std::bad_alloc& e) {
+        Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
+        reportError(console.err, ResultReport::MSG_OUT_OF_MEMORY + std::string("."));
+        return EXIT_CODE_CALCULATION_FAILED;
     } catch (const std::exception& e) {
         Quendo::System::Logging::NullLogger::orNullLogger(console.logger)->catching(&e);
         reportError(console.err, e.what());
@@ -279,7 +325,7 @@ int runCheckCommand(const std::vector<std::string>& args, const TConsole& consol
 int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalculator& calculator,
                    bool withAdditionalSources, const TConsole& console,
                    const TUnreadableFoldersSource& unreadableFolders,
-                   const TDetailsSource& detailsSource) {
+                   const TDetailsSource& detailsSource, const std::string& filterDocument) {
     // The watch must exist before the calculation starts its thread, which then
     // inherits the blocked interrupt requests.
     std::optional<Platform::TInterruptWatch> ownWatch;
@@ -296,6 +342,11 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     progress.clear();
 
     if (outcome.interrupted) {
+        // The aborted calculation still writes its diagnostics; the log then ends by
+        // saying why it stopped.
+        calculator.waitUntilFinished(INTERRUPTED_FINISH_WAIT);
+        Quendo::System::Logging::NullLogger::orNullLogger(console.logger)
+            ->warn("Calculation interrupted");
         reportError(console.err, ResultReport::MSG_CALCULATION_ABORTED);
         return EXIT_CODE_INTERRUPTED;
     }
@@ -317,7 +368,7 @@ int runCalculation(const TCommandLine& commandLine, Common::IRecommendationCalcu
     if (commandLine.json) {
         console.out << ResultReport::formatResultJson(
             commandLine.quendoDir.value_or(""), commandLine.sources, status,
-            results.getRecommendedUnit(), unreadable, details.get());
+            results.getRecommendedUnit(), unreadable, details.get(), filterDocument);
     } else {
         console.out << ResultReport::formatResultText(results, status.getCurrentFilesProcessed(),
                                                       withAdditionalSources, unreadable);

@@ -36,6 +36,8 @@ inline constexpr int EXIT_CODE_INVALID_INPUT = 2;
 inline constexpr int EXIT_CODE_INTERRUPTED = 130;
 
 inline constexpr const char* PROGRESS_LABEL = "Dateien überprüft: ";
+// How the JSON result and the log name the filter document built into the program.
+inline constexpr const char* BUILT_IN_FILTER_DOCUMENT = "eingebaut";
 
 struct TConsole {
     std::ostream& out;
@@ -71,10 +73,11 @@ using TDetailsSource =
 // and prints the outcome. withAdditionalSources: whether sources besides the Quendo
 // folder were chosen. unreadableFolders and details are asked once the calculation
 // has finished; empty: everything could be read, and there are no details to
-// print. --brief leaves the details out.
+// print. --brief leaves the details out. filterDocument: where the rules came from
+// (an absolute path or BUILT_IN_FILTER_DOCUMENT), for the JSON result.
 int runCalculation(const CommandLine::TCommandLine& commandLine,
                    Common::IRecommendationCalculator& calculator, bool withAdditionalSources,
                    const TConsole& console, const TUnreadableFoldersSource& unreadableFolders = {},
-                   const TDetailsSource& details = {});
+                   const TDetailsSource& details = {}, const std::string& filterDocument = {});
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::CheckCommand

@@ -1,30 +1,13 @@
 #include "cli/CommandLine.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
+#include "framework/lang/DisplayText.h"
+
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
-namespace {
 
-// arg for a one-line message: control characters as "\xNN", so that an argument
-// can neither break the line nor steer the terminal.
-std::string shown(const std::string& arg) {
-    std::string text;
-    for (const char c : arg) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
-}  // namespace
+using Quendo::System::DisplayText::escapeName;
 
 TParseResult parseCommandLine(const std::vector<std::string>& args) {
     TParseResult result;
@@ -67,13 +50,16 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
             cl.filterFile = args[++i];
         } else if (std::string_view(arg).starts_with("--filter=")) {
             cl.filterFile = arg.substr(9);
+        } else if ((arg == "--url" || std::string_view(arg).starts_with("--url=")) && cl.url) {
+            result.error = "Die Option »--url« darf nur einmal angegeben werden.";
+            return result;
         } else if (arg == "--url") {
             const bool keyFollows = i + 1 < args.size() && !args[i + 1].starts_with("-");
             cl.url = keyFollows ? args[++i] : std::string();
         } else if (std::string_view(arg).starts_with("--url=")) {
             cl.url = arg.substr(6);
         } else {
-            result.error = "Unbekannte Option »" + shown(arg) + "«.";
+            result.error = "Unbekannte Option »" + escapeName(arg) + "«.";
             return result;
         }
     }
@@ -95,11 +81,17 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
            " [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
-           "                         [QUENDO_DIR [QUELLE ...]]\n";
+           "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
+           "                         [QUENDO_DIR [QUELLE ...]]\n"
+           "        " +
+           PROGRAM_NAME +
+           " --url [SCHLÜSSEL] [--json]\n"
+           "        " +
+           PROGRAM_NAME + " --help | --version\n";
 }
 
 std::string helpText() {
-    return usageText() + "        " + PROGRAM_NAME + " --url [SCHLÜSSEL]\n" +
+    return usageText() +
            "\n"
            "Ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online für den\n"
            "Quendo-Ordner QUENDO_DIR und weitere Sicherungsquellen (Ordner oder Dateien)\n"
@@ -112,6 +104,7 @@ std::string helpText() {
            "                  Installation (ohne Basisordner aus »kolfilter.json« im\n"
            "                  Arbeitsordner), sonst die eingebauten Regeln\n"
            "  --json          Ergebnis als ein JSON-Objekt auf der Standardausgabe\n"
+           "                  (auch für --why und --url)\n"
            "  --quiet         keine Fortschrittsanzeige\n"
            "  --diagnostics   das Protokoll der Berechnung (übersprungene Ordner,\n"
            "                  Tabellen der Ordner und Dateiendungen, Summen) auf der\n"

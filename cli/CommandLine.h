@@ -2,14 +2,14 @@
 // The command line of kuvo-online-check:
 //   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics] [--brief]
 //                     [--measure-excluded] [--why PATH ...] [QUENDO_DIR [SOURCE ...]]
-//   kuvo-online-check --url [KEY]
+//   kuvo-online-check --url [KEY] [--json]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
 // with "-". A single "-" is an operand. "--filter" takes the next argument or the
 // text after "--filter="; given twice, the later one holds. "--url" takes the next
 // argument unless it begins with "-", or the text after "--url="; it goes with no
-// operand. "--why" takes the next argument or the text after "--why="; it may be
-// given any number of times.
+// operand and may be given once (a second one is refused, not silently taken). "--why" takes the
+// next argument or the text after "--why="; it may be given any number of times.
 //
 // Texts are German, as every user text of the program. Stateless.
 
@@ -55,7 +55,8 @@ struct TParseResult {
 // empty: the installation information names the folder then.
 TParseResult parseCommandLine(const std::vector<std::string>& args);
 
-// The synopsis line, ending with a line break.
+// The synopsis: every form of the command line with every option, ending with a
+// line break.
 std::string usageText();
 // The full help text for --help.
 std::string helpText();

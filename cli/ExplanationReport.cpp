@@ -6,6 +6,7 @@
 #include "calculation/CalculationInfos.h"
 #include "calculation/DetailsDisplayHelper.h"
 #include "cli/ReportJson.h"
+#include "framework/lang/DisplayText.h"
 #include "platform/Locale.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ExplanationReport {
@@ -14,6 +15,7 @@ namespace {
 using DetailsDisplayHelper::getKindText;
 using DetailsDisplayHelper::getRuleText;
 using DetailsDisplayHelper::getSizeText;
+using Quendo::System::DisplayText::escapeName;
 using Json = nlohmann::ordered_json;
 using PathExplanation::eExclusionCause;
 using PathExplanation::eVerdict;
@@ -50,7 +52,7 @@ std::string verdictText(const TPathExplanation& e) {
                          "Unterordner werden einzeln geprüft"
                        : "von der Sicherung ausgenommen, mit allem darin";
         case eVerdict::NOT_REACHED:
-            return "nicht erfasst: liegt hinter »" + e.notFollowed +
+            return "nicht erfasst: liegt hinter »" + escapeName(e.notFollowed) +
                    "«, einer Verknüpfung oder einem Laufwerk, das die Berechnung nicht betritt";
         case eVerdict::OUTSIDE:
             return "nicht erfasst: liegt in keiner Sicherungsquelle";
@@ -77,12 +79,14 @@ std::string ruleLine(const TPathExplanation& e) {
 }
 
 std::string explanationText(const std::string& given, const TPathExplanation& e) {
-    std::string text = given;
-    if (e.verdict != eVerdict::MISSING && e.path != given) text += " (geprüft als " + e.path + ")";
+    std::string text = escapeName(given);
+    if (e.verdict != eVerdict::MISSING && e.path != given) {
+        text += " (geprüft als " + escapeName(e.path) + ")";
+    }
     text += "\n  Ergebnis: " + verdictText(e) + "\n";
     if (e.verdict != eVerdict::COUNTED && e.verdict != eVerdict::EXCLUDED) return text;
     text += "  Quelle: " + std::string(e.inside ? "Quendo Ordner" : "weitere Sicherungsquelle") +
-            " (" + e.source + ")\n";
+            " (" + escapeName(e.source) + ")\n";
     text += "  Regel: " + ruleLine(e) + "\n";
     if (e.isFolder) return text;
     text += "  Größe: " + bytesText(e.originalBytes) + "\n";
@@ -123,25 +127,34 @@ Json ruleJson(const TPathExplanation& e, eExclusionCause cause) {
     return rule;
 }
 
+// The name under key when present, else null.
+void addNameOrNull(Json& json, const char* key, bool present, const std::string& name) {
+    if (present) {
+        ReportJson::addName(json, key, name);
+    } else {
+        json[key] = nullptr;
+    }
+}
+
 Json explanationJson(const std::string& given, const TPathExplanation& e) {
     const bool judged = e.verdict == eVerdict::COUNTED || e.verdict == eVerdict::EXCLUDED;
     const bool counted = e.verdict == eVerdict::COUNTED && !e.isFolder;
     const bool kept = e.verdict == eVerdict::COUNTED && !e.rule.empty();
-    return {
-        {"path", given},
-        {"checkedAs", nullOr(e.verdict != eVerdict::MISSING, e.path)},
-        {"result", verdictId(e.verdict)},
-        {"folder", nullOr(e.verdict != eVerdict::MISSING, e.isFolder)},
-        {"source", nullOr(judged, e.source)},
-        {"quendo", nullOr(judged, e.inside)},
-        {"rule", nullOr(e.verdict == eVerdict::EXCLUDED, ruleJson(e, e.cause))},
-        {"inclusionRule", nullOr(kept, ruleJson(e, eExclusionCause::FILE_RULE))},
-        {"notFollowed", nullOr(e.verdict == eVerdict::NOT_REACHED, e.notFollowed)},
-        {"originalBytes", nullOr(judged && !e.isFolder, e.originalBytes)},
-        {"rate", nullOr(counted, e.rate)},
-        {"rateFactor", nullOr(counted, CalculationInfos::RATE_FACTOR)},
-        {"compressedBytes", nullOr(counted, e.compressedBytes)},
-    };
+    Json json;
+    ReportJson::addName(json, "path", given);
+    addNameOrNull(json, "checkedAs", e.verdict != eVerdict::MISSING, e.path);
+    json["result"] = verdictId(e.verdict);
+    json["folder"] = nullOr(e.verdict != eVerdict::MISSING, e.isFolder);
+    addNameOrNull(json, "source", judged, e.source);
+    json["quendo"] = nullOr(judged, e.inside);
+    json["rule"] = nullOr(e.verdict == eVerdict::EXCLUDED, ruleJson(e, e.cause));
+    json["inclusionRule"] = nullOr(kept, ruleJson(e, eExclusionCause::FILE_RULE));
+    addNameOrNull(json, "notFollowed", e.verdict == eVerdict::NOT_REACHED, e.notFollowed);
+    json["originalBytes"] = nullOr(judged && !e.isFolder, e.originalBytes);
+    json["rate"] = nullOr(counted, e.rate);
+    json["rateFactor"] = nullOr(counted, CalculationInfos::RATE_FACTOR);
+    json["compressedBytes"] = nullOr(counted, e.compressedBytes);
+    return json;
 }
 
 }  // namespace
@@ -161,7 +174,7 @@ std::string formatExplanationsJson(const std::vector<std::string>& given,
     for (std::size_t i = 0; i < explanations.size(); ++i) {
         list.push_back(explanationJson(given.at(i), explanations[i]));
     }
-    return list.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return ReportJson::dumpJson(list);
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::ExplanationReport

@@ -7,6 +7,7 @@
 #include "calculation/PackageHeadroom.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "cli/ReportJson.h"
+#include "framework/lang/DisplayText.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::ResultReport {
 namespace {
@@ -16,6 +17,8 @@ using CalculationDetails::TFileSum;
 using CalculationDetails::TSizeEntry;
 using Common::TSizeDisplayHelper;
 using DetailsDisplayHelper::getSizeText;
+using Quendo::System::DisplayText::displayWidth;
+using Quendo::System::DisplayText::escapeName;
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t LABEL_WIDTH = 34;
@@ -25,22 +28,13 @@ constexpr std::size_t COMPRESSED_WIDTH = 14;
 constexpr std::size_t DETAIL_WIDTH = 46;
 constexpr std::size_t FILES_WIDTH = 9;
 
-// Characters on screen: UTF-8 continuation bytes take no column.
-std::size_t columns(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    }
-    return count;
-}
-
 std::string padRight(const std::string& text, std::size_t width) {
-    const std::size_t used = columns(text);
+    const std::size_t used = displayWidth(text);
     return used < width ? text + std::string(width - used, ' ') : text;
 }
 
 std::string padLeft(const std::string& text, std::size_t width) {
-    const std::size_t used = columns(text);
+    const std::size_t used = displayWidth(text);
     return used < width ? std::string(width - used, ' ') + text : text;
 }
 
@@ -61,17 +55,20 @@ std::string unreadableWarning(const TUnreadableFolders& unreadable) {
     const std::size_t shown = std::min(unreadable.paths.size(), UNREADABLE_FOLDERS_SHOWN);
     if (shown > 0) {
         text += " (";
-        for (std::size_t i = 0; i < shown; ++i) text += (i > 0 ? ", " : "") + unreadable.paths[i];
+        for (std::size_t i = 0; i < shown; ++i) {
+            text += (i > 0 ? ", " : "") + escapeName(unreadable.paths[i]);
+        }
         if (unreadable.count > shown) text += " und weitere";
         text += ")";
     }
     return text + ".\n";
 }
 
-// "  name     values", or the name alone on its line when it is too long.
+// "  name     values", or the name alone on its line when it is too long; the name
+// escaped.
 std::string nameRow(const std::string& name, const std::string& values) {
-    const std::string label = "  " + name;
-    if (columns(label) < DETAIL_WIDTH) return padRight(label, DETAIL_WIDTH) + values + "\n";
+    const std::string label = "  " + escapeName(name);
+    if (displayWidth(label) < DETAIL_WIDTH) return padRight(label, DETAIL_WIDTH) + values + "\n";
     return label + "\n" + std::string(DETAIL_WIDTH, ' ') + values + "\n";
 }
 
@@ -87,6 +84,11 @@ std::string ledgerRows(const TCalculationDetails& details, bool quendo) {
         text += detailRow(DetailsDisplayHelper::getRuleText(row.cause, row.rule),
                           std::to_string(sum.files), getSizeText(static_cast<double>(sum.bytes)));
     }
+    const TFileSum& links = quendo ? details.furtherLinks.quendo : details.furtherLinks.additional;
+    if (links.files > 0) {
+        text += detailRow(DetailsDisplayHelper::FURTHER_LINKS_TEXT, std::to_string(links.files),
+                          getSizeText(static_cast<double>(links.bytes)));
+    }
     return text;
 }
 
@@ -99,7 +101,7 @@ std::string excludedFolderRows(const TCalculationDetails& details) {
             text += detailRow(folder.path, std::to_string(folder.size->files),
                               getSizeText(static_cast<double>(folder.size->bytes)));
         } else {
-            text += "  " + folder.path +
+            text += "  " + escapeName(folder.path) +
                     " (Verknüpfung oder Laufwerk, nicht gemessen: --measure-excluded)\n";
         }
     }
@@ -128,9 +130,11 @@ Json sumJson(const TFileSum& sum) {
 Json sizeEntriesJson(const std::vector<TSizeEntry>& entries, const char* nameKey) {
     Json list = Json::array();
     for (const auto& entry : entries) {
-        list.push_back({{nameKey, entry.name},
-                        {"originalBytes", entry.originalBytes},
-                        {"compressedBytes", entry.compressedBytes}});
+        Json item;
+        ReportJson::addName(item, nameKey, entry.name);
+        item["originalBytes"] = entry.originalBytes;
+        item["compressedBytes"] = entry.compressedBytes;
+        list.push_back(std::move(item));
     }
     return list;
 }
@@ -150,14 +154,20 @@ void addDetailsJson(Json& json, const TCalculationDetails& details, double compr
     }
     Json folders = Json::array();
     for (const auto& folder : details.excludedFolders) {
-        folders.push_back(
-            {{"path", folder.path},
-             {"kind", ReportJson::kindOf(folder.cause)},
-             {"rule", folder.rule.empty() ? Json(nullptr) : Json(folder.rule)},
-             {"files", folder.size ? Json(folder.size->files) : Json(nullptr)},
-             {"originalBytes", folder.size ? Json(folder.size->bytes) : Json(nullptr)}});
+        Json item;
+        ReportJson::addName(item, "path", folder.path);
+        item["kind"] = ReportJson::kindOf(folder.cause);
+        item["rule"] = folder.rule.empty() ? Json(nullptr) : Json(folder.rule);
+        item["files"] = folder.size ? Json(folder.size->files) : Json(nullptr);
+        item["originalBytes"] = folder.size ? Json(folder.size->bytes) : Json(nullptr);
+        folders.push_back(std::move(item));
     }
     json["excluded"] = {{"rules", std::move(rules)}, {"folders", std::move(folders)}};
+    const auto linksJson = [](const TFileSum& links) {
+        return Json{{"furtherLinks", links.files}, {"originalBytes", links.bytes}};
+    };
+    json["hardLinks"] = {{"quendo", linksJson(details.furtherLinks.quendo)},
+                         {"additional", linksJson(details.furtherLinks.additional)}};
     json["largestFolders"] = sizeEntriesJson(details.largestFolders, "path");
     json["largestTypes"] = sizeEntriesJson(details.largestTypes, "type");
     const auto headroom = PackageHeadroom::getPackageHeadroom(compressedBytes, recommendedUnit);
@@ -181,7 +191,10 @@ std::string formatDetailsText(const TCalculationDetails& details, double compres
     } else {
         text += ledgerRows(details, true);
     }
-    if (details.exclusions.empty()) text += "  nichts\n";
+    if (details.exclusions.empty() && details.furtherLinks.quendo.files == 0 &&
+        details.furtherLinks.additional.files == 0) {
+        text += "  nichts\n";
+    }
     if (!details.excludedFolders.empty()) {
         text += "Ausgenommene Ordner:\n" + excludedFolderRows(details);
     }
@@ -225,10 +238,12 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
                              const Common::IAsyncFileWalkStatus& finalStatus,
                              Common::eKuvoOnlineUnit recommendedUnit,
                              const TUnreadableFolders& unreadable,
-                             const TCalculationDetails* details) {
+                             const TCalculationDetails* details,
+                             const std::string& filterDocument) {
     Json json;
-    json["quendoDir"] = quendoDir;
-    json["sources"] = sources;
+    ReportJson::addName(json, "quendoDir", quendoDir);
+    ReportJson::addNames(json, "sources", sources);
+    if (!filterDocument.empty()) ReportJson::addName(json, "filterDocument", filterDocument);
     json["filesProcessed"] = finalStatus.getCurrentFilesProcessed();
     json["filesExamined"] = finalStatus.getTotalFilesExamined();
     json["quendo"] = {{"originalBytes", finalStatus.getQuendoOrgFileSize().get()},
@@ -238,18 +253,20 @@ std::string formatResultJson(const std::string& quendoDir, const std::vector<std
     json["recommendedPackageGB"] = static_cast<unsigned>(recommendedUnit);
     json["recommendedPackage"] = Common::getUnitDisplayText(recommendedUnit);
     json["unreadableFolders"] = unreadable.count;
-    json["unreadableExamples"] = unreadable.paths;
+    ReportJson::addNames(json, "unreadableExamples", unreadable.paths);
     if (details != nullptr) {
         addDetailsJson(json, *details,
                        static_cast<double>(finalStatus.getQuendoFileSize().get() +
                                            finalStatus.getAdditionalFileSize().get()),
                        recommendedUnit);
     }
-    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return ReportJson::dumpJson(json);
 }
 
 std::string calculationErrorText(const std::string& reason) {
-    return "Bei der Berechnung ist ein Fehler aufgetreten: '" + reason +
+    const bool outOfMemory = reason == Common::ABORT_REASON_OUT_OF_MEMORY;
+    return "Bei der Berechnung ist ein Fehler aufgetreten: '" +
+           (outOfMemory ? std::string(MSG_OUT_OF_MEMORY) : reason) +
            "'.\nDas Programm wird beendet.\n";
 }
 

@@ -10,9 +10,16 @@
 //              then each key with its address.
 // The address comes from the URL provider exactly as the wizard asks for it.
 //
-// Standard output receives the address or the list. An error prints, on standard
-// error, a German line naming what failed and then the error's whole chain of
-// causes (the provider's English texts), and gives EXIT_CODE_URL_FAILED.
+// Standard output receives the address or the list, as text (addresses escaped as
+// names are, DisplayText.h) or with --json as one JSON object:
+//   --url KEY:  {"key", "url"}
+//   --url:      {"source": {"kind": "programFolder" | "installationFolder" |
+//                "builtIn", "path" (null for the built-in table)},
+//                "entries": [{"key", "url"}]}
+// An error prints on standard error, each line after "kuvo-online-check: ", a
+// German line naming what failed and why, then each distinct cause of the error's
+// chain once after "Ursache: " (the provider's English texts), and gives
+// EXIT_CODE_URL_FAILED.
 //
 // Runs on the calling thread.
 
@@ -24,7 +31,7 @@ namespace Quendo::KuvoOnlineCheck::CLI::UrlCommand {
 inline constexpr int EXIT_CODE_URL_OK = 0;
 inline constexpr int EXIT_CODE_URL_FAILED = 1;
 
-// key: the argument of --url; empty for the list.
-int runUrlCommand(const std::string& key, std::ostream& out, std::ostream& err);
+// key: the argument of --url; empty for the list. json: --json was given.
+int runUrlCommand(const std::string& key, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace Quendo::KuvoOnlineCheck::CLI::UrlCommand

@@ -20,6 +20,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KUVO_PRODUCT_PAGE})
 
+# The headless tool's log folder for runs as root (the example logger configuration
+# logs there), for root alone.
+install(DIRECTORY DESTINATION /var/log/kuvo-online-check
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE COMPONENT cli)
+
 set(CPACK_COMPONENTS_ALL cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME kuvo-online-check)
 set(CPACK_DEBIAN_CLI_DESCRIPTION [=[storage estimate for the Kuvo Online backup, headless tool

@@ -22,19 +22,26 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 // parent's, such as a btrfs sub-volume, is an ordinary folder).
 inline constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
+// Identifies a folder (or a file) independently of the path it was reached by.
+struct TFolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const TFolderIdentity&) const = default;
+};
+using TFileIdentity = TFolderIdentity;
+
 // One raw entry of a listing. Names are the bytes the system reports (not
 // necessarily valid UTF-8); size is meaningful for files only.
 struct TFindEntry {
     std::string name;
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
-};
-
-// Identifies a folder independently of the path it was reached by.
-struct TFolderIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const TFolderIdentity&) const = default;
+    // Optional, for files that are neither folders nor links, where the listing
+    // tells it without further cost (POSIX): the number of hard links to the file
+    // and the file's identity, which is the same for all of them. 0: not known (a
+    // listing that cannot tell leaves it so); each such entry is a file of its own.
+    std::uint32_t linkCount = 0;
+    TFileIdentity identity{};
 };
 
 enum class ePathKind { MISSING, FOLDER, FILE };

@@ -102,9 +102,7 @@ void TDetailsDialog::showDetails() {
 
 void TDetailsDialog::fillLedger(const CalculationDetails::TCalculationDetails& details) {
     const bool others = FInfoContainer->getUserInfo()->getSelectAdditionalDirs();
-    std::vector<QStringList> rows;
-    for (const auto& row : details.exclusions) rows.push_back(ledgerRowTexts(row, others));
-    fillTable(*FUi.tblRegeln, ledgerColumnTitles(others), rows);
+    fillTable(*FUi.tblRegeln, ledgerColumnTitles(others), ledgerRowsOf(details, others));
 }
 
 void TDetailsDialog::fillFolders(const CalculationDetails::TCalculationDetails& details) {

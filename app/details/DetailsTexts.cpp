@@ -73,6 +73,21 @@ QStringList ledgerRowTexts(const CalculationDetails::TLedgerRow& row, bool other
     return cells;
 }
 
+std::vector<QStringList> ledgerRowsOf(const CalculationDetails::TCalculationDetails& details,
+                                      bool others) {
+    std::vector<QStringList> rows;
+    for (const auto& row : details.exclusions) rows.push_back(ledgerRowTexts(row, others));
+    const auto& links = details.furtherLinks;
+    if (links.quendo.files + links.additional.files > 0) {
+        QStringList cells{QString::fromUtf8(DetailsDisplayHelper::FURTHER_LINKS_TEXT),
+                          QStringLiteral("Hardlinks")};
+        addSum(cells, links.quendo);
+        if (others) addSum(cells, links.additional);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 QStringList folderColumnTitles() {
     return {QStringLiteral("Ordner"), QStringLiteral("Grund"), QStringLiteral("Dateien"),
             QStringLiteral("Original")};

@@ -35,6 +35,10 @@ std::vector<TBar> typeBars(const CalculationDetails::TCalculationDetails& detail
 // folder and, when others, for the other sources.
 QStringList ledgerColumnTitles(bool others);
 QStringList ledgerRowTexts(const CalculationDetails::TLedgerRow& row, bool others);
+// Every row of the ledger: one per rule, then one for the further hard links to
+// files counted once, when there were any.
+std::vector<QStringList> ledgerRowsOf(const CalculationDetails::TCalculationDetails& details,
+                                      bool others);
 // The excluded folders' columns: folder, reason, files, original size ("nicht
 // gemessen" for a folder not walked).
 QStringList folderColumnTitles();

@@ -156,8 +156,7 @@ QString ledgerTable(const CalculationDetails::TCalculationDetails& details, bool
     QStringList titles = ledgerColumnTitles(others);
     titles.removeAt(1);
     QString text = tableStart() + headerRow(titles, 1);
-    for (const auto& row : details.exclusions) {
-        QStringList cells = ledgerRowTexts(row, others);
+    for (QStringList cells : ledgerRowsOf(details, others)) {
         const QString kind = cells.takeAt(1);
         text += QStringLiteral("<tr>") +
                 cell(cells[0].toHtmlEscaped() + QStringLiteral("<br><span class=\"kind\">") +
@@ -171,7 +170,7 @@ QString ledgerTable(const CalculationDetails::TCalculationDetails& details, bool
 QString ledgerSection(const TReportContent& content) {
     const auto& details = *content.details;
     QString text = QStringLiteral("<h2>Von der Sicherung ausgenommen</h2>");
-    if (details.exclusions.empty()) return text + QStringLiteral("<p>Nichts.</p>");
+    if (ledgerRowsOf(details, false).empty()) return text + QStringLiteral("<p>Nichts.</p>");
     text += ledgerTable(details, content.withAdditionalSources);
     if (details.excludedFolders.empty()) return text;
     text += QStringLiteral("<h3>Ausgenommene Ordner</h3>") + tableStart() +

@@ -7,6 +7,7 @@
 #include "calculation/filter/JsonFields.h"
 #include "framework/environment/ApplicationBase.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
 
@@ -17,6 +18,7 @@ using Common::eFilterType;
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
 using Quendo::System::AsciiText::lowerAscii;
 using Quendo::System::AsciiText::lowerAsciiText;
+using Quendo::System::DisplayText::escapeName;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
 using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
 using Quendo::System::Logging::NullLogger::orNullLogger;
@@ -115,7 +117,7 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
         FCommonPrefixLength = static_cast<std::size_t>(differ.first - first.begin());
     }
 
-    FLogger->debug("filter for " + FPath.getTopDirBase() + ": " +
+    FLogger->debug("filter for " + escapeName(FPath.getTopDirBase()) + ": " +
                    std::to_string(FInclusionFilterItems.size()) + " inclusion rules, " +
                    std::to_string(FExclusionFilterItems.size()) + " exclusion rules, " +
                    std::to_string(FExcludedFolders->count()) + " excluded folders");

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "calculation/filter/KuvoOnlineFilter.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/Utf8.h"
 #include "framework/logging/NullLogger.h"
@@ -13,38 +14,12 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilterFactory {
 
 using KuvoOnlineFilter::TKuvoOnlineFilter;
 using Quendo::System::EInOutError;
+using Quendo::System::DisplayText::escapeName;
 using Quendo::System::Logging::NullLogger::orNullLogger;
-using Quendo::System::Utf8::appendUtf8;
+using Quendo::System::Utf8::utf16ToUtf8;
 using Quendo::System::Utf8::UTF8_BOM;
 
 namespace {
-
-// UTF-16 text as UTF-8; unpaired surrogates and a dangling odd byte become U+FFFD.
-std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    constexpr char32_t REPLACEMENT = 0xFFFD;
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(bytes[i]);
-        const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (a << 8) | b : (b << 8) | a;
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? REPLACEMENT : u);
-    }
-    if (i < bytes.size()) appendUtf8(out, REPLACEMENT);
-    return out;
-}
 
 // The text of a file or stream as UTF-8, its byte-order mark honoured and removed.
 std::string decodeText(const std::string& bytes) {
@@ -75,7 +50,7 @@ std::shared_ptr<IKuvoOnlineFilter> TKuvoOnlineFilterFactory::createFilterFromFil
             "Cannot open file \"" + jsonFile + "\". " + Quendo::Platform::systemErrorMessage(error),
             error);
     }
-    FLogger->info("filter rules from file " + jsonFile);
+    FLogger->info("filter rules from file " + escapeName(jsonFile));
     return createFilterFromString(decodeText(bytes), topDirBase);
 }
 

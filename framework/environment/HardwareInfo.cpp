@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/ErrorCodes.h"
 
 namespace Quendo::Common::Utils::SysInfo::HardwareInfo {
 
+using Quendo::System::DisplayText::escapeName;
 using Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary;
 using Quendo::System::Logging::NullLogger::orNullLogger;
 namespace Platform = Quendo::Platform;
@@ -47,7 +49,7 @@ std::shared_ptr<TResourceTable> THardwareInfo::getAllResources() {
         std::string connectionName;
         if (volume.driveType == Platform::DRIVE_REMOTE &&
             !FVolumes->getUniversalName(volume, universalName, connectionName, error)) {
-            FLogger->warn("failed to get universal name info for drive " + volume.root +
+            FLogger->warn("failed to get universal name info for drive " + escapeName(volume.root) +
                           " with root cause: " + Platform::systemErrorMessage(error));
             universalName.clear();
             connectionName.clear();
@@ -62,7 +64,8 @@ std::shared_ptr<TResourceTable> THardwareInfo::getAllResources() {
                 fileSystemName = std::move(name);
                 hardLinks = (flags & Platform::FILE_SUPPORTS_HARD_LINKS) != 0;
             } else {
-                FLogger->warn("failed to get volume information for drive " + volume.root +
+                FLogger->warn("failed to get volume information for drive " +
+                              escapeName(volume.root) +
                               " with root cause: " + Platform::systemErrorMessage(error));
             }
         }

@@ -5,6 +5,7 @@
 
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/InstallationIniFile.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
@@ -13,7 +14,10 @@
 namespace Quendo::Common::Utils::ObrixLight {
 
 using Quendo::Common::Data::OperatingSystemInfo::TOperatingSystemInfo;
+using Quendo::Common::Utils::InstallationIniFile::eIniFileProblem;
+using Quendo::Common::Utils::InstallationIniFile::problemText;
 using Quendo::Common::Utils::InstallationIniFile::TInstallationIniFile;
+using Quendo::System::DisplayText::escapeName;
 using Quendo::System::Lang::Functional::Monads::TOptional;
 using Quendo::System::Logging::NullLogger::orNullLogger;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
@@ -71,18 +75,28 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
 
 std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> logger,
                                             const std::string& commonAppDataFolder) {
+    TObrixReadState state;
+    return readObrixLight(std::move(logger), commonAppDataFolder, state);
+}
+
+std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> logger,
+                                            const std::string& commonAppDataFolder,
+                                            TObrixReadState& state) {
     logger = orNullLogger(std::move(logger));
     const std::string path =
         TADirectorys::includeTrailingPathDelimiter(commonAppDataFolder) + "Quendo/OBRIX96.ini";
+    state = TObrixReadState{eObrixState::FOUND, path, eIniFileProblem::NONE, 0};
     if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::FILE) {
-        logger->warn("obrix not found in " + path);
+        logger->warn("obrix not found in " + escapeName(path));
+        state.state = eObrixState::MISSING;
         return nullptr;
     }
     TInstallationIniFile ini;
-    std::uint32_t error = 0;
-    if (!ini.load(path, error)) {
-        logger->warn("failed to read obrix " + path +
-                     " with root cause: " + Quendo::Platform::systemErrorMessage(error));
+    state.problem = ini.load(path, state.error);
+    if (state.problem != eIniFileProblem::NONE) {
+        logger->warn("failed to read obrix " + escapeName(path) +
+                     " with root cause: " + problemText(state.problem, state.error));
+        state.state = eObrixState::UNUSABLE;
         return nullptr;
     }
 
@@ -97,7 +111,8 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
             keys.type, std::move(installPath), std::move(id), std::move(shortcut)));
     }
     if (entries.empty()) {
-        logger->warn("no entry found in obrix " + path);
+        logger->warn("no entry found in obrix " + escapeName(path));
+        state.state = eObrixState::NO_ENTRY;
         return nullptr;
     }
     auto osVersion = TOperatingSystemInfo::fromJSON(ini.readString("INSTALLATION", "OS-Version"));
@@ -115,7 +130,14 @@ IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>
 
 IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger,
                                                const std::string& commonAppDataFolder) {
-    const auto obrix = readObrixLight(std::move(logger), commonAppDataFolder);
+    TObrixReadState state;
+    return readDefaultQuendoFolder(std::move(logger), commonAppDataFolder, state);
+}
+
+IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger,
+                                               const std::string& commonAppDataFolder,
+                                               TObrixReadState& state) {
+    const auto obrix = readObrixLight(std::move(logger), commonAppDataFolder, state);
     if (obrix) {
         for (const auto type : {eInstallationType::EINZEL, eInstallationType::SERVERKOMPONENTEN}) {
             if (const auto entry = obrix->getInstallation(type)) {
@@ -124,6 +146,7 @@ IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>
                 return TOptional<std::string>::from(std::move(folder));
             }
         }
+        state.state = eObrixState::NO_ENTRY;
     }
     return TOptional<std::string>::empty();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/environment/InstallationIniFile.h"
 #include "framework/environment/OperatingSystemInfo.h"
 #include "framework/lang/Monads.h"
 #include "framework/logging/Common.h"
@@ -102,8 +103,8 @@ private:
 
 // The installation file of this machine. Null, with a warn-level message, when
 //   the file does not exist:                 "obrix not found in " + path
-//   it cannot be read (or is too large):     "failed to read obrix " + path +
-//                                            " with root cause: " + the system's text
+//   it cannot be taken (InstallationIniFile: "failed to read obrix " + path +
+//   unreadable, too large, no text, cut off): " with root cause: " + problemText
 //   it records no installation:              "no entry found in obrix " + path
 // An installation is recorded when its path or its identifier is not empty; entries
 // come in the order EINZEL, ARBEIT, SERVERKOMPONENTEN. Negative versions count as 0.
@@ -114,6 +115,26 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
 std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> logger,
                                             const std::string& commonAppDataFolder);
 
+// Why readObrixLight found no installation.
+enum class eObrixState {
+    FOUND,
+    MISSING,   // there is no file
+    UNUSABLE,  // the file cannot be taken: problem (and error) tell why
+    NO_ENTRY,  // the file records no installation (readDefaultQuendoFolder: none it takes)
+};
+struct TObrixReadState {
+    eObrixState state = eObrixState::FOUND;
+    // The installation file looked for.
+    std::string path;
+    InstallationIniFile::eIniFileProblem problem = InstallationIniFile::eIniFileProblem::NONE;
+    // A Windows-numbered code with the problems UNREADABLE and TOO_LARGE.
+    std::uint32_t error = 0;
+};
+// readObrixLight that also tells why it answers null.
+std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> logger,
+                                            const std::string& commonAppDataFolder,
+                                            TObrixReadState& state);
+
 // The Quendo folder the installation file suggests: the path of the single-user
 // installation when there is one, else the path of the server components; a
 // workstation entry never counts. Empty when there is no installation file, no such
@@ -121,5 +142,9 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
 IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger);
 IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger,
                                                const std::string& commonAppDataFolder);
+// The same, telling in state why there is none.
+IOptional<std::string> readDefaultQuendoFolder(std::shared_ptr<ILogger<TLogItem>> logger,
+                                               const std::string& commonAppDataFolder,
+                                               TObrixReadState& state);
 
 }  // namespace Quendo::Common::Utils::ObrixLight

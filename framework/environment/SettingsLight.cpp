@@ -6,6 +6,7 @@
 #include "framework/environment/ADirectorys.h"
 #include "framework/environment/InstallationIniFile.h"
 #include "framework/lang/AsciiText.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/RegularExpression.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/ErrorCodes.h"
@@ -16,6 +17,7 @@ namespace Quendo::Common::Utils::SettingsLight {
 using Quendo::Common::Data::OperatingSystemInfo::TOperatingSystemInfo;
 using Quendo::Common::Utils::InstallationIniFile::TInstallationIniFile;
 using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
+using Quendo::System::DisplayText::escapeName;
 using Quendo::System::Logging::NullLogger::orNullLogger;
 using Quendo::System::RegularExpressions::eRegExOption;
 using Quendo::System::RegularExpressions::TRegularExpression;
@@ -103,9 +105,10 @@ std::shared_ptr<ISettingsLight> readSettingsLight(const std::string& quendoDir,
     if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::FILE) return nullptr;
     TInstallationIniFile ini;
     std::uint32_t error = 0;
-    if (!ini.load(path, error)) {
-        logger->warn("failed to read settings " + path +
-                     " with root cause: " + Quendo::Platform::systemErrorMessage(error));
+    if (const auto problem = ini.load(path, error);
+        problem != InstallationIniFile::eIniFileProblem::NONE) {
+        logger->warn("failed to read settings " + escapeName(path) +
+                     " with root cause: " + InstallationIniFile::problemText(problem, error));
         return nullptr;
     }
 

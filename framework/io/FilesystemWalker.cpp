@@ -18,12 +18,14 @@ using Platform::FILE_ATTRIBUTE_REPARSE_POINT;
 class TWin32FindDataWrapper final : public IWin32FindData {
 public:
     void setFolder(const std::string& prefix) { FParent = prefix; }
-    void setEntry(std::string_view name, std::uint32_t attributes, std::uint64_t size,
+    void setEntry(std::string_view name, const FolderPrefetcher::TFolderContents::TItem& item,
                   std::uint32_t depth) {
         FFilename.assign(FParent).append(name);
-        FAttributes = attributes;
-        FFilesize = size;
+        FAttributes = item.attributes;
+        FFilesize = item.size;
         FDepth = depth;
+        FLinkCount = item.linkCount;
+        FFileIdentity = item.identity;
     }
 
     std::uint32_t getDepth() const override { return FDepth; }
@@ -35,11 +37,15 @@ public:
     bool isReparsePoint() const override {
         return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     }
+    std::uint32_t getLinkCount() const override { return FLinkCount; }
+    Platform::TFileIdentity getFileIdentity() const override { return FFileIdentity; }
 
 private:
     std::uint32_t FAttributes = 0;
     std::uint64_t FFilesize = 0;
     std::uint32_t FDepth = 0;
+    std::uint32_t FLinkCount = 0;
+    Platform::TFileIdentity FFileIdentity;
     std::string FFilename;
     std::string FParent;
 };
@@ -82,7 +88,9 @@ TWin32FindDataArrayElement::TWin32FindDataArrayElement(const IWin32FindData& dat
       FFileAttributes(data.getFileAttributes()),
       FFilename(data.getFilename()),
       FParent(data.getParent()),
-      FFilesize(data.getFilesize()) {}
+      FFilesize(data.getFilesize()),
+      FLinkCount(data.getLinkCount()),
+      FFileIdentity(data.getFileIdentity()) {}
 
 bool TWin32FindDataArrayElement::isDirectory() const {
     return (FFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -180,14 +188,14 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
             eFILE_VISIT_RESULT answer;
             if ((item.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 if (isDotOrDotDot(name)) continue;
-                data.setEntry(name, item.attributes, item.size, folder.depth + 1);
+                data.setEntry(name, item, folder.depth + 1);
                 answer = visitor->onDirVisit(data);
                 if (answer == FILE_VISIT_RESULT_CONTINUE) {
                     folders.push(data.getFilename() + Platform::PATH_DELIMITER);
                     queue.push_back({folder.depth + 1, self});
                 }
             } else {
-                data.setEntry(name, item.attributes, item.size, folder.depth);
+                data.setEntry(name, item, folder.depth);
                 answer = visitor->onFileVisit(data);
             }
             if (answer == FILE_VISIT_RESULT_TERMINATE) return false;

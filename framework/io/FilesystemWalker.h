@@ -53,6 +53,11 @@ public:
     virtual std::uint64_t getFilesize() const = 0;
     virtual bool isDirectory() const = 0;
     virtual bool isReparsePoint() const = 0;
+    // Hard links to a file, where the listing tells them (Platform::TFindEntry);
+    // 0 when not known and for folders and links. With more than one, the file's
+    // identity is the same under each of its links.
+    virtual std::uint32_t getLinkCount() const { return 0; }
+    virtual Platform::TFileIdentity getFileIdentity() const { return {}; }
 };
 
 enum eFILE_VISIT_RESULT : std::uint8_t {
@@ -86,6 +91,8 @@ public:
     std::uint64_t getFilesize() const override { return FFilesize; }
     bool isDirectory() const override;
     bool isReparsePoint() const override;
+    std::uint32_t getLinkCount() const override { return FLinkCount; }
+    Platform::TFileIdentity getFileIdentity() const override { return FFileIdentity; }
 
 private:
     std::uint32_t FDepth;
@@ -93,6 +100,8 @@ private:
     std::string FFilename;
     std::string FParent;
     std::uint64_t FFilesize;
+    std::uint32_t FLinkCount;
+    Platform::TFileIdentity FFileIdentity;
 };
 
 // Enters folders up to depth FDepth and, unless FFollowSymlinks, no reparse points.

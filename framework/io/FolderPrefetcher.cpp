@@ -26,7 +26,8 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
         }
         const bool failed = result == Platform::eListResult::ENTRY_FAILED;
         items.push_back({names.size(), entry.name.size(), failed ? 0 : entry.size,
-                         failed ? 0 : entry.attributes, failed ? error : 0});
+                         failed ? 0 : entry.attributes, failed ? error : 0,
+                         failed ? 0 : entry.linkCount, entry.identity});
         names += entry.name;
     }
     closed = listing->close();
@@ -90,6 +91,7 @@ std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
     FSlots.pop_front();
     // The window moved on by one folder.
     if (FSlots.size() >= FWindow) FWorkAvailable.notify_one();
+    if (slot->outOfMemory) std::rethrow_exception(slot->outOfMemory);
     return std::shared_ptr<const TFolderContents>(slot, &slot->contents);
 }
 
@@ -107,7 +109,7 @@ void TFolderPrefetcher::read(TSlot& slot) {
     try {
         slot.contents.read(FFileSystem, FStop);
     } catch (const std::bad_alloc&) {
-        slot.contents.failError = Platform::ERROR_NOT_ENOUGH_MEMORY;
+        slot.outOfMemory = std::current_exception();
     }
     FLock.lock();
     slot.state = eState::DONE;

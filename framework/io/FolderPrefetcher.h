@@ -9,11 +9,15 @@
 // several threads, as IFileSystem promises). The slot list and the slot states are
 // guarded by FLock; a slot's contents belong to the thread that marked it
 // IN_PROGRESS until it marks it DONE. Destruction stops and joins the workers.
+//
+// Running out of memory while reading a folder is no fault of the folder: pop
+// raises the std::bad_alloc on the walking thread instead of delivering contents.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +38,8 @@ struct TFolderContents {
         std::uint64_t size;
         std::uint32_t attributes;
         std::uint32_t error;  // non-zero: the entry's details could not be read
+        std::uint32_t linkCount;
+        Platform::TFileIdentity identity;
     };
 
     std::string prefix;           // the folder with a trailing delimiter
@@ -63,7 +69,8 @@ public:
     // Queues a folder (written with a trailing delimiter).
     void push(std::string prefix);
     bool empty() const;
-    // The next queued folder's contents, waiting for a worker that is reading it.
+    // The next queued folder's contents, waiting for a worker that is reading it;
+    // raises std::bad_alloc when reading it ran out of memory.
     std::shared_ptr<const TFolderContents> pop();
 
     // Background threads a walk uses: one fewer than the cores the process may run
@@ -75,6 +82,7 @@ private:
     struct TSlot {
         eState state = eState::PENDING;
         TFolderContents contents;
+        std::exception_ptr outOfMemory;  // set: reading ran out of memory
     };
     void work();
     // The first folder in the window that nobody reads yet; FLock held.

@@ -12,28 +12,6 @@ std::size_t findInvalidUtf8(std::string_view text) noexcept {
     return std::string_view::npos;
 }
 
-namespace {
-
-// The bytes of the character at pos: a well-formed sequence, or one stray byte.
-std::size_t characterLength(std::string_view text, std::size_t pos) noexcept {
-    const std::size_t length = decodeUtf8(text, pos).length;
-    return length == 0 ? 1 : length;
-}
-
-}  // namespace
-
-std::size_t countCharacters(std::string_view text) noexcept {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i)) ++count;
-    return count;
-}
-
-std::string_view firstCharacters(std::string_view text, std::size_t count) noexcept {
-    std::size_t end = 0;
-    for (; end < text.size() && count > 0; --count) end += characterLength(text, end);
-    return text.substr(0, end);
-}
-
 void appendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -50,6 +28,39 @@ void appendUtf8(std::string& out, char32_t codePoint) {
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* wellFormed) {
+    constexpr char32_t REPLACEMENT = 0xFFFD;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    bool clean = true;
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        const bool surrogate = u >= 0xD800 && u <= 0xDFFF;
+        clean = clean && !surrogate;
+        appendUtf8(out, surrogate ? REPLACEMENT : u);
+    }
+    if (i < bytes.size()) {
+        appendUtf8(out, REPLACEMENT);
+        clean = false;
+    }
+    if (wellFormed != nullptr) *wellFormed = clean;
+    return out;
 }
 
 }  // namespace Quendo::System::Utf8

@@ -59,15 +59,12 @@ inline bool isValidUtf8(std::string_view text) noexcept {
     return findInvalidUtf8(text) == std::string_view::npos;
 }
 
-// The number of characters in text: a well-formed sequence is one character, and so
-// is every byte that belongs to none (raw file names need not be UTF-8).
-std::size_t countCharacters(std::string_view text) noexcept;
-
-// The longest beginning of text that holds at most count characters (counted as
-// countCharacters does); a character is never cut.
-std::string_view firstCharacters(std::string_view text, std::size_t count) noexcept;
-
 // Appends the UTF-8 bytes of codePoint (at most U+10FFFF).
 void appendUtf8(std::string& out, char32_t codePoint);
+
+// UTF-16 text (without its byte-order mark) as UTF-8; unpaired surrogates and a
+// dangling odd byte become U+FFFD. wellFormed, when given, tells whether there were
+// none.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* wellFormed = nullptr);
 
 }  // namespace Quendo::System::Utf8

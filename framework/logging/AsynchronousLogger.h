@@ -4,7 +4,9 @@
 // items, in queue order, to the wrapped logger.
 //
 // Flush and finalize travel through the queue as markers, so they act after every
-// item queued before them; the caller waits for the marker at most 5 seconds.
+// item queued before them; the caller waits for the marker at most 5 seconds. The
+// worker flushes the outputs after an entry from LOG_LEVEL_WARN up, at the latest
+// one second after it delivered an entry, every 1000 items and when idle.
 // While no worker loop runs (before start, after terminate, when the thread could
 // not be created, or after the loop ended by an exception) queued items are
 // delivered on the calling thread instead. terminate drains the queue and joins the
@@ -28,6 +30,7 @@
 // are atomics, changed only under FThreadControlCriticalSection (FWorkerLoopFailed
 // by the worker as it leaves its loop).
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -64,6 +68,10 @@ namespace WorkerThread = Quendo::System::Threading::WorkerThread;
 // for an item before it flushes the outputs.
 inline constexpr std::uint32_t MARKER_WAIT_MILLISECONDS = 5000;
 inline constexpr std::uint32_t IDLE_FLUSH_MILLISECONDS = 5000;
+// The longest an entry the worker has delivered waits in the outputs' buffers
+// before they are flushed, so that a process killed without warning loses at most
+// this much of its log. Entries from LOG_LEVEL_WARN up are flushed at once.
+inline constexpr std::uint32_t PENDING_FLUSH_MILLISECONDS = 1000;
 // The worker flushes the outputs at least once per this many items.
 inline constexpr std::uint64_t FLUSH_EVERY_ITEMS = 1000;
 
@@ -205,7 +213,10 @@ public:
 
     // Returns when the wrapped logger has flushed everything queued before, or after
     // 5 seconds.
-    void flush() override { exchangeMarker(QUEUE_ITEM_TYPE_FLUSH); }
+    void flush() override { exchangeMarker(QUEUE_ITEM_TYPE_FLUSH, MARKER_WAIT_MILLISECONDS); }
+    // The same, waiting at most limit milliseconds: for a program that must end
+    // soon, also when an output's write does not return.
+    void flushWithin(std::uint32_t limit) { exchangeMarker(QUEUE_ITEM_TYPE_FLUSH, limit); }
 
     eLOG_LEVEL getLogLevel() const override { return this->getLevel(); }
     // The wrapped logger's log after a flush; empty when it keeps none.
@@ -230,7 +241,9 @@ protected:
         if (!isWorkerRunning()) deliverSynchronously();
     }
 
-    void handleFinalize() override { exchangeMarker(QUEUE_ITEM_TYPE_FINALIZE); }
+    void handleFinalize() override {
+        exchangeMarker(QUEUE_ITEM_TYPE_FINALIZE, MARKER_WAIT_MILLISECONDS);
+    }
 
 private:
     bool isWorkerRunning() const noexcept {
@@ -242,7 +255,7 @@ private:
         if (FLoggerThread) FLoggerThread->terminate();
     }
 
-    void exchangeMarker(eQUEUE_ITEM_TYPE type) {
+    void exchangeMarker(eQUEUE_ITEM_TYPE type, std::uint32_t wait) {
         auto marker = std::make_shared<TEventQueueItem<TItem>>(type);
         try {
             FSynchronizedQueue->put(marker);
@@ -253,7 +266,7 @@ private:
         // A worker that has started but not yet taken the queue delivers the marker
         // itself; only without a worker does the caller deliver at once.
         if (!isWorkerRunning()) deliverSynchronously();
-        if (!marker->waitForEvent(MARKER_WAIT_MILLISECONDS)) deliverSynchronously();
+        if (!marker->waitForEvent(wait)) deliverSynchronously();
     }
 
     // The worker thread's closure.
@@ -276,26 +289,60 @@ private:
     }
 
     void runWorkerLoop(WorkerThread::TWorkerThread& thread) {
+        using TClock = std::chrono::steady_clock;
         CSAdapter::TSRWLockGuard queue(FQueueCriticalSection);
         std::uint64_t count = 0;
+        // When the oldest entry not yet flushed was delivered; empty: none waits.
+        std::optional<TClock::time_point> pendingSince;
+        const auto flushPending = [this, &pendingSince] {
+            flushWrapped();
+            pendingSince.reset();
+        };
         while (true) {
             try {
-                auto entry = FSynchronizedQueue->poll(IDLE_FLUSH_MILLISECONDS);
+                std::uint32_t timeout = IDLE_FLUSH_MILLISECONDS;
+                if (pendingSince) {
+                    const auto due = *pendingSince +
+                                     std::chrono::milliseconds(PENDING_FLUSH_MILLISECONDS) -
+                                     TClock::now();
+                    timeout = static_cast<std::uint32_t>(std::max<std::int64_t>(
+                        0, std::chrono::ceil<std::chrono::milliseconds>(due).count()));
+                }
+                auto entry = FSynchronizedQueue->poll(timeout);
                 if (entry.isPresent()) {
                     ++count;
-                    if (count % FLUSH_EVERY_ITEMS == 0 &&
-                        entry.get()->getItemType() != QUEUE_ITEM_TYPE_FLUSH) {
-                        flushWrapped();
+                    const auto type = entry.get()->getItemType();
+                    if (count % FLUSH_EVERY_ITEMS == 0 && type != QUEUE_ITEM_TYPE_FLUSH) {
+                        flushPending();
                     }
                     handleEntry(*entry.get(), &thread);
+                    if (type == QUEUE_ITEM_TYPE_FLUSH) {
+                        pendingSince.reset();
+                    } else if (type == QUEUE_ITEM_TYPE_LOG) {
+                        if (isUrgent(*entry.get())) {
+                            flushPending();
+                        } else if (!pendingSince) {
+                            pendingSince = TClock::now();
+                        }
+                    }
+                    if (pendingSince && TClock::now() - *pendingSince >=
+                                            std::chrono::milliseconds(PENDING_FLUSH_MILLISECONDS)) {
+                        flushPending();
+                    }
                 } else {
-                    flushWrapped();
+                    flushPending();
                 }
             } catch (const Collections::EWaitInterruptedException&) {
                 thread.terminate();
             }
             if (thread.isTerminated()) break;
         }
+    }
+
+    // Whether a log entry is flushed as soon as it is delivered.
+    static bool isUrgent(IQueueItem<TItem>& entry) {
+        return static_cast<TLogQueueItem<TItem>&>(entry).getLogItem().getLevel() >=
+               System::Logging::Common::LOG_LEVEL_WARN;
     }
 
     // Delivery on a caller's thread while no worker loop holds the queue. A caller

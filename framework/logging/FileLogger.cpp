@@ -1,8 +1,11 @@
 #include "framework/logging/FileLogger.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "framework/lang/Utf8.h"
+#include "framework/logging/OutputProblems.h"
+#include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -20,7 +23,16 @@ TLogFileWriter::TLogFileWriter(const std::string& path) {
         !Quendo::Platform::createFolders(folder, error)) {
         return;
     }
-    if (!Quendo::Platform::openOrCreateFile(path, FHandle, FCreated, error)) return;
+    if (!Quendo::Platform::openOrCreateFile(path, FHandle, FCreated, error)) {
+        // A pipe, a device, a folder or a link in the file's place is refused.
+        if (error == Quendo::Platform::ERROR_BAD_FILE_TYPE ||
+            error == Quendo::Platform::ERROR_CANT_RESOLVE_FILENAME) {
+            OutputProblems::reportOutputProblem(OutputProblems::eOutputProblem::FILE_REFUSED, path,
+                                                error);
+        }
+        return;
+    }
+    FPath = path;
     std::uint64_t size = 0;
     if (!FHandle.getSize(size, error)) {
         FHandle.close();
@@ -38,31 +50,53 @@ void TLogFileWriter::write(const std::string& bytes) {
     if (FBuffer.size() + bytes.size() > BUFFER_SIZE) flush();
     if (bytes.size() >= BUFFER_SIZE) {
         // Larger than the buffer: straight to the file, in order after what was waiting.
-        appendToFile(bytes);
+        appendToFile(bytes, {bytes.size()});
         return;
     }
     FBuffer += bytes;
+    FEntryEnds.push_back(FBuffer.size());
 }
 
 void TLogFileWriter::flush() noexcept {
     if (FBuffer.empty()) return;
-    appendToFile(FBuffer);
+    appendToFile(FBuffer, FEntryEnds);
     FBuffer.clear();
+    FEntryEnds.clear();
 }
 
-// A log file that cannot be written has nowhere to report it: those bytes are lost,
-// and later writes try again (space may have been freed meanwhile).
-void TLogFileWriter::appendToFile(std::string_view bytes) noexcept {
+// Bytes that cannot be written are lost, and later writes try again (space may have
+// been freed meanwhile). Of a write that failed part-way the whole entries stay and
+// the piece of the next one is cut off again, unless another writer of the file has
+// appended since.
+void TLogFileWriter::appendToFile(std::string_view bytes,
+                                  const std::vector<std::size_t>& entryEnds) noexcept {
     std::uint32_t error = 0;
-    if (FMarkPending) {
-        FMarkPending = false;
-        // Only at the very start: another writer of the file may have begun it.
-        std::uint64_t size = 0;
-        if (FHandle.getSize(size, error) && size == 0) {
-            static_cast<void>(FHandle.append(UTF8_BOM.data(), UTF8_BOM.size(), error));
-        }
+    std::uint64_t before = 0;
+    if (!FHandle.getSize(before, error)) before = 0;
+    std::string_view mark;
+    // Only at the very start: another writer of the file may have begun it.
+    if (std::exchange(FMarkPending, false) && before == 0) mark = UTF8_BOM;
+    if ((mark.empty() || FHandle.append(mark.data(), mark.size(), error)) &&
+        FHandle.append(bytes.data(), bytes.size(), error)) {
+        FWriteFailed = false;
+        return;
     }
-    static_cast<void>(FHandle.append(bytes.data(), bytes.size(), error));
+    std::uint64_t after = 0;
+    std::uint32_t ignored = 0;
+    if (FHandle.getSize(after, ignored) && after > before &&
+        after <= before + mark.size() + bytes.size()) {
+        std::uint64_t kept = 0;
+        for (const std::size_t end : entryEnds) {
+            if (mark.size() + end <= after - before) kept = mark.size() + end;
+        }
+        static_cast<void>(FHandle.truncate(before + kept, ignored));
+        // Cut back to the empty start: the next bytes get the mark again.
+        if (kept == 0 && !mark.empty()) FMarkPending = true;
+    }
+    if (!std::exchange(FWriteFailed, true)) {
+        OutputProblems::reportOutputProblem(OutputProblems::eOutputProblem::WRITE_FAILED, FPath,
+                                            error);
+    }
 }
 
 bool TLogFileWriter::holdsNoEntry() noexcept {

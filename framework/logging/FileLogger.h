@@ -10,8 +10,14 @@
 // unless it holds entries of another writer by then. Every write goes to the file's
 // end, so several loggers or processes sharing the file keep each other's entries.
 //
+// Only a regular file is written: a pipe, a device, a folder or a link in the
+// file's place is refused at once (and reported, OutputProblems.h); the file is
+// created for the current user alone.
+//
 // Errors: none reach the caller. A file that cannot be opened or created gives a
-// logger that writes nothing; failed writes are dropped.
+// logger that writes nothing; of a failed write the entries that reached the file
+// whole stay and the rest is dropped, so the file ends with a whole entry; the
+// first failure after a success is reported.
 //
 // Thread safety: no lock; the pipeline in front of the logger calls one at a time.
 // getLog flushes, so it belongs to the same thread discipline.
@@ -21,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/logging/Common.h"
 #include "framework/logging/LogEntryFormat.h"
@@ -53,12 +60,16 @@ public:
 
 private:
     Quendo::Platform::TFileHandle FHandle;
-    void appendToFile(std::string_view bytes) noexcept;
+    // entryEnds: where in bytes the entries end.
+    void appendToFile(std::string_view bytes, const std::vector<std::size_t>& entryEnds) noexcept;
 
+    std::string FPath;
     bool FCreated = false;
+    bool FWriteFailed = false;
     // The file was empty when opened: the first bytes written get the mark first.
     bool FMarkPending = false;
     std::string FBuffer;
+    std::vector<std::size_t> FEntryEnds;
 };
 
 // The file path a file logger writes: logFile, or for a relative name the

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "framework/logging/LogEntryFormat.h"
+#include "framework/logging/OutputProblems.h"
 #include "framework/threading/Mutex.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
@@ -57,6 +58,12 @@ IOptional<TUniqueLogFile> TLogUtility::getUniqueLogFile(const std::string& folde
                                                         const std::string& contextPart) {
     std::uint32_t error = 0;
     if (folder.empty() || !Quendo::Platform::createFolders(folder, error)) return {};
+    if (!Quendo::Platform::isOwnFolder(folder, error)) {
+        using Quendo::System::Logging::OutputProblems::eOutputProblem;
+        Quendo::System::Logging::OutputProblems::reportOutputProblem(eOutputProblem::FOLDER_REFUSED,
+                                                                     folder, error);
+        return {};
+    }
     const std::string prefix = Quendo::Platform::withTrailingDelimiter(folder);
     for (std::uint32_t attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
         TUniqueLogFile file;

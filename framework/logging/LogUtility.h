@@ -4,7 +4,9 @@
 // A name is "[computer][process][dd-mm-yyyy]context[HHHH].log": the computer name,
 // the process number and the date, each in square brackets, the context part, and
 // four hexadecimal digits of a pseudo-random number in square brackets. A name that
-// exists already is never opened; another number is tried instead.
+// exists already is never opened; another number is tried instead. Missing folders
+// are created for the current user alone, and a folder that belongs to another user
+// (who could read or replace the logs) is refused and reported (OutputProblems.h).
 //
 // Errors: none raise; no file gives an absent result. Thread safety: safe from any
 // thread; the random numbers come from one generator under a lock, seeded from the
@@ -37,8 +39,9 @@ public:
 
     // Creates a new file in folder (created with its missing parents first), named
     // as described above with the timestamp's date. Tries further names only while a
-    // name exists already; absent when the folder cannot be created, on any other
-    // failure, or when every attempt found an existing file. Writes go to explicit
+    // name exists already; absent when the folder cannot be created or belongs to
+    // another user, on any other failure, or when every attempt found an existing
+    // file. Writes go to explicit
     // offsets on every handle, so overlapped asks for nothing more.
     static IOptional<TUniqueLogFile> getUniqueLogFile(const std::string& folder,
                                                       std::uint32_t processId,

@@ -9,6 +9,7 @@
 #include "framework/lang/AsciiText.h"
 #include "framework/lang/RegularExpression.h"
 #include "platform/FileSystem.h"
+#include "platform/LogFolder.h"
 #include "platform/PathText.h"
 #include "platform/TemporaryFolder.h"
 
@@ -23,30 +24,42 @@ namespace {
 
 constexpr std::string_view VERSION_SUFFIX_PATTERN = R"(-(?:\d{1,5}_){3}\d{1,5})";
 constexpr std::string_view TEMP_MARKER = "<TEMP>";
+constexpr std::string_view LOGS_MARKER = "<LOGS>";
 const char* const DEBUG_SUFFIX = ".logger.debug.cfg.json";
 const char* const SUFFIX = ".logger.cfg.json";
 const char* const APPLICATION_DEBUG_FILE = "application.logger.debug.cfg.json";
 const char* const APPLICATION_FILE = "application.logger.cfg.json";
 
-std::string replaceTempMarker(const std::string& value) {
-    std::string result;
+bool startsMarker(const std::string& value, std::size_t at, std::string_view marker) {
+    return equalsIgnoringAsciiCase(std::string_view(value).substr(at, marker.size()), marker);
+}
+
+// value with its markers replaced; false when the log folder is unknown.
+bool replaceMarkers(const std::string& value, std::string& result) {
     std::string temporaryFolder;
+    std::string logFolder;
     std::size_t i = 0;
     while (i < value.size()) {
-        if (equalsIgnoringAsciiCase(std::string_view(value).substr(i, TEMP_MARKER.size()),
-                                    TEMP_MARKER)) {
+        if (startsMarker(value, i, TEMP_MARKER)) {
             if (temporaryFolder.empty()) temporaryFolder = Quendo::Platform::temporaryFolder();
             result += temporaryFolder;
             i += TEMP_MARKER.size();
+        } else if (startsMarker(value, i, LOGS_MARKER)) {
+            if (logFolder.empty()) logFolder = Quendo::Platform::logFolder();
+            if (logFolder.empty()) return false;
+            result += logFolder;
+            i += LOGS_MARKER.size();
         } else {
             result += value[i++];
         }
     }
-    return result;
+    return true;
 }
 
 std::string resolvePath(const std::string& value, const std::string& configurationFilePath) {
-    std::string path = replaceTempMarker(value);
+    std::string path;
+    // Without a log folder nothing is written, rather than somewhere unforeseen.
+    if (!replaceMarkers(value, path)) return {};
     if (!path.empty() && path.front() == PATH_DELIMITER) return path;
     path = std::string(Quendo::Platform::folderWithDelimiter(configurationFilePath)) + path;
     return std::filesystem::path(path).lexically_normal().string();
@@ -126,8 +139,8 @@ std::string TLoggerConfigurationFiles::resolveFilePath(const std::string& filePa
 
 std::string TLoggerConfigurationFiles::resolveFolderPath(const std::string& folderPath,
                                                          const std::string& configurationFilePath) {
-    return TADirectorys::includeTrailingPathDelimiter(
-        resolvePath(folderPath, configurationFilePath));
+    const std::string path = resolvePath(folderPath, configurationFilePath);
+    return path.empty() ? path : TADirectorys::includeTrailingPathDelimiter(path);
 }
 
 }  // namespace Quendo::Common::Logging::Configuration

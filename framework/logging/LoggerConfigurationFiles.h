@@ -14,7 +14,8 @@
 //
 // Path values come from a file that anyone who can write beside the program can
 // place, so they are treated as plain text: nothing in them is expanded or run
-// except the marker "<TEMP>".
+// except the markers "<TEMP>" (the temporary folder) and "<LOGS>" (where the system
+// keeps the user's logs, LogFolder.h).
 //
 // Stateless; safe from any thread.
 
@@ -62,12 +63,15 @@ public:
     // name with every version suffix removed; empty when the pattern cannot be applied.
     static std::string removeVersionSuffix(const std::string& name);
 
-    // A file value: "<TEMP>" (any letter case) becomes the temporary folder; a relative
-    // result is placed in the folder of configurationFilePath and lexically normalised
-    // (no "." or ".." parts). Stays relative when configurationFilePath is empty.
+    // A file value: "<TEMP>" (any letter case) becomes the temporary folder, "<LOGS>"
+    // the log folder; a relative result is placed in the folder of
+    // configurationFilePath and lexically normalised (no "." or ".." parts). Stays
+    // relative when configurationFilePath is empty. Empty when "<LOGS>" is used and
+    // no log folder is known.
     static std::string resolveFilePath(const std::string& filePath,
                                        const std::string& configurationFilePath);
-    // A folder value: as resolveFilePath, then with a trailing path delimiter.
+    // A folder value: as resolveFilePath, then with a trailing path delimiter (unless
+    // empty).
     static std::string resolveFolderPath(const std::string& folderPath,
                                          const std::string& configurationFilePath);
 };

@@ -86,6 +86,11 @@ void TLogPipeline::shutdown() {
     FShutdown = true;
 }
 
+void TLogPipeline::flushWithin(std::uint32_t limit) {
+    getAsyncLogger();
+    FAsyncLogger->flushWithin(limit);
+}
+
 TLoggerReference TLogPipeline::getAsyncLogger() {
     if (FPublishedAsyncLogger.load(std::memory_order_acquire) != nullptr) return FAsyncLogger;
     std::lock_guard control(FControlLock);
@@ -170,8 +175,9 @@ TLoggerReference TLogPipeline::createAppenderLogger(const std::string& appender,
         case Interfaces::LOGGER_APPENDER_TYPE_FILE: {
             const auto file = configuration.getFileAppenderConfiguration();
             if (!file.isPresent()) return FNullLogger;
-            return getFileLogger(TLoggerConfigurationFiles::resolveFilePath(
-                file.get()->getFilePath(), state.filePath));
+            const std::string filePath = TLoggerConfigurationFiles::resolveFilePath(
+                file.get()->getFilePath(), state.filePath);
+            return filePath.empty() ? FNullLogger : getFileLogger(filePath);
         }
         case Interfaces::LOGGER_APPENDER_TYPE_PATH: {
             const auto path = configuration.getPathAppenderConfiguration();

@@ -86,6 +86,8 @@ public:
     // Delivers and flushes everything queued, finalises the outputs and stops the
     // worker. A second call does nothing.
     void shutdown();
+    // Flushes everything queued, waiting at most limit milliseconds.
+    void flushWithin(std::uint32_t limit);
     // The shared asynchronous logger, created on first call (shutdown creates it too).
     TLoggerReference getAsyncLogger();
     // Reads the configuration unless it was read already.
@@ -166,6 +168,7 @@ public:
     }
     static void start() { getPipeline().start(); }
     static void shutdown() { getPipeline().shutdown(); }
+    static void flushWithin(std::uint32_t limit) { getPipeline().flushWithin(limit); }
     static TLoggerReference getAsyncLogger() { return getPipeline().getAsyncLogger(); }
     static void readConfig() { getPipeline().readConfig(); }
     static TLoggerReference createContextLogger(const std::string& context) {

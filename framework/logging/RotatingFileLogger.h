@@ -6,10 +6,13 @@
 // - A new, empty file begins with the encoding's byte-order mark (EF BB BF for
 //   UTF-8); a file that already holds bytes is continued at its end.
 // - The buffer reaches the file when it is full, on flush, before a new file is
-//   started and at destruction. A write that fails leaves the bytes in the buffer;
-//   the next flush writes them again at the same offset. While the buffer cannot be
-//   emptied (no file, a full disk) at most one buffer of bytes is held and the rest
-//   of each item is dropped. Bytes still waiting when a new file starts are dropped.
+//   started and at destruction. Of a write that fails part-way the whole entries
+//   that reached the file stay; the rest is cut off the file again and stays in the
+//   buffer, and the next flush writes it again at the same offset. While the buffer
+//   cannot be emptied (no file, a full disk) at most one buffer of bytes is held
+//   and further items are dropped whole, so the file always ends with a whole
+//   entry. The first failure after a success is reported (OutputProblems.h). Bytes
+//   still waiting when a new file starts are dropped.
 // - TDateLogRotationRequiredStrategy starts a new file each day or each month.
 //
 // Errors: output problems never raise (no file, failed writes, an encoding that
@@ -33,6 +36,7 @@
 #include "framework/logging/Common.h"
 #include "framework/logging/LogEntryFormat.h"
 #include "framework/logging/LoggerBase.h"
+#include "framework/logging/OutputProblems.h"
 #include "platform/FileHandle.h"
 
 namespace Quendo::System::Logging::RotatingFileLogger {
@@ -150,6 +154,14 @@ public:
         if (FFileHandle.writeAt(FBuffer.data(), FBufferIdx, FWriteOffset, error)) {
             FWriteOffset += FBufferIdx;
             FBufferIdx = 0;
+            FEntryEnds.clear();
+            FWriteFailed = false;
+            return;
+        }
+        keepWrittenEntries();
+        if (!std::exchange(FWriteFailed, true)) {
+            OutputProblems::reportOutputProblem(OutputProblems::eOutputProblem::WRITE_FAILED, {},
+                                                error);
         }
     }
 
@@ -158,6 +170,7 @@ protected:
         if (!Common::passesLevelFilter(item.getLevel(), this->getLevel())) return;
         if (FLogRotationRequiredStrategy(item)) startNextFile(item);
         const std::string bytes = encodeOrNothing(FLogEntryFormatStrategy(item));
+        const std::uint64_t itemStart = FWriteOffset + FBufferIdx;
         std::size_t placed = 0;
         while (placed < bytes.size()) {
             const std::size_t piece =
@@ -167,9 +180,13 @@ protected:
             placed += piece;
             if (FBufferIdx == FBufferSize) {
                 flush();
-                if (FBufferIdx != 0) break;  // the write failed: the rest is dropped
+                if (FBufferIdx == FBufferSize) {  // the write failed: the item is dropped whole
+                    dropFrom(itemStart);
+                    return;
+                }
             }
         }
+        FEntryEnds.push_back(FBufferIdx);
     }
 
     void handleFinalize() override {}
@@ -188,12 +205,46 @@ private:
         std::uint32_t error = 0;
         const bool sizeKnown = FFileHandle.getSize(size, error);
         FBufferIdx = 0;
+        FEntryEnds.clear();
         // A file that already holds bytes is continued, never overwritten.
         FWriteOffset = sizeKnown ? size : 0;
         if (sizeKnown && size == 0) {
             std::memcpy(FBuffer.data(), FPreamble.data(), FPreamble.size());
             FBufferIdx = static_cast<std::uint32_t>(FPreamble.size());
         }
+    }
+
+    // Forgets every byte from the file position start on, in the buffer and, when
+    // pieces of them were written already, in the file.
+    void dropFrom(std::uint64_t start) {
+        if (start >= FWriteOffset) {
+            FBufferIdx = static_cast<std::uint32_t>(start - FWriteOffset);
+            return;
+        }
+        std::uint32_t error = 0;
+        if (FFileHandle.truncate(start, error)) FWriteOffset = start;
+        FBufferIdx = 0;
+        FEntryEnds.clear();
+    }
+
+    // After a write that failed part-way: the whole entries that reached the file
+    // stay there and leave the buffer, the piece of the next one is cut off.
+    void keepWrittenEntries() {
+        std::uint64_t size = 0;
+        std::uint32_t error = 0;
+        std::uint32_t kept = 0;
+        if (FFileHandle.getSize(size, error) && size > FWriteOffset) {
+            const std::uint64_t written = std::min<std::uint64_t>(size - FWriteOffset, FBufferIdx);
+            for (const std::uint32_t end : FEntryEnds) {
+                if (end <= written) kept = end;
+            }
+        }
+        if (!FFileHandle.truncate(FWriteOffset + kept, error)) return;
+        std::memmove(FBuffer.data(), FBuffer.data() + kept, FBufferIdx - kept);
+        FBufferIdx -= kept;
+        FWriteOffset += kept;
+        std::erase_if(FEntryEnds, [kept](std::uint32_t end) { return end <= kept; });
+        for (std::uint32_t& end : FEntryEnds) end -= kept;
     }
 
     std::string encodeOrNothing(const std::string& text) const {
@@ -208,6 +259,10 @@ private:
     std::uint64_t FWriteOffset = 0;
     std::uint32_t FBufferSize = 0;
     std::uint32_t FBufferIdx = 0;
+    // Where the entries that lie whole in the buffer end.
+    std::vector<std::uint32_t> FEntryEnds;
+    // The last write failed (reported once until a write succeeds again).
+    bool FWriteFailed = false;
     std::vector<unsigned char> FBuffer;
     std::shared_ptr<const ITextEncoding> FEncoding;
     std::string FPreamble;

@@ -7,6 +7,7 @@
 //   getURL("KundenKuvoOnline")          the address for a table key, any case
 //   getURI(eKundenURL::KUVOOnline)      the same address, parsed (URI.h)
 //   getURLStage()                       the table's stage name ("" for production)
+//   getLinkURL(eKundenURL::KUVOOnline)  the address a link may open, or none
 //
 // Errors (EURLProviderException): "URL provider service failed to resolve" when the
 // locator holds no service that implements IURLProviderService; "failed to get URI
@@ -16,8 +17,13 @@
 //
 // No instances; every operation may be called from any thread.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "framework/logging/Common.h"
+#include "framework/logging/Logging.h"
 #include "framework/security/URI.h"
 #include "framework/security/URLProviderCommon.h"
 
@@ -34,6 +40,18 @@ public:
     static std::string getURL(const std::string& identifier);
     static TURI getURI(eKundenURL identifier);
     static std::string getURLStage();
+
+    // getURL for a link that the desktop's browser is to open. The table is signed,
+    // but a browser runs what it is given (javascript:, file:), so only a web
+    // address is answered; anything else is refused with a warn-level entry in
+    // logger (null: none) naming the key and the escaped address.
+    static std::optional<std::string> getLinkURL(
+        eKundenURL identifier, const std::shared_ptr<Quendo::System::Logging::Logging::ILogger<
+                                   Quendo::System::Logging::Common::TLogItem>>& logger);
 };
+
+// Whether url is a web address a browser may open: the scheme http or https (any
+// letter case), "//" and a host, and no blank or control character (C0, DEL, C1).
+bool isWebAddress(std::string_view url) noexcept;
 
 }  // namespace Quendo::Communication::Common::URLProvider::Service

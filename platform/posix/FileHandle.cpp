@@ -1,5 +1,7 @@
-// File handles over descriptors: open with O_CLOEXEC; pwrite at an offset, or write
-// on a descriptor opened with O_APPEND.
+// File handles over descriptors opened with O_APPEND | O_CLOEXEC | O_NOFOLLOW; pwrite
+// on such a descriptor appends as write does. Existing files are opened with
+// O_NONBLOCK, so that a pipe without reader answers at once, and are checked with
+// fstat before the flag is cleared.
 
 #include "platform/FileHandle.h"
 
@@ -8,17 +10,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <new>
-#include <system_error>
+#include <climits>
+#include <string_view>
 
 #include "platform/ErrorCodes.h"
 
 namespace Quendo::Platform {
 namespace {
 
-// Regular permissions; the process's umask narrows them.
-constexpr mode_t FILE_MODE = 0666;
+// For the current user alone; the process's umask may narrow them further.
+constexpr mode_t FILE_MODE = 0600;
+constexpr mode_t FOLDER_MODE = 0700;
+constexpr int LOG_FILE_FLAGS = O_APPEND | O_CLOEXEC | O_NOFOLLOW;
 
 bool failWithErrno(std::uint32_t& error) noexcept {
     error = windowsErrorFromErrno(errno);
@@ -30,6 +33,25 @@ int openRetrying(const std::string& path, int flags) noexcept {
         const int fd = ::open(path.c_str(), flags, FILE_MODE);
         if (fd >= 0 || errno != EINTR) return fd;
     }
+}
+
+// text as a terminated path in path, without allocating.
+bool copyPath(std::string_view text, char (&path)[PATH_MAX], std::uint32_t& error) noexcept {
+    if (text.size() >= PATH_MAX) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    text.copy(path, text.size());
+    path[text.size()] = '\0';
+    return true;
+}
+
+// stat of path, which must be a folder (links followed).
+bool statFolder(const char* path, struct stat& st, std::uint32_t& error) noexcept {
+    if (::stat(path, &st) != 0) return failWithErrno(error);
+    if (S_ISDIR(st.st_mode)) return true;
+    error = ERROR_DIRECTORY;
+    return false;
 }
 
 }  // namespace
@@ -88,6 +110,17 @@ bool TFileHandle::writeAll(const void* data, std::size_t size, std::uint64_t* of
     return true;
 }
 
+bool TFileHandle::truncate(std::uint64_t size, std::uint32_t& error) const noexcept {
+    if (!isValid()) {
+        error = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    while (::ftruncate(FDescriptor, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) return failWithErrno(error);
+    }
+    return true;
+}
+
 bool TFileHandle::getSize(std::uint64_t& size, std::uint32_t& error) const noexcept {
     if (!isValid()) {
         error = ERROR_INVALID_HANDLE;
@@ -100,7 +133,7 @@ bool TFileHandle::getSize(std::uint64_t& size, std::uint32_t& error) const noexc
 }
 
 bool createNewFile(const std::string& path, TFileHandle& handle, std::uint32_t& error) noexcept {
-    const int fd = openRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC);
+    const int fd = openRetrying(path, O_RDWR | O_CREAT | O_EXCL | LOG_FILE_FLAGS);
     if (fd < 0) return failWithErrno(error);
     handle = TFileHandle(fd);
     return true;
@@ -110,25 +143,74 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
                       std::uint32_t& error) noexcept {
     // Creating first tells reliably whether this call made the file, even when
     // another process creates it at the same moment.
-    int fd = openRetrying(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC);
+    int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | LOG_FILE_FLAGS);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = openRetrying(path, O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return failWithErrno(error);
-    handle = TFileHandle(fd);
+    if (fd < 0 && errno == EEXIST) fd = openRetrying(path, O_WRONLY | O_NONBLOCK | LOG_FILE_FLAGS);
+    if (fd < 0) {
+        // ENXIO: a pipe without reader; EISDIR: a folder.
+        if (errno == ENXIO || errno == EISDIR) {
+            error = ERROR_BAD_FILE_TYPE;
+            return false;
+        }
+        return failWithErrno(error);
+    }
+    TFileHandle opened(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return failWithErrno(error);
+    if (!S_ISREG(st.st_mode)) {
+        error = ERROR_BAD_FILE_TYPE;
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failWithErrno(error);
+    handle = std::move(opened);
     return true;
 }
 
 bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
-    std::error_code ec;
-    try {
-        std::filesystem::create_directories(folder, ec);
-        if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-    } catch (const std::bad_alloc&) {
-        error = ERROR_NOT_ENOUGH_MEMORY;
+    if (folder.empty()) {
+        error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    error = ec ? windowsErrorFromErrno(ec.value()) : ERROR_DIRECTORY;
-    return false;
+    // Each missing folder from the top down; a name that exists already (a folder, a
+    // link to one, or a file, which stat below reports) is passed over.
+    char path[PATH_MAX];
+    if (!copyPath(folder, path, error)) return false;
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+        if (end < folder.size() && path[end] != '/') continue;
+        const char kept = path[end];
+        path[end] = '\0';
+        const bool made = ::mkdir(path, FOLDER_MODE) == 0 || errno == EEXIST;
+        const int err = errno;
+        path[end] = kept;
+        if (made) continue;
+        // ENOTDIR: a file in the way above; anything else ends the attempt.
+        error = err == ENOTDIR ? ERROR_DIRECTORY : windowsErrorFromErrno(err);
+        return false;
+    }
+    struct stat st;
+    return statFolder(path, st, error);
+}
+
+bool isOwnFolder(const std::string& folder, std::uint32_t& error) noexcept {
+    const uid_t user = ::geteuid();
+    const auto trusted = [user](const struct stat& st) {
+        return st.st_uid == user || st.st_uid == 0;
+    };
+    // The folder's own name without the trailing delimiter, so that lstat sees a link.
+    std::string_view name(folder);
+    while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
+    char path[PATH_MAX];
+    if (!copyPath(name, path, error)) return false;
+    struct stat link;
+    struct stat target;
+    if (::lstat(path, &link) != 0) return failWithErrno(error);
+    if (!statFolder(path, target, error)) return false;
+    if (!trusted(link) || !trusted(target)) {
+        error = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    return true;
 }
 
 bool deleteFile(const std::string& path, std::uint32_t& error) noexcept {

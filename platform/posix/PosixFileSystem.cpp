@@ -1,5 +1,5 @@
 // Folder listing with getdents64 and statx on the folder's descriptor; files are
-// never opened.
+// never opened. Folders deeper than the system's path limit open step by step.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include "platform/ErrorCodes.h"
@@ -39,16 +40,19 @@ bool isMountRoot(const struct statx& stx, std::uint64_t folderDevice, const std:
 // Describes the entry `name` of the folder open as dirFd (folderPath, with a trailing
 // delimiter, on folderDevice). Links are reparse points: a link to a folder lists as
 // a folder (bit taken from the target), any other or a dangling link as a file of
-// size 0. A mount point is a reparse point too. Answers 0, or the errno of statx.
+// size 0. A mount point is a reparse point too. Other files carry their link count
+// and identity, which statx tells with the size. Answers 0, or the errno of statx.
 int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std::string& folderPath,
              TFindEntry& entry) {
     struct statx stx;
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_SIZE, &stx) != 0) {
+                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_NLINK | STATX_INO, &stx) != 0) {
         return errno;
     }
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
+    entry.linkCount = 0;
+    entry.identity = {};
     if (S_ISLNK(stx.stx_mode)) {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         struct stat target;
@@ -62,6 +66,10 @@ int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std:
         }
     } else {
         size = stx.stx_size;
+        if ((stx.stx_mask & (STATX_NLINK | STATX_INO)) == (STATX_NLINK | STATX_INO)) {
+            entry.linkCount = stx.stx_nlink;
+            entry.identity = {makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
+        }
     }
     if (name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
     if ((stx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
@@ -69,6 +77,41 @@ int describe(int dirFd, const char* name, std::uint64_t folderDevice, const std:
     entry.attributes = attributes;
     entry.size = size;
     return 0;
+}
+
+// Opens the folder at path (flags as for open), also when path is longer than the
+// system takes in one call (PATH_MAX): then step by step, each step as long as the
+// system takes and ending at a delimiter, relative to the folder the step before
+// opened. Depth is thus bounded by memory, never more than two descriptors are open
+// at a time, and the steps resolve the path as one call would. Answers the
+// descriptor, or -1 with errno set.
+int openFolder(const std::string& path, int flags) {
+    constexpr std::size_t LONGEST = PATH_MAX - 1;
+    if (path.size() <= LONGEST) return ::open(path.c_str(), flags);
+    std::size_t start = 0;
+    std::string step;
+    int at = AT_FDCWD;
+    const auto fail = [&at](int error) {
+        if (at != AT_FDCWD) ::close(at);
+        errno = error;
+        return -1;
+    };
+    while (path.size() - start > LONGEST) {
+        const std::size_t cut = path.rfind(PATH_DELIMITER, start + LONGEST - 1);
+        if (cut == std::string::npos || cut < start) return fail(ENAMETOOLONG);
+        step.assign(path, start, cut + 1 - start);
+        const int next = ::openat(at, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        if (at != AT_FDCWD) ::close(at);
+        at = next;
+        // A doubled delimiter must not make the next step absolute.
+        for (start = cut + 1; start < path.size() && path[start] == PATH_DELIMITER;) ++start;
+    }
+    const int fd = ::openat(at, path.c_str() + start, flags);
+    const int error = errno;
+    ::close(at);
+    errno = error;
+    return fd;
 }
 
 // Reads the folder with getdents64 straight into a buffer of its own: a DIR stream
@@ -135,7 +178,7 @@ class TPosixFileSystem final : public IFileSystem {
 public:
     std::unique_ptr<IDirectoryListing> openListing(const std::string& folder,
                                                    std::uint32_t& error) const override {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = openFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             error = windowsErrorFromErrno(errno);
             return nullptr;
@@ -163,7 +206,7 @@ public:
             return false;
         }
         const Posix::TFileDescriptor fd(
-            ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            openFolder(folder.empty() ? "." : folder, O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
             error = windowsErrorFromErrno(errno);

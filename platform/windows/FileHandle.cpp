@@ -12,6 +12,8 @@
 #include "platform/windows/LastError.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/Win32.h"
+// Needs the types of windows.h.
+#include <aclapi.h>
 
 namespace Quendo::Platform {
 namespace {
@@ -127,12 +129,36 @@ bool createNewFile(const std::string& path, TFileHandle& handle, std::uint32_t& 
 
 bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& created,
                       std::uint32_t& error) noexcept {
+    std::wstring name;
+    try {
+        name = Windows::longPath(path);
+    } catch (...) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    // A link in the file's place is never followed; a folder is no log file.
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            error = ERROR_CANT_RESOLVE_FILENAME;
+            return false;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            error = ERROR_BAD_FILE_TYPE;
+            return false;
+        }
+    }
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end.
     const HANDLE file =
-        ::CreateFileW(Windows::longPath(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                      FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return failWithLastError(error);
     created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        error = ERROR_BAD_FILE_TYPE;
+        return false;
+    }
     const int descriptor = adopt(file, _O_WRONLY | _O_APPEND | _O_BINARY);
     if (descriptor < 0) {
         error = ERROR_TOO_MANY_OPEN_FILES;
@@ -169,6 +195,68 @@ bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
         error = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
+}
+
+bool TFileHandle::truncate(std::uint64_t size, std::uint32_t& error) const noexcept {
+    if (!isValid()) {
+        error = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (::SetFileInformationByHandle(osHandle(FDescriptor), FileEndOfFileInfo, &end, sizeof end) ==
+        0)
+        return failWithLastError(error);
+    return true;
+}
+
+bool isOwnFolder(const std::string& folder, std::uint32_t& error) noexcept {
+    std::wstring name;
+    try {
+        name = Windows::longPath(folder);
+    } catch (...) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    while (name.size() > 1 && name.back() == L'\\') name.pop_back();
+    // The owner of the folder itself (a link in its place included) and of what it
+    // leads to: the current user, the administrators or the system.
+    HANDLE token = nullptr;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token) == 0)
+        return failWithLastError(error);
+    alignas(TOKEN_USER) unsigned char userBuffer[256];
+    DWORD length = 0;
+    const bool haveUser =
+        ::GetTokenInformation(token, TokenUser, userBuffer, sizeof userBuffer, &length) != 0;
+    ::CloseHandle(token);
+    if (!haveUser) return failWithLastError(error);
+    const PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid;
+    const DWORD openings[] = {FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                              FILE_FLAG_BACKUP_SEMANTICS};
+    for (const DWORD flags : openings) {
+        const HANDLE handle = ::CreateFileW(name.c_str(), READ_CONTROL,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, flags, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return failWithLastError(error);
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const DWORD result = ::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                               &owner, nullptr, nullptr, nullptr, &descriptor);
+        ::CloseHandle(handle);
+        if (result != ERROR_SUCCESS) {
+            error = result;
+            return false;
+        }
+        const bool trusted = ::EqualSid(owner, user) != 0 ||
+                             ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != 0 ||
+                             ::IsWellKnownSid(owner, WinLocalSystemSid) != 0;
+        ::LocalFree(descriptor);
+        if (!trusted) {
+            error = ERROR_ACCESS_DENIED;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool deleteFile(const std::string& path, std::uint32_t& error) noexcept {

@@ -118,6 +118,25 @@ private slots:
         QCOMPARE(kept->bytes, 5'000u);
     }
 
+    // Further hard links get a row of their own after the rules', in the dialog and
+    // in the report.
+    void furtherHardLinksHaveALedgerRow() {
+        auto details = std::make_shared<TCalculationDetails>();
+        details->furtherLinks.quendo = {2, 20'000'000};
+        const auto container = containerWith(details);
+        TDetailsDialog dialog(container, nullptr);
+        auto* table = dialog.findChild<QTableWidget*>("tblRegeln");
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 0)->text(), QString("Weitere Hardlinks (nur einmal gezählt)"));
+        QCOMPARE(table->item(0, 2)->text(), QString("2"));
+        QCOMPARE(table->item(0, 4)->text(), QString("0"));
+        const QString report =
+            GUI::Details::buildReportDocument(GUI::Details::reportContentOf(*container))
+                ->toPlainText();
+        QVERIFY(report.contains("Weitere Hardlinks (nur einmal gezählt)"));
+        QVERIFY(!report.contains("Nichts."));
+    }
+
     // The longest report still fits two A4 pages, in German, with everything the
     // IT service needs.
     void reportHoldsEverythingOnAtMostTwoPages() {

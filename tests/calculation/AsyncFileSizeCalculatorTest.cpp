@@ -11,6 +11,7 @@
 #include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/RecommendationCalculator.h"
+#include "framework/lang/DisplayText.h"
 #include "framework/lang/Utf8.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
@@ -322,6 +323,33 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
     }
 }
 
+// A folder name cannot split a log entry or steer the terminal that shows it: names
+// are escaped, and wide characters keep the columns of the tables.
+TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
+    tmp.writeFile("quendo/zwei\nZeilen/a.t\x1B", 1000);
+    tmp.writeFile("quendo/\xE6\xBC\xA2\xE5\xAD\x97/b.txt", 1000);
+    measure();
+    using Quendo::System::DisplayText::displayWidth;
+    bool escapedRow = false;
+    bool wideRow = false;
+    for (const auto& message : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
+        for (std::size_t at = message.find('\n'); at != std::string::npos;
+             at = message.find('\n', at + 1)) {
+            EXPECT_TRUE(at > 0 && message[at - 1] == '\r') << message;
+        }
+        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
+        escapedRow = escapedRow || message.starts_with(tmp / "quendo/zwei\\nZeilen ");
+        if (message.starts_with(tmp / "quendo/\xE6\xBC\xA2\xE5\xAD\x97 ")) {
+            wideRow = true;
+            EXPECT_EQ(displayWidth(message), 80u + 1 + 11 + 1 + 11) << message;
+        }
+    }
+    EXPECT_TRUE(escapedRow && wideRow)
+        << testing::PrintToString(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG));
+    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
+                Contains(HasSubstr("Extension: .t\\033 ")));
+}
+
 // Folder names and extensions are cut and padded by characters: a cut never splits
 // "ä", and the size columns stay aligned whatever the names hold.
 TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
@@ -336,16 +364,16 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
     tmp.writeFile("quendo/a" + longName + "/z.txt", 1000);
     measure();
 
-    using Quendo::System::Utf8::countCharacters;
+    using Quendo::System::DisplayText::displayWidth;
     using Quendo::System::Utf8::isValidUtf8;
     int rows = 0;
     for (const auto& line : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
         if (!line.starts_with(tmp.path())) continue;
         ++rows;
         EXPECT_TRUE(isValidUtf8(line)) << line;
-        EXPECT_EQ(countCharacters(line), 80u + 1 + 11 + 1 + 11) << line;
+        EXPECT_EQ(displayWidth(line), 80u + 1 + 11 + 1 + 11) << line;
         if (line.find(longName.substr(0, 40)) != std::string::npos) {
-            EXPECT_EQ(countCharacters(line.substr(0, line.find(" ...") + 4)), 80u) << line;
+            EXPECT_EQ(displayWidth(line.substr(0, line.find(" ...") + 4)), 80u) << line;
         }
     }
     EXPECT_EQ(rows, 5);  // temp, sub/deep and the three folders written here
@@ -355,7 +383,7 @@ TEST_F(CalculatorTest, DiagnosticsCountCharactersNotBytes) {
         for (std::size_t at = message.find("Extension: "); at != std::string::npos;
              at = message.find("Extension: ", at + 1)) {
             const std::string line = message.substr(at, message.find("\r\n", at) - at);
-            EXPECT_EQ(countCharacters(line), 11u + 15 + 1 + 15 + 1 + 15) << line;
+            EXPECT_EQ(displayWidth(line), 11u + 15 + 1 + 15 + 1 + 15) << line;
             ++extensionRows;
         }
     }

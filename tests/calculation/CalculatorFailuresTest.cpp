@@ -1,6 +1,7 @@
 // Whole calculations over an in-memory file system: folders that vanish or may
-// not be read, listings that break down, entries that cannot be read, and roots
-// resolved in that file system rather than on the disk.
+// not be read, listings that break down, entries that cannot be read, memory that
+// runs out, hard links, and roots resolved in that file system rather than on the
+// disk.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -132,6 +133,122 @@ TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
         EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR), ElementsAreArray({c.logged}));
         EXPECT_EQ(tree.openListings(), 0);
     }
+}
+
+// Memory that runs out while a folder is read breaks the calculation down: no
+// result, however many folders were counted before, and no unreadable folder.
+TEST_F(CalculatorFailuresTest, RunningOutOfMemoryBreaksTheCalculationDown) {
+    for (const char* folder : {"/q/sub", "/o"}) {
+        SCOPED_TRACE(folder);
+        TFakeFileSystem tree;
+        addTree(tree);
+        tree.failAllocation(folder);
+        auto calc = calculator(tree);
+        calc.start();
+        ASSERT_TRUE(calc.waitUntilFinished(std::chrono::seconds(15)));
+        const auto status = calc.getStatus();
+        EXPECT_TRUE(status->isAborted());
+        EXPECT_EQ(status->getAbortReason(), Common::ABORT_REASON_OUT_OF_MEMORY);
+        EXPECT_FALSE(status->getQuendoOrgFileSize().isPresent());
+        EXPECT_EQ(calc.getUnreadableFolders().count, 0u);
+        EXPECT_EQ(tree.openListings(), 0);
+    }
+}
+
+// Three links to one file count it once, in the Quendo folder where its walk meets
+// it first; the other links add to no sum and are tallied where they were met.
+TEST_F(CalculatorFailuresTest, HardLinkedFileCountsOnce) {
+    constexpr std::uint64_t tenMB = 10'000'000;
+    fs.addHardLinks({"/q/sub/big.dat", "/q/late/big.dat", "/o/big.dat"}, tenMB);
+    auto calc = calculator();
+    const auto status = run(calc);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u + tenMB);
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 50000u);
+    EXPECT_EQ(status->getCurrentFilesProcessed(), 6u);
+    EXPECT_EQ(status->getTotalFilesExamined(), 6u);
+    const auto details = calc.getDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->furtherLinks.quendo, (CalculationDetails::TFileSum{1, tenMB}));
+    EXPECT_EQ(details->furtherLinks.additional, (CalculationDetails::TFileSum{1, tenMB}));
+    EXPECT_EQ(details->countedQuendoBytes, 1234u + tenMB);
+}
+
+// A file counts when the rules keep any of its links, whichever the walk meets
+// first; left out by all of them, it is in the ledger once.
+TEST_F(CalculatorFailuresTest, HardLinkCountsWhenAnyLinkIsKept) {
+    constexpr std::uint64_t size = 7000;
+    using CalculationDetails::TFileSum;
+    const struct {
+        const char* what;
+        std::vector<std::string> excluded;
+        std::uint64_t quendoBytes, otherBytes;
+        std::uint32_t processed;
+        TFileSum ledger, quendoLinks, otherLinks;
+    } cases[] = {
+        {"all kept", {}, 1234 + size, 50000, 6, {}, {1, size}, {1, size}},
+        {"first left out", {"/q/sub/f.dat"}, 1234 + size, 50000, 6, {}, {1, size}, {1, size}},
+        {"later left out", {"/q/late/f.dat"}, 1234 + size, 50000, 6, {}, {1, size}, {1, size}},
+        {"all left out",
+         {"/q/sub/f.dat", "/q/late/f.dat", "/o/f.dat"},
+         1234 + size,
+         50000,
+         5,
+         {1, size},
+         {1, size},
+         {1, size}},
+        {"kept in another root only",
+         {"/q/sub/f.dat", "/q/late/f.dat"},
+         1234,
+         50000 + size,
+         6,
+         {},
+         {2, 2 * size},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFakeFileSystem tree;
+        addTree(tree);
+        tree.addHardLinks({"/q/sub/f.dat", "/q/late/f.dat", "/o/f.dat"}, size);
+        filter->excludedFiles = {c.excluded.begin(), c.excluded.end()};
+        auto calc = calculator(tree);
+        const auto status = run(calc);
+        EXPECT_EQ(status->getQuendoOrgFileSize().get(), c.quendoBytes);
+        EXPECT_EQ(status->getAdditionalOrgFileSize().get(), c.otherBytes);
+        EXPECT_EQ(status->getCurrentFilesProcessed(), c.processed);
+        const auto details = calc.getDetails();
+        ASSERT_NE(details, nullptr);
+        TFileSum ledger;
+        for (const auto& row : details->exclusions) {
+            ledger.files += row.files();
+            ledger.bytes += row.bytes();
+        }
+        EXPECT_EQ(ledger, c.ledger);
+        EXPECT_EQ(details->furtherLinks.quendo, c.quendoLinks);
+        EXPECT_EQ(details->furtherLinks.additional, c.otherLinks);
+        // Counted, left out and further links together: every byte listed once.
+        EXPECT_EQ(details->countedQuendoBytes + details->countedAdditionalBytes + ledger.bytes,
+                  1234u + 50000u + size);
+    }
+}
+
+// A link left out with its folder and taken back leaves the folder's entry in the
+// ledger with the files that stay left out.
+TEST_F(CalculatorFailuresTest, HardLinkTakenBackFromAnExcludedFolder) {
+    fs.addHardLinks({"/q/sub/f.dat", "/q/late/f.dat"}, 7000);
+    filter->excludedFolders = {"/q/sub"};
+    auto calc = calculator();
+    const auto status = run(calc);
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u + 7000u);
+    EXPECT_EQ(status->getCurrentFilesProcessed(), 4u);
+    const auto details = calc.getDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_THAT(details->excludedFolders, SizeIs(1));
+    EXPECT_EQ(details->excludedFolders[0].path, "/q/sub");
+    EXPECT_EQ(details->excludedFolders[0].size, (CalculationDetails::TFileSum{2, 230}));
+    ASSERT_THAT(details->exclusions, SizeIs(1));
+    EXPECT_EQ(details->exclusions[0].quendo, (CalculationDetails::TFileSum{2, 230}));
+    EXPECT_EQ(details->furtherLinks.quendo, (CalculationDetails::TFileSum{1, 7000}));
 }
 
 // Every failure counts, but only the first few paths are kept.

@@ -109,7 +109,7 @@ TEST(StatusBreakdownTest, BrokenDownSnapshotIsTheLastOne) {
     const auto status = calculator.getStatus();
     EXPECT_TRUE(status->isFinished());
     EXPECT_TRUE(status->isAborted());
-    EXPECT_EQ(status->getAbortReason(), "std::bad_alloc");
+    EXPECT_EQ(status->getAbortReason(), KuvoOnlineCheck::Common::ABORT_REASON_OUT_OF_MEMORY);
     EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR),
                 ::testing::Contains("Exception caught while updating calculation status."));
 }

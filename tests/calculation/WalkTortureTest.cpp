@@ -165,8 +165,8 @@ TEST_F(WalkTortureTest, BindMountLoopingBackToAnAncestor) {
     EXPECT_EQ(measure().bytes, 1u);
 }
 
-// 2,000 levels with a 1-byte file on each: the files within the system's path limit
-// are counted, the rest is reported as unreadable.
+// 2,000 levels with a 1-byte file on each, far beyond the system's path limit:
+// every file is counted, nothing is unreadable.
 TEST_F(WalkTortureTest, TreeDeeperThanAnyPath) {
     int fd = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::mkdirat(fd, "q", 0755), 0);
@@ -183,10 +183,8 @@ TEST_F(WalkTortureTest, TreeDeeperThanAnyPath) {
     }
     ::close(fd);
     const TOutcome outcome = measure();
-    // "ebene/" is 6 characters: about 680 levels fit into 4,096.
-    EXPECT_GT(outcome.bytes, 600u);
-    EXPECT_LT(outcome.bytes, 2000u);
-    EXPECT_GE(outcome.unreadable, 1u);
+    EXPECT_EQ(outcome.bytes, 2000u);
+    EXPECT_EQ(outcome.unreadable, 0u);
 }
 
 }  // namespace

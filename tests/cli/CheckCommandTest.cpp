@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "calculation/CalculationResults.h"
@@ -65,6 +67,21 @@ TEST(CheckCommandTest, CalculationThatBrokeDown) {
                   kPrefix + "Das Programm wird beendet.\n");
     EXPECT_EQ(capture.out.str(), "");
     EXPECT_EQ(calculator.starts, 1);
+}
+
+// Memory that ran out is told in German; nothing is printed as a result.
+TEST(CheckCommandTest, CalculationThatRanOutOfMemory) {
+    TFakeCalculator calculator(
+        {runningStatus(1), std::make_shared<TAsyncFileWalkStatus>(
+                               1, 1, Quendo::KuvoOnlineCheck::Common::ABORT_REASON_OUT_OF_MEMORY)});
+    TCapture capture;
+    EXPECT_EQ(runCalculation(commandLine(true), calculator, false, capture.console()),
+              EXIT_CODE_CALCULATION_FAILED);
+    EXPECT_EQ(capture.err.str(), kPrefix +
+                                     "Bei der Berechnung ist ein Fehler aufgetreten: 'Der "
+                                     "Arbeitsspeicher reicht nicht aus'.\n" +
+                                     kPrefix + "Das Programm wird beendet.\n");
+    EXPECT_EQ(capture.out.str(), "");
 }
 
 TEST(CheckCommandTest, InterruptedCalculation) {
@@ -159,7 +176,10 @@ TEST(CheckCommandTest, WithoutQuendoDirAndInstallationShowsUsage) {
               "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation "
               "nennt keinen.\n"
               "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
+              "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
               "                         [QUENDO_DIR [QUELLE ...]]\n"
+              "        kuvo-online-check --url [SCHLÜSSEL] [--json]\n"
+              "        kuvo-online-check --help | --version\n"
               "Mehr dazu: kuvo-online-check --help\n");
     EXPECT_EQ(capture.out.str(), "");
 }
@@ -239,6 +259,108 @@ TEST_F(CheckCommandSelectionTest, WithoutQuendoDirTheInstallationNamesIt) {
               std::string::npos)
         << capture.out.str();
     EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos);
+}
+
+// An installation file that names no folder says why, naming the file; only a
+// missing one gives the general message.
+TEST(CheckCommandTest, AnUnusableInstallationFileSaysWhatIsWrong) {
+    const TTempDir appData;
+    appData.makeFolder("Quendo");
+    const std::string file = appData / "Quendo/OBRIX96.ini";
+    const std::string named = kPrefix + "Die Installationsdatei »" + file + "«";
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"", named + " ist leer."},
+        {std::string("[INSTALLATION]\0E\0", 18),
+         named + " ist beschädigt: Sie enthält Nullbytes und ist keine Textdatei."},
+        {"[INSTALLATION]\nEINZ", named + " ist unvollständig: Sie endet mitten in einer Zeile."},
+        {"\xFF\xFE[\0", named + " ist unvollständig: Sie endet mitten in einer Zeile."},
+        {std::string("\xFF\xFE\x00\xDC", 4),
+         named + " ist beschädigt: Sie enthält ungültiges UTF-16."},
+        {"[INSTALLATION]\nSERVER=/srv/arbeit\n",
+         named + " nennt keinen Quendo-Ordner (QUENDO_DIR)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        TCapture capture;
+        EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()),
+                  EXIT_CODE_INVALID_INPUT);
+        EXPECT_EQ(capture.err.str().substr(0, capture.err.str().find('\n') + 1), c.message + "\n");
+    }
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    TCapture folder;
+    EXPECT_EQ(runCheckCommand({}, folder.console(), appData.path()), EXIT_CODE_INVALID_INPUT);
+    EXPECT_TRUE(folder.err.str().starts_with(kPrefix + "Der Quendo-Ordner (QUENDO_DIR) fehlt"))
+        << folder.err.str();
+}
+
+// The installation's file as a Windows editor saves it: UTF-16 with its mark.
+TEST_F(CheckCommandSelectionTest, AnInstallationFileInUtf16IsRead) {
+    const TTempDir appData;
+    appData.makeFolder("Quendo");
+    std::string content = "\xFF\xFE";
+    for (const char c : "[INSTALLATION]\r\nEINZEL=" + (temp / "Quendo") + "\r\n") {
+        content += c;
+        content += '\0';
+    }
+    std::ofstream(appData / "Quendo/OBRIX96.ini", std::ios::binary) << content;
+    TCapture capture;
+    EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
+        << capture.err.str();
+    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
+              std::string::npos);
+}
+
+// Which filter document the rules came from: in the JSON result, the log and the
+// diagnostics.
+TEST_F(CheckCommandSelectionTest, NamesTheFilterDocumentUsed) {
+    std::ofstream(temp / "regeln.json") << R"({"Filter": []})";
+    const struct {
+        std::vector<std::string> args;
+        std::string document;
+    } cases[] = {
+        {{"--json", "--diagnostics", temp / "Quendo"}, "eingebaut"},
+        {{"--json", "--diagnostics", "--filter", temp / "regeln.json", temp / "Quendo"},
+         temp / "regeln.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        TCapture capture;
+        ASSERT_EQ(runCheckCommand(c.args, capture.console()), EXIT_CODE_OK) << capture.err.str();
+        const auto json = nlohmann::ordered_json::parse(capture.out.str());
+        EXPECT_EQ(json["filterDocument"], c.document);
+        const auto info = capture.logger->messages(Quendo::System::Logging::Common::LOG_LEVEL_INFO);
+        EXPECT_NE(std::find(info.begin(), info.end(), "filter document: " + c.document),
+                  info.end());
+        EXPECT_NE(capture.err.str().find("\nfilter document: " + c.document + "\n"),
+                  std::string::npos)
+            << capture.err.str();
+    }
+}
+
+// Paths asked about with --why and sources that are missing reach standard error
+// and output escaped.
+TEST_F(CheckCommandSelectionTest, NamesInMessagesAreEscaped) {
+    TCapture missing;
+    EXPECT_EQ(runCheckCommand({temp / "Quendo", temp / "fehlt\n\x1B[2J"}, missing.console()),
+              EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(missing.err.str(), kPrefix + "Die Sicherungsquelle »" + (temp / "fehlt\\n\\033[2J") +
+                                     "« wurde nicht gefunden.\n");
+    temp.writeFile("Quendo/zwei\nZeilen.txt", 10);
+    TCapture why;
+    EXPECT_EQ(runCheckCommand({"--why", temp / "Quendo/zwei\nZeilen.txt", "--why",
+                               temp / "Quendo/\x1B]0;x", temp / "Quendo"},
+                              why.console()),
+              EXIT_CODE_INVALID_INPUT);
+    EXPECT_TRUE(why.out.str().starts_with(temp / "Quendo/zwei\\nZeilen.txt\n  Ergebnis: "))
+        << why.out.str();
+    EXPECT_EQ(why.out.str().find('\x1B'), std::string::npos) << why.out.str();
+    EXPECT_EQ(why.err.str(),
+              kPrefix + "»" + (temp / "Quendo/\\033]0;x") + "« wurde nicht gefunden.\n");
 }
 
 TEST_F(CheckCommandSelectionTest, MeasuresInProcess) {

@@ -72,7 +72,7 @@ TEST(CommandLineTest, RefusedCommandLines) {
         {{"--filter=", "Q"}, "Die Option »--filter« erwartet eine Datei."},
         {{"Q", "--jsn"}, "Unbekannte Option »--jsn«."},
         {{"-q", "Q"}, "Unbekannte Option »-q«."},
-        {{"--a\nb\x1b[2J\x7f"}, "Unbekannte Option »--a\\x0Ab\\x1B[2J\\x7F«."},
+        {{"--a\nb\x1b[2J\x7f"}, "Unbekannte Option »--a\\nb\\033[2J\\177«."},
         {{"Q", "--why"}, "Die Option »--why« erwartet einen Pfad."},
         {{"--why", "", "Q"}, "Die Option »--why« erwartet einen Pfad."},
         {{"--why=", "Q"}, "Die Option »--why« erwartet einen Pfad."},

@@ -210,7 +210,7 @@ TEST_F(EndToEndTest, JsonDetailsAndFoldersMeasuredOnRequest) {
     const auto brief = run({"--json", "--brief", installation.quendo});
     ASSERT_EQ(brief.exitCode, 0) << brief.err;
     const auto briefOutput = json::parse(brief.out);
-    EXPECT_EQ(briefOutput.size(), output.size() - 4);
+    EXPECT_EQ(briefOutput.size(), output.size() - 5);
     EXPECT_FALSE(briefOutput.contains("excluded"));
 }
 
@@ -461,14 +461,19 @@ TEST_F(EndToEndTest, InterruptDuringTheWalk) {
                                  temp.path());
         ASSERT_TRUE(program.waitForError(kProgress)) << signal;
         const auto masks = blockedSignalsPerThread(program.pid());
-        EXPECT_GE(masks.size(), 3u) << "main, logging worker and walk";
+        EXPECT_GE(masks.size(), 4u) << "main, interrupt watch, logging worker and walk";
+        // One thread takes the requests: while it waits for them in sigtimedwait the
+        // system shows them as not blocked there. The main thread is not that one.
+        int takers = 0;
         for (const auto& [thread, mask] : masks) {
-            // The main thread takes the requests: while it waits for them in
-            // sigtimedwait the system shows them as not blocked there.
-            if (thread == std::to_string(program.pid())) continue;
-            EXPECT_TRUE(mask & (1ull << (SIGINT - 1))) << "thread " << thread;
-            EXPECT_TRUE(mask & (1ull << (SIGTERM - 1))) << "thread " << thread;
+            const bool blocked =
+                (mask & (1ull << (SIGINT - 1))) != 0 && (mask & (1ull << (SIGTERM - 1))) != 0;
+            if (!blocked) ++takers;
+            if (thread == std::to_string(program.pid())) {
+                EXPECT_TRUE(blocked) << "main";
+            }
         }
+        EXPECT_LE(takers, 1) << signal;
         program.sendSignal(signal);
         const auto result = program.wait();
         EXPECT_EQ(result.exitCode, 130) << signal << " " << result.signal;

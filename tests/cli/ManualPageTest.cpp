@@ -14,6 +14,7 @@
 namespace {
 
 using Quendo::KuvoOnlineCheck::CLI::CommandLine::helpText;
+using Quendo::KuvoOnlineCheck::CLI::CommandLine::usageText;
 
 std::string readManualPage() {
     std::ifstream in(KUVO_MANUAL_PAGE);
@@ -68,6 +69,19 @@ TEST(ManualPageTest, NamesEveryOptionOfTheHelpAndNoOther) {
     const auto inHelp = longOptions(helpText());
     ASSERT_GE(inHelp.size(), 5u);
     EXPECT_EQ(longOptions(plainText(page)), inHelp);
+}
+
+// The synopsis of --help (and of a wrong call) and the manual page's one name every
+// option, so that no option is only found by reading on.
+TEST(ManualPageTest, TheSynopsesNameEveryOption) {
+    const auto inHelp = longOptions(helpText());
+    EXPECT_EQ(longOptions(usageText()), inHelp) << usageText();
+    EXPECT_EQ(helpText().rfind(usageText(), 0), 0u);
+    const std::string page = readManualPage();
+    ASSERT_FALSE(page.empty()) << "cannot read " << KUVO_MANUAL_PAGE;
+    const std::string synopsis = plainText(page.substr(
+        page.find(".SH ÜBERSICHT"), page.find(".SH BESCHREIBUNG") - page.find(".SH ÜBERSICHT")));
+    EXPECT_EQ(longOptions(synopsis), inHelp) << synopsis;
 }
 
 TEST(ManualPageTest, ListsEveryExitCodeOfTheHelpAndNoOther) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,24 @@ struct TChild {
 // async-signal-safe calls are made.
 constexpr uid_t NOBODY = 65534;
 
+// In the child: the signal state and limits that options ask for.
+void applyOptions(const TRunOptions& options) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    const auto interrupts = options.interruptsIgnored ? SIG_IGN : SIG_DFL;
+    ::signal(SIGINT, interrupts);
+    ::signal(SIGTERM, interrupts);
+    if (options.fileSizeLimit != 0) {
+        const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
+}
+
 TChild spawn(const std::string& program, const std::vector<std::string>& args,
-             const std::string& workingFolder, bool errOnTerminal, bool unprivileged = false) {
+             const std::string& workingFolder, bool errOnTerminal, bool unprivileged = false,
+             const TRunOptions& options = {}) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, "LC_ALL=", 7) != 0) environment.emplace_back(*e);
@@ -56,7 +73,15 @@ TChild spawn(const std::string& program, const std::vector<std::string>& args,
         throw std::runtime_error("pipe failed");
     }
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int devFull = options.output == eStandardOutput::DEVICE_FULL
+                            ? ::open("/dev/full", O_WRONLY | O_CLOEXEC)
+                            : -1;
 
+    // Closed before the child exists, so that no write of it can reach a reader.
+    if (options.output == eStandardOutput::READER_GONE) {
+        ::close(outPipe[0]);
+        outPipe[0] = -1;
+    }
     const bool dropRights = unprivileged && ::geteuid() == 0;
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -65,13 +90,16 @@ TChild spawn(const std::string& program, const std::vector<std::string>& args,
             ::_exit(127);
         }
         if (::chdir(workingFolder.c_str()) != 0 || ::dup2(devNull, 0) < 0 ||
-            ::dup2(outPipe[1], 1) < 0 || ::dup2(errFds[1], 2) < 0) {
+            ::dup2(devFull >= 0 ? devFull : outPipe[1], 1) < 0 || ::dup2(errFds[1], 2) < 0) {
             ::_exit(127);
         }
+        if (options.output == eStandardOutput::CLOSED) ::close(1);
+        applyOptions(options);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(devNull);
+    if (devFull >= 0) ::close(devFull);
     ::close(outPipe[1]);
     ::close(errFds[1]);
     if (pid < 0) {
@@ -129,8 +157,8 @@ TProgramResult finish(TChild child) {
 }  // namespace
 
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workingFolder) {
-    return finish(spawn(program, args, workingFolder, false));
+                          const std::string& workingFolder, const TRunOptions& options) {
+    return finish(spawn(program, args, workingFolder, false, false, options));
 }
 
 TProgramResult runProgramUnprivileged(const std::string& program,
@@ -140,8 +168,8 @@ TProgramResult runProgramUnprivileged(const std::string& program,
 }
 
 TTerminalProgram::TTerminalProgram(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& workingFolder) {
-    const TChild child = spawn(program, args, workingFolder, true);
+                                   const std::string& workingFolder, const TRunOptions& options) {
+    const TChild child = spawn(program, args, workingFolder, true, false, options);
     FPid = child.pid;
     FOut = child.out;
     FErr = child.err;

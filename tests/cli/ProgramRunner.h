@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,27 @@ struct TProgramResult {
     std::string err;
 };
 
+// Where the program's standard output goes.
+enum class eStandardOutput {
+    CAPTURED,     // a pipe the runner reads
+    DEVICE_FULL,  // /dev/full: every write fails for want of space
+    CLOSED,       // no descriptor 1 at all, as after ">&-"
+    READER_GONE,  // a pipe whose reading end is closed at once
+};
+
+// How the program is started. The child starts with no signal blocked and SIGPIPE,
+// SIGINT and SIGTERM at their default action unless asked otherwise.
+struct TRunOptions {
+    eStandardOutput output = eStandardOutput::CAPTURED;
+    // The file size limit of the child in bytes (RLIMIT_FSIZE); 0: none set.
+    std::uint64_t fileSizeLimit = 0;
+    // SIGINT and SIGTERM ignored, as a shell's "trap '' INT TERM" or nohup leaves them.
+    bool interruptsIgnored = false;
+};
+
 // Runs the program to its end.
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workingFolder);
+                          const std::string& workingFolder, const TRunOptions& options = {});
 // The same, but a test that runs with administrator rights runs the program as the
 // unprivileged user "nobody" (user and group 65534), so that file permissions hold
 // for it; the working folder and everything the program reads must be open to it.
@@ -34,7 +53,7 @@ TProgramResult runProgramUnprivileged(const std::string& program,
 class TTerminalProgram {
 public:
     TTerminalProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingFolder);
+                     const std::string& workingFolder, const TRunOptions& options = {});
     ~TTerminalProgram();
     TTerminalProgram(const TTerminalProgram&) = delete;
     TTerminalProgram& operator=(const TTerminalProgram&) = delete;

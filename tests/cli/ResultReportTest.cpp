@@ -117,18 +117,80 @@ TEST(ResultReportTest, FoldersThatCouldNotBeRead) {
               nlohmann::ordered_json::array({"/a/", "/b/", "/c/", "/d/"}));
 }
 
+// A name that is not UTF-8 keeps its exact bytes (Base64) beside its readable text.
 TEST(ResultReportTest, JsonWithoutPackageAndWithNamesThatAreNoUtf8) {
     const TAsyncFileWalkStatus status(0, 0, 0, 0, 0, 0, true, false);
+    TCalculationDetails details;
+    details.excludedFolders = {
+        {"/q/Alt\xE9", eExclusionCause::LINK, "", std::nullopt},
+        {"/q/gut", eExclusionCause::LINK, "", std::nullopt},
+    };
+    details.largestFolders = {{"/q/caf\xE9/", 1, 1}};
+    details.largestTypes = {
+        {".d\xF6"
+         "c",
+         1, 1}};
     const auto json = nlohmann::ordered_json::parse(
-        formatResultJson("/srv/Quendo\xFF/", {"/srv/a\xC3/"}, status, Common::KOU_NONE));
+        formatResultJson("/srv/Quendo\xFF/", {"/srv/ok/", "/srv/a\xC3/"}, status, Common::KOU_NONE,
+                         {2, {"/srv/ok/x/", "/srv/\x80"}}, &details));
     EXPECT_EQ(json["quendoDir"], "/srv/Quendo\uFFFD/");
-    EXPECT_EQ(json["sources"][0], "/srv/a\uFFFD/");
+    EXPECT_EQ(json["quendoDirBytes"], "L3Nydi9RdWVuZG//Lw==");
+    EXPECT_EQ(json["sources"], nlohmann::ordered_json::array({"/srv/ok/", "/srv/a\uFFFD/"}));
+    EXPECT_EQ(json["sourcesBytes"], nlohmann::ordered_json::array({nullptr, "L3Nydi9hwy8="}));
+    EXPECT_EQ(json["unreadableExamplesBytes"],
+              nlohmann::ordered_json::array({nullptr, "L3Nydi+A"}));
+    EXPECT_EQ(json["excluded"]["folders"][0]["path"], "/q/Alt\uFFFD");
+    EXPECT_EQ(json["excluded"]["folders"][0]["pathBytes"], "L3EvQWx06Q==");
+    EXPECT_FALSE(json["excluded"]["folders"][1].contains("pathBytes"));
+    EXPECT_EQ(json["largestFolders"][0]["pathBytes"], "L3EvY2Fm6S8=");
+    EXPECT_EQ(json["largestTypes"][0]["typeBytes"], "LmT2Yw==");
     EXPECT_EQ(json["recommendedPackageGB"].get<int>(), 0);
     EXPECT_EQ(json["recommendedPackage"], "kein");
+    // Valid names get no such member.
+    const auto plain = nlohmann::ordered_json::parse(
+        formatResultJson("/srv/Q/", {"/srv/ä/"}, status, Common::KOU_NONE));
+    EXPECT_FALSE(plain.contains("quendoDirBytes") || plain.contains("sourcesBytes"));
+}
+
+// Names from the file system cannot steer the terminal or break a line, and wide
+// and combining characters keep the columns.
+TEST(ResultReportTest, NamesAreEscapedAndTakeTheirColumns) {
+    TCalculationDetails details;
+    details.largestFolders = {{"/q/evil\033[2J", 1024, 1024},
+                              {"/q/zwei\nZeilen\\", 1024, 1024},
+                              {"/q/\xE6\xBC\xA2\xE5\xAD\x97", 1024, 1024},
+                              {"/q/Cafe\xCC\x81", 1024, 1024},
+                              {"/q/caf\xE9", 1024, 1024}};
+    details.excludedFolders = {{"/q/L\x1B]0;x\a", eExclusionCause::LINK, "", std::nullopt}};
+    const std::string text = formatDetailsText(details, 0, Common::KOU_3_GB, false);
+    const struct {
+        std::string shown;
+        std::size_t columns;  // on screen
+    } rows[] = {
+        {"  /q/evil\\033[2J", 16},
+        {"  /q/zwei\\nZeilen\\\\", 19},
+        {"  /q/\xE6\xBC\xA2\xE5\xAD\x97", 9},
+        {"  /q/Cafe\xCC\x81", 9},
+        {"  /q/caf\\351", 12},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.shown);
+        const std::string values = "      1" + Quendo::Platform::decimalSeparator() + "0 KB";
+        EXPECT_NE(text.find("\n" + r.shown + blanks(46 - r.columns) + values), std::string::npos)
+            << text;
+    }
+    EXPECT_NE(text.find("  /q/L\\033]0;x\\a (Verknüpfung"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\033'), std::string::npos);
+    EXPECT_EQ(text.find("\nZeilen"), std::string::npos);
+
+    const TCalculationResults results(0, 0, 0, 0, Common::KOU_3_GB);
+    const std::string warning = formatResultText(results, 0, false, {1, {"/q/\nWarnung: \xFF/"}});
+    EXPECT_TRUE(warning.ends_with("(/q/\\nWarnung: \\377/).\n")) << warning;
 }
 
 // Details of a calculation: a rule that left files out in both groups, the list of
-// excluded folders, a link not measured, one folder and one file type.
+// excluded folders, a link not measured, further hard links in the Quendo folder,
+// one folder and one file type.
 TCalculationDetails sampleDetails() {
     TCalculationDetails details;
     CalculationDetails::TLedgerRow rule;
@@ -145,6 +207,7 @@ TCalculationDetails sampleDetails() {
     details.excludedFolders = {{"/q/Prog", eExclusionCause::EXCLUDED_FOLDER, "/q/prog",
                                 CalculationDetails::TFileSum{3, 1024}},
                                {"/q/Archiv", eExclusionCause::LINK, "", std::nullopt}};
+    details.furtherLinks.quendo = {2, 2048};
     details.largestFolders = {{"/q/Daten", 4096, 2048}};
     details.largestTypes = {{"", 4096, 2048}};
     return details;
@@ -170,7 +233,8 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
               title + "Quendo Ordner:\n" +
                   row("Programm- und Arbeitsdateien", "        2        2" + sep + "0 KB") +
                   row("Ausgeschlossene Ordner", "        3        1" + sep + "0 KB") +
-                  "Weitere Sicherungsquellen:\n" +
+                  "  Weitere Hardlinks (nur einmal gezählt)" + blanks(6) + "        2        2" +
+                  sep + "0 KB\n" + "Weitere Sicherungsquellen:\n" +
                   row("Programm- und Arbeitsdateien", "        1        1" + sep + "0 KB") +
                   folders + sizes + headroom);
     // Without other sources one group; without a package the headroom says so.
@@ -184,7 +248,7 @@ TEST(ResultReportTest, DetailsFollowTheTableInGroups) {
     EXPECT_TRUE(alone.ends_with("\nPaketauslastung: Kein Paket ist groß genug.\n")) << alone;
 }
 
-// The four members follow the existing ones, which stay as they were.
+// The five members follow the existing ones, which stay as they were.
 TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
@@ -199,9 +263,10 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
             EXPECT_EQ(value, plain[key]) << key;
         }
     }
-    EXPECT_EQ(keys.size(), plain.size() + 4);
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
-              (std::vector<std::string>{"excluded", "largestFolders", "largestTypes", "package"}));
+    EXPECT_EQ(keys.size(), plain.size() + 5);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
+              (std::vector<std::string>{"excluded", "hardLinks", "largestFolders", "largestTypes",
+                                        "package"}));
 
     const auto& rule = json["excluded"]["rules"][0];
     EXPECT_EQ(rule["rule"], "Programm- und Arbeitsdateien");
@@ -216,6 +281,9 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
     EXPECT_TRUE(link["rule"].is_null());
     EXPECT_TRUE(link["originalBytes"].is_null());
     EXPECT_EQ(json["excluded"]["folders"][0]["rule"], "/q/prog");
+    EXPECT_EQ(json["hardLinks"]["quendo"]["furtherLinks"].get<int>(), 2);
+    EXPECT_EQ(json["hardLinks"]["quendo"]["originalBytes"].get<int>(), 2048);
+    EXPECT_EQ(json["hardLinks"]["additional"]["furtherLinks"].get<int>(), 0);
     EXPECT_EQ(json["largestFolders"][0]["path"], "/q/Daten");
     EXPECT_EQ(json["largestTypes"][0]["type"], "");
     EXPECT_EQ(json["largestTypes"][0]["compressedBytes"].get<int>(), 2048);

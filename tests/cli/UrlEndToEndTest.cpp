@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/cli/ProgramRunner.h"
@@ -80,14 +82,34 @@ TEST_F(UrlEndToEndTest, ABrokenTableIsReportedWithItsCauses) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "kuvo-online-check: Die Adresse zu »FAQKuvoOnline« kann nicht ermittelt werden:\n"
-              "failed to get URL for KUNDENFAQKUVOONLINE\n"
-              "failed to verify url config\n");
+              "kuvo-online-check: Die Adresse zu »FAQKuvoOnline« kann nicht ermittelt werden: "
+              "Die Signatur der Adresstabelle ist ungültig.\n"
+              "kuvo-online-check: Ursache: failed to get URL for KUNDENFAQKUVOONLINE\n"
+              "kuvo-online-check: Ursache: failed to verify url config\n");
     const auto listed = list();
     EXPECT_EQ(listed.exitCode, 1);
     EXPECT_EQ(listed.err,
-              "kuvo-online-check: Die Adresstabelle kann nicht gelesen werden:\n"
-              "failed to verify url config\n");
+              "kuvo-online-check: Die Adresstabelle kann nicht gelesen werden: Die Signatur der "
+              "Adresstabelle ist ungültig.\n"
+              "kuvo-online-check: Ursache: failed to verify url config\n");
+}
+
+// A token that is no token: its causes nest three deep and repeat each other's text;
+// each is shown once.
+TEST_F(UrlEndToEndTest, EachCauseAppearsOnce) {
+    std::ofstream(temp / "app/bin/url.test.config") << "abc.def.ghi";
+    const auto result = run("FAQKuvoOnline");
+    EXPECT_EQ(result.exitCode, 1);
+    std::istringstream lines(result.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("kuvo-online-check: ")) << result.err;
+        EXPECT_TRUE(seen.insert(line).second) << "twice: " << line << "\n" << result.err;
+    }
+    EXPECT_GE(seen.size(), 3u) << result.err;
+    const auto json = runProgram(program(), {"--url", "--json"}, temp.path());
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.out, "");
 }
 
 TEST_F(UrlEndToEndTest, TheSignerRefusesTablesTheProgramWouldNotRead) {

@@ -2,8 +2,8 @@
 # The shell completions of kuvo-online-check in bash and zsh: the options offered
 # are exactly the long options of --help; the Quendo folder completes to folders
 # only, a further source to files and folders, --filter and --why to files (a
-# --why path is no operand); --url takes no folders; after "--" everything is an
-# operand.
+# --why path is no operand); --url takes no folders but --json; after "--"
+# everything is an operand.
 #   completion-test.sh PROGRAM BASH_COMPLETION ZSH_COMPLETION
 # Exit code 77 when zsh or its zpty module is missing; bash is checked first.
 set -uo pipefail
@@ -45,6 +45,7 @@ expect "bash --why" "regeln.json" "$(bash_offers --why r)"
 expect "bash Quendo folder after --why" "Andere" "$(bash_offers --why regeln.json A)"
 expect "bash --url" "" "$(bash_offers --url '')"
 expect "bash after --url KEY" "" "$(bash_offers --url FAQKuvoOnline '')"
+expect "bash --json after --url KEY" "--json" "$(bash_offers --url FAQKuvoOnline --j)"
 expect "bash after --" "-x" "$(bash_offers -- -)"
 
 if ! zsh -fc 'zmodload zsh/zpty' 2>/dev/null; then
@@ -65,6 +66,7 @@ expect "zsh --filter" "regeln.json" "$(zsh_list '--filter r')"
 expect "zsh --filter=" "regeln.json" "$(zsh_list '--filter=r')"
 expect "zsh --why=" "regeln.json" "$(zsh_list '--why=r')"
 expect "zsh --url" "" "$(zsh_list '--url ')"
+expect "zsh --json after --url KEY" "--json" "$(zsh_list '--url FAQKuvoOnline --j')"
 expect "zsh after --" "-x" "$(zsh_list '-- -')"
 
 [[ $failures -eq 0 ]] && echo "all completions as expected"

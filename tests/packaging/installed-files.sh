@@ -72,11 +72,29 @@ built_result=$(cd "$work/run" && TMPDIR=$work/tmp "$build/bin/kuvo-online-check"
 (cd "$work/run" && "$tool" --url >/dev/null) || fail "the installed tool finds no URL table"
 [[ -z $(ls -A "$work/tmp") ]] || fail "log files without a logger configuration"
 
+[[ $(stat -c %a "$dest/var/log/kuvo-online-check" 2>/dev/null) == 700 ]] ||
+  fail "no log folder /var/log/kuvo-online-check for root alone"
+
+# The example configuration logs where the system keeps logs: for a user below
+# $XDG_STATE_HOME, for root in /var/log, which a mount namespace of its own
+# replaces by an empty one (without the right to make one, root's run is skipped).
 cp "$dest/usr/share/doc/kuvo-online-check/kuvo-online-check.logger.cfg.example.json" \
    "$dest/usr/bin/kuvo-online-check.logger.cfg.json"
-(cd "$work/run" && TMPDIR=$work/tmp "$tool" --json --quiet "$demo/" >/dev/null)
-grep -qs "kuvo-online-check $version started" "$work/tmp/kuvo-online-check/"*.log ||
-  fail "no log file with the configuration beside the installed tool"
+if [[ $(id -u) -ne 0 ]]; then
+  logged=$(cd "$work/run" && XDG_STATE_HOME=$work/state "$tool" --json --quiet "$demo/" >/dev/null &&
+    stat -c %a "$work/state/kuvo-online-check" && cat "$work/state/kuvo-online-check/"*.log)
+elif unshare --mount true 2>/dev/null; then
+  logged=$(cd "$work/run" && unshare --mount sh -c \
+    'mount -t tmpfs none /var/log && "$1" --json --quiet "$2/" >/dev/null &&
+     stat -c %a /var/log/kuvo-online-check && cat /var/log/kuvo-online-check/*.log' \
+    sh "$tool" "$demo")
+else
+  echo "NOTE: root without the right to mount: the example configuration's log is not run"
+  logged=skipped
+fi
+[[ $logged == skipped || $logged == 700*"kuvo-online-check $version started"* ]] ||
+  fail "no log file for root alone with the configuration beside the installed tool"
+[[ -z $(ls -A "$work/tmp") ]] || fail "log files in the temporary folder"
 rm "$dest/usr/bin/kuvo-online-check.logger.cfg.json"
 
 # The manual page as man shows it.

@@ -1,9 +1,15 @@
-// Log-file handles: new files never replace existing ones, positional writes, sizes,
-// folders with their parents, deletion, and the failures of each.
+// Log-file handles: new files never replace existing ones, writes that append and
+// are cut back, sizes, only regular files opened, files and folders for the user
+// alone, folders with their parents, whose folders are trusted, deletion, and the
+// failures of each.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,22 +32,33 @@ std::string readAll(const std::string& path) {
     return out.str();
 }
 
-TEST(FileHandleTest, NewFileIsWrittenAtTheGivenOffsets) {
+mode_t permissionsOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+// Writes append whatever the offset, so that no writer of a file overwrites
+// another's bytes; a write that failed half-way is cut back.
+TEST(FileHandleTest, NewFileAppendsAndIsCutBack) {
     const TTempDir dir;
     TFileHandle handle;
     std::uint32_t error = 0;
     ASSERT_TRUE(createNewFile(dir / "a.log", handle, error));
     ASSERT_TRUE(handle.isValid());
+    EXPECT_EQ(permissionsOf(dir / "a.log") & 077, 0U);
     std::uint64_t size = 99;
     ASSERT_TRUE(handle.getSize(size, error));
     EXPECT_EQ(size, 0U);
 
     ASSERT_TRUE(handle.writeAt("hello", 5, 0, error));
-    ASSERT_TRUE(handle.writeAt("HE", 2, 0, error));  // overwrites in place
-    ASSERT_TRUE(handle.writeAt("!", 1, 5, error));
+    ASSERT_TRUE(handle.writeAt("HE", 2, 0, error));
     ASSERT_TRUE(handle.getSize(size, error));
-    EXPECT_EQ(size, 6U);
-    EXPECT_EQ(readAll(dir / "a.log"), "HEllo!");
+    EXPECT_EQ(size, 7U);
+    EXPECT_EQ(readAll(dir / "a.log"), "helloHE");
+    ASSERT_TRUE(handle.truncate(5, error));
+    ASSERT_TRUE(handle.append("!", 1, error));
+    EXPECT_EQ(readAll(dir / "a.log"), "hello!");
 }
 
 TEST(FileHandleTest, CreateNewFileNeverOpensAnExistingName) {
@@ -65,6 +82,7 @@ TEST(FileHandleTest, OpenOrCreateTellsWhetherItCreatedTheFile) {
     std::uint32_t error = 0;
     ASSERT_TRUE(openOrCreateFile(dir / "a.log", handle, created, error));
     EXPECT_TRUE(created);
+    EXPECT_EQ(permissionsOf(dir / "a.log") & 077, 0U);
     ASSERT_TRUE(handle.writeAt("abc", 3, 0, error));
     handle.close();
     EXPECT_FALSE(handle.isValid());
@@ -108,17 +126,36 @@ TEST(FileHandleTest, TheInvalidHandleRefusesEveryOperation) {
     EXPECT_FALSE(handle.isValid());
 }
 
-TEST(FileHandleTest, WritingToAFullDeviceFails) {
-    TFileHandle handle;
-    bool created = true;
-    std::uint32_t error = 0;
-    ASSERT_TRUE(openOrCreateFile("/dev/full", handle, created, error));
-    EXPECT_FALSE(created);
-    std::uint64_t size = 99;
-    ASSERT_TRUE(handle.getSize(size, error));
-    EXPECT_EQ(size, 0U);  // devices have no size
-    EXPECT_FALSE(handle.writeAt("abc", 3, 0, error));
-    EXPECT_EQ(error, ERROR_DISK_FULL);
+// Neither a link in the file's place is followed nor anything opened that is no
+// regular file; a pipe without reader is refused without waiting for one.
+TEST(FileHandleTest, OnlyARegularFileIsOpenedForAppending) {
+    const TTempDir dir;
+    dir.writeFile("target.log");
+    dir.makeFolder("folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "target.log", dir / "link.log");
+    struct TCase {
+        std::string path;
+        std::uint32_t error;
+    };
+    const TCase cases[] = {
+        {"/dev/full", ERROR_BAD_FILE_TYPE},
+        {dir / "pipe", ERROR_BAD_FILE_TYPE},
+        {dir / "folder", ERROR_BAD_FILE_TYPE},
+        {dir / "link.log", ERROR_CANT_RESOLVE_FILENAME},
+    };
+    for (const auto& c : cases) {
+        TFileHandle handle;
+        bool created = true;
+        std::uint32_t error = 0;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(openOrCreateFile(c.path, handle, created, error)) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_FALSE(handle.isValid()) << c.path;
+        EXPECT_FALSE(created) << c.path;
+    }
+    EXPECT_EQ(readAll(dir / "target.log"), "");
 }
 
 TEST(FileHandleTest, CreateFoldersMakesEveryMissingParent) {
@@ -126,6 +163,7 @@ TEST(FileHandleTest, CreateFoldersMakesEveryMissingParent) {
     std::uint32_t error = 0;
     ASSERT_TRUE(createFolders(dir / "a/b/c/", error));
     EXPECT_EQ(getPathKind(dir / "a/b/c"), ePathKind::FOLDER);
+    for (const char* made : {"a", "a/b", "a/b/c"}) EXPECT_EQ(permissionsOf(dir / made) & 077, 0U);
     EXPECT_TRUE(createFolders(dir / "a/b", error));  // existing is fine
 }
 
@@ -145,6 +183,30 @@ TEST(FileHandleTest, CreateFoldersFailsWhereAFileIsInTheWay) {
         std::uint32_t error = 0;
         EXPECT_FALSE(createFolders(c.folder, error)) << c.folder;
         EXPECT_EQ(error, c.error) << c.folder;
+    }
+}
+
+// A folder, or a link in its place, that another user owns could hold what that
+// user put there; the user's own and the administrator's are trusted.
+TEST(FileHandleTest, OnlyOwnFoldersAreTrusted) {
+    const TTempDir dir;
+    dir.makeFolder("own");
+    std::uint32_t error = 0;
+    EXPECT_TRUE(isOwnFolder(dir / "own", error));
+    EXPECT_TRUE(isOwnFolder(dir / "own/", error));
+    EXPECT_TRUE(isOwnFolder("/", error));
+    EXPECT_FALSE(isOwnFolder(dir / "missing", error));
+    EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+    constexpr uid_t OTHER = 65534;
+    dir.makeFolder("foreign");
+    ASSERT_EQ(::chown((dir / "foreign").c_str(), OTHER, OTHER), 0);
+    std::filesystem::create_symlink(dir / "own", dir / "foreign-link");
+    ASSERT_EQ(::lchown((dir / "foreign-link").c_str(), OTHER, OTHER), 0);
+    for (const char* name : {"foreign", "foreign-link"}) {
+        error = 0;
+        EXPECT_FALSE(isOwnFolder(dir / name, error)) << name;
+        EXPECT_EQ(error, ERROR_ACCESS_DENIED) << name;
     }
 }
 

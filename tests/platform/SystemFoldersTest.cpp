@@ -1,12 +1,16 @@
-// XDG user folder settings, os-release and kernel versions, bounded file reads.
+// XDG user folder settings, os-release and kernel versions, bounded file reads, the
+// log folder of a user and of the administrator.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
 
 #include "platform/ErrorCodes.h"
+#include "platform/LogFolder.h"
 #include "platform/SmallFile.h"
 #include "platform/posix/OsRelease.h"
 #include "platform/posix/XdgUserDirs.h"
@@ -114,6 +118,44 @@ TEST(SmallFileTest, LimitFoldersAndPipes) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     EXPECT_TRUE(readSmallFile(dir / "pipe", 100, content, error));
     EXPECT_EQ(content, "");
+}
+
+// logFolder() in a child process as user uid with the given environment (a null
+// value: unset); the child answers through its exit status whether it got expected.
+bool logFolderIs(uid_t uid, const char* stateHome, const char* home, const std::string& expected) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (uid != ::geteuid() && ::setuid(uid) != 0) ::_exit(2);
+        stateHome != nullptr ? ::setenv("XDG_STATE_HOME", stateHome, 1)
+                             : ::unsetenv("XDG_STATE_HOME");
+        home != nullptr ? ::setenv("HOME", home, 1) : ::unsetenv("HOME");
+        ::_exit(logFolder() == expected ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LogFolderTest, StateFolderOfAUserAndTheSystemsForTheAdministrator) {
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(logFolderIs(::geteuid(), "/srv/state/", "/home/anna", "/srv/state"));
+        GTEST_SKIP() << "the administrator's folder and other users need root";
+    }
+    const struct {
+        const char* stateHome;
+        const char* home;
+        const char* expected;
+    } user[] = {
+        {"/srv/state/", "/home/anna", "/srv/state"},
+        {nullptr, "/home/anna/", "/home/anna/.local/state"},
+        {"", "/home/anna", "/home/anna/.local/state"},
+        {"relative/state", "/home/anna", "/home/anna/.local/state"},  // invalid: ignored
+    };
+    for (const auto& c : user) {
+        EXPECT_TRUE(logFolderIs(65534, c.stateHome, c.home, c.expected))
+            << (c.stateHome ? c.stateHome : "(unset)");
+    }
+    EXPECT_TRUE(logFolderIs(0, "/srv/state", "/root", "/var/log"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/FakeFileSystem.h"
 
+#include <new>
+
 #include "platform/ErrorCodes.h"
 
 namespace Quendo::Testing {
@@ -101,6 +103,16 @@ void TFakeFileSystem::addFile(const std::string& path, std::uint64_t size,
     folder(parent).entries.push_back({name, attributes, size});
 }
 
+void TFakeFileSystem::addHardLinks(const std::vector<std::string>& links, std::uint64_t size) {
+    const Platform::TFileIdentity identity{2, ++FHardLinkedFiles};
+    for (const auto& path : links) {
+        const auto [parent, name] = splitPath(path);
+        addFolder(parent);
+        folder(parent).entries.push_back(
+            {name, 0, size, static_cast<std::uint32_t>(links.size()), identity});
+    }
+}
+
 void TFakeFileSystem::addFolderLink(const std::string& path, const std::string& target) {
     const auto [parent, name] = splitPath(withDelimiter(path));
     addFolder(parent);
@@ -130,6 +142,10 @@ void TFakeFileSystem::failClose(const std::string& path) {
     folder(withDelimiter(path)).failClose = true;
 }
 
+void TFakeFileSystem::failAllocation(const std::string& path) {
+    folder(withDelimiter(path)).failAllocation = true;
+}
+
 // Follows links: a prefix below a link continues below its target.
 std::string TFakeFileSystem::resolve(std::string prefix) const {
     for (bool changed = true; changed;) {
@@ -153,6 +169,7 @@ std::unique_ptr<Platform::IDirectoryListing> TFakeFileSystem::openListing(
         return nullptr;
     }
     const TFolder& f = it->second;
+    if (f.failAllocation) throw std::bad_alloc();
     if (f.openError != 0) {
         error = f.openError;
         return nullptr;

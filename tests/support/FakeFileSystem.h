@@ -2,7 +2,7 @@
 // An in-memory file system for walker and calculation tests, with injectable
 // failures that a real disk cannot show on demand (a folder that vanishes, a
 // listing that breaks down, an entry whose details cannot be read, a handle that
-// cannot be closed).
+// cannot be closed, memory that runs out).
 // Paths use "/" and folders are named with a trailing "/". Entries are listed in
 // the order they were added. Set up on one thread; listings may then be opened
 // and read on several threads at once, as the walker does.
@@ -24,6 +24,9 @@ public:
     // "/" for a folder outside it).
     void addFolder(const std::string& path);
     void addFile(const std::string& path, std::uint64_t size, std::uint32_t attributes = 0);
+    // One file of size reached through every path of links (hard links): each
+    // entry tells the number of links and the same identity.
+    void addHardLinks(const std::vector<std::string>& links, std::uint64_t size);
     // A folder entry marked as reparse point whose listing is target's listing.
     void addFolderLink(const std::string& path, const std::string& target);
 
@@ -35,6 +38,8 @@ public:
     void failEntry(const std::string& path, std::uint32_t error);
     // Closing the listing of folder fails.
     void failClose(const std::string& folder);
+    // Opening folder runs out of memory (raises std::bad_alloc).
+    void failAllocation(const std::string& folder);
 
     // Listings opened and not yet closed or destroyed.
     int openListings() const { return *FOpenListings; }
@@ -57,12 +62,14 @@ private:
         std::uint32_t failError = 0;
         std::uint32_t openError = 0;
         bool failClose = false;
+        bool failAllocation = false;
     };
     TFolder& folder(const std::string& prefix);
     std::string resolve(std::string prefix) const;
 
     std::map<std::string, TFolder> FFolders;
     std::map<std::string, std::string> FLinks;  // link prefix -> target prefix
+    std::uint64_t FHardLinkedFiles = 0;
     std::shared_ptr<std::atomic<int>> FOpenListings = std::make_shared<std::atomic<int>>(0);
 };
 

@@ -77,17 +77,16 @@ def run(command):
     return done.returncode, done.stdout.decode("utf-8")
 
 
-def normalise(value, root):
+def normalise(value, root, key=None):
     """The Linux answer as Windows gives it: paths below root in their Z:\\ form."""
     if isinstance(value, dict):
-        return {k: normalise(v, root) for k, v in value.items()}
+        return {k: normalise(v, root, k) for k, v in value.items()}
     if isinstance(value, list):
-        return [normalise(v, root) for v in value]
-    if isinstance(value, str):
-        if value.lower().startswith(root.lower()):
-            # Folder rules are compared in lower case.
-            form = windows_form(value)
-            return form.lower() if value == value.lower() else form
+        return [normalise(v, root, key) for v in value]
+    if isinstance(value, str) and value.lower().startswith(root.lower()):
+        # Folder rules are compared in lower case.
+        form = windows_form(value)
+        return form.lower() if key == "rule" else form
     return value
 
 

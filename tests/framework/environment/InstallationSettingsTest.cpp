@@ -32,6 +32,18 @@ using Quendo::Testing::TRecordingLogger;
 using Quendo::Testing::TTempDir;
 namespace LogLevel = Quendo::System::Logging::Common;
 
+// text as UTF-16 after the byte-order mark bom.
+std::string utf16(const std::string& bom, bool bigEndian, std::u16string_view text) {
+    std::string bytes = bom;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 const std::string OS_JSON =
     TOperatingSystemInfo(10, 0, 19045, 1, 0, 0, 256, eOS_INFO_ARCHITECTURE::x64,
                          eOS_INFO_PRODUCT_TYPE::WORKSTATION, "Windows 10 Pro")
@@ -175,6 +187,14 @@ TEST_F(InstallationFileTest, EncodingsRepeatsAndMalformedLines) {
         {"lines without =", "[INSTALLATION]\nkaputt\n  EINZEL  =  /srv/q  \n=ohne Namen\n[\n",
          "/srv/q"},
         {"entries before any section", "EINZEL=/vorne\n[INSTALLATION]\nEINZEL=/srv/q\n", "/srv/q"},
+        {"UTF-16 LE with byte-order mark",
+         utf16("\xFF\xFE", false, u"[INSTALLATION]\r\nEINZEL=C:\\B\u00FCro\U0001F600\r\n"),
+         "C:\\B\xC3\xBCro\xF0\x9F\x98\x80"},
+        {"UTF-16 BE with byte-order mark",
+         utf16("\xFE\xFF", true, u"[INSTALLATION]\r\nEINZEL=/srv/\u6F22\u5B57\r\n"),
+         "/srv/\xE6\xBC\xA2\xE5\xAD\x97"},
+        {"last line without line break", "[INSTALLATION]\nEINZEL=/srv/q", "/srv/q"},
+        {"last section without line break", "[INSTALLATION]\nEINZEL=/srv/q\n[ID]", "/srv/q"},
     };
     for (const auto& c : cases) {
         writeObrix(c.content);
@@ -184,6 +204,60 @@ TEST_F(InstallationFileTest, EncodingsRepeatsAndMalformedLines) {
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->getInstallationPath(), c.path) << c.name;
     }
+}
+
+// Files that cannot be trusted are refused each with its own reason, and never read
+// in part: a text cut off may have lost the rest of a path.
+TEST_F(InstallationFileTest, DamagedTruncatedAndUtf16FilesAreRefusedWithTheirReason) {
+    using Quendo::Common::Utils::InstallationIniFile::eIniFileProblem;
+    using Quendo::Common::Utils::ObrixLight::eObrixState;
+    using Quendo::Common::Utils::ObrixLight::TObrixReadState;
+    const std::string entry = "[INSTALLATION]\r\nEINZEL=/srv/q\r\n";
+    const struct {
+        const char* name;
+        std::string content;
+        eIniFileProblem problem;
+    } cases[] = {
+        {"empty", "", eIniFileProblem::EMPTY},
+        {"UTF-16 without byte-order mark", utf16("", false, u"[INSTALLATION]\r\nEINZEL=/srv/q\r\n"),
+         eIniFileProblem::NOT_TEXT},
+        {"binary", entry + std::string("\0\x01\x02", 3), eIniFileProblem::NOT_TEXT},
+        {"UTF-16 cut in a code unit",
+         utf16("\xFF\xFE", false, u"[INSTALLATION]\r\nEINZEL=/srv/q\r\n") + "x",
+         eIniFileProblem::TRUNCATED},
+        {"UTF-16 with an unpaired surrogate",
+         utf16("\xFF\xFE", false, u"[INSTALLATION]\r\nEINZEL=/srv/") + std::string("\x00\xD8", 2) +
+             utf16("", false, u"\r\n"),
+         eIniFileProblem::BAD_UTF16},
+        {"cut inside an entry name", entry + "SERVERKOMPO", eIniFileProblem::TRUNCATED},
+        {"cut inside a section name", entry + "[SHORT", eIniFileProblem::TRUNCATED},
+        {"cut inside a character", entry + "[ID]\r\nEINZEL=Gr\xC3\xB6\xC3",
+         eIniFileProblem::TRUNCATED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeObrix(c.content);
+        TObrixReadState state;
+        EXPECT_EQ(readObrixLight(FLogger, FTmp.path(), state), nullptr);
+        EXPECT_EQ(state.state, eObrixState::UNUSABLE);
+        EXPECT_EQ(state.problem, c.problem);
+        EXPECT_EQ(state.path, obrixPath());
+        EXPECT_TRUE(FLogger->messages(LogLevel::LOG_LEVEL_WARN)
+                        .back()
+                        .starts_with("failed to read obrix " + obrixPath() + " with root cause: "));
+        EXPECT_FALSE(readDefaultQuendoFolder(FLogger, FTmp.path(), state).isPresent());
+        EXPECT_EQ(state.problem, c.problem);
+    }
+    FTmp.writeFile("Quendo/OBRIX96.ini", TInstallationIniFile::MAX_SIZE + 1);
+    TObrixReadState state;
+    EXPECT_EQ(readObrixLight(FLogger, FTmp.path(), state), nullptr);
+    EXPECT_EQ(state.problem, eIniFileProblem::TOO_LARGE);
+    writeObrix("[INSTALLATION]\nSERVER=/srv/arbeit\n");
+    EXPECT_FALSE(readDefaultQuendoFolder(FLogger, FTmp.path(), state).isPresent());
+    EXPECT_EQ(state.state, eObrixState::NO_ENTRY);
+    std::filesystem::remove(obrixPath());
+    EXPECT_FALSE(readDefaultQuendoFolder(FLogger, FTmp.path(), state).isPresent());
+    EXPECT_EQ(state.state, eObrixState::MISSING);
 }
 
 TEST_F(InstallationFileTest, HugeFileBelowTheLimit) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -305,43 +306,71 @@ TEST(WalkerMountPointTest, FolderOnAnotherFileSystemIsAReparsePoint) {
     EXPECT_TRUE(found.get()[0]->isReparsePoint());
 }
 
-// A chain of 10,050 nested folders: far deeper than any path the system accepts.
-TEST(WalkerDeepTreeTest, PathBeyondTheSystemLimitIsReportedNotFatal) {
+// The listing tells each file's hard links and identity, the same under every link;
+// folders and symbolic links tell none.
+TEST(FilesystemWalkerTest, FilesTellTheirHardLinks) {
+    TTempDir tmp;
+    tmp.writeFile("a/one.txt", 5);
+    tmp.writeFile("a/single.txt", 3);
+    ASSERT_EQ(::link((tmp / "a/one.txt").c_str(), (tmp / "b.txt").c_str()), 0);
+    ASSERT_EQ(::link((tmp / "a/one.txt").c_str(), (tmp / "a/two.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("b.txt", (tmp / "c.lnk").c_str()), 0);
+    std::map<std::string, std::pair<std::uint32_t, Platform::TFileIdentity>> seen;
+    const auto keep = [&](const IWin32FindData& d) {
+        seen[d.getFilename().substr(tmp.path().size() + 1)] = {d.getLinkCount(),
+                                                               d.getFileIdentity()};
+        return FILE_VISIT_RESULT_CONTINUE;
+    };
+    auto visitor =
+        std::make_shared<TAnonymousFileVisitor>(DEPTH_UNLIMITED, false, keep, keep, nullptr);
+    ASSERT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), visitor));
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen["a/one.txt"].first, 3u);
+    EXPECT_EQ(seen["a/two.txt"], seen["a/one.txt"]);
+    EXPECT_EQ(seen["b.txt"], seen["a/one.txt"]);
+    EXPECT_EQ(seen["a/single.txt"].first, 1u);
+    EXPECT_NE(seen["a/single.txt"].second, seen["a/one.txt"].second);
+    EXPECT_EQ(seen["a"].first, 0u);
+    EXPECT_EQ(seen["c.lnk"].first, 0u);
+}
+
+// A chain of 3,000 nested folders, 6,000 characters: deeper than a path the system
+// takes in one call. Every folder is listed and reported with its full path.
+TEST(WalkerDeepTreeTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
+    constexpr int levels = 3000;
     TTempDir tmp;
     int fd = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < 10050 && fd >= 0; ++level) {
+    for (int level = 0; level < levels && fd >= 0; ++level) {
         ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
         const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
         ::close(fd);
         fd = child;
     }
     ASSERT_GE(fd, 0);
+    const int file = ::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::ftruncate(file, 42), 0);
+    ::close(file);
     ::close(fd);
 
-    std::uint32_t folders = 0;
-    std::vector<std::uint32_t> errors;
-    auto visitor = std::make_shared<TAnonymousFileVisitor>(
-        DEPTH_UNLIMITED, false, nullptr,
-        [&](const IWin32FindData&) {
-            ++folders;
-            return FILE_VISIT_RESULT_CONTINUE;
-        },
-        [&](const std::string&, std::uint32_t error) {
-            errors.push_back(error);
-            return FILE_VISIT_RESULT_CONTINUE;
-        });
-    EXPECT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), visitor));
-    EXPECT_THAT(errors, ::testing::ElementsAre(Platform::ERROR_FILENAME_EXCED_RANGE));
-    EXPECT_GT(folders, 1000u);
-    EXPECT_LT(folders, 10050u);
-
-    try {
-        TFilesystemWalker::getDirectories(tmp.path(), {}, DEPTH_UNLIMITED, false);
-        FAIL() << "expected EInOutError";
-    } catch (const Quendo::System::EInOutError& e) {
-        EXPECT_EQ(e.getErrorCode(), Platform::ERROR_FILENAME_EXCED_RANGE);
-        EXPECT_TRUE(e.getMessage().ends_with("/: File name too long"));
-    }
+    std::string deepest = tmp.path();
+    for (int level = 0; level < levels; ++level) deepest += "/d";
+    ASSERT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
+    auto recorder = std::make_shared<TWalkRecorder>();
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), recorder));
+    EXPECT_THAT(recorder->paths('X'), ::testing::IsEmpty());
+    const auto folders = recorder->paths('D');
+    ASSERT_EQ(folders.size(), static_cast<std::size_t>(levels));
+    EXPECT_EQ(folders.back(), deepest);
+    ASSERT_THAT(recorder->events, ::testing::Not(::testing::IsEmpty()));
+    EXPECT_EQ(recorder->events.back().path, deepest + "/f.txt");
+    EXPECT_EQ(recorder->events.back().size, 42u);
+    // The entry of a path that long is described as well.
+    Platform::TFindEntry entry;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(Platform::systemFileSystem().describeEntry(deepest + "/f.txt", entry, error))
+        << error;
+    EXPECT_EQ(entry.size, 42u);
 }
 
 }  // namespace

@@ -81,6 +81,28 @@ TEST(FolderPrefetcherTest, StopsWorkersWhenDroppedWithFoldersQueued) {
     EXPECT_EQ(fake.openListings(), 0);
 }
 
+// Memory that runs out while a folder is read is no unreadable folder: it reaches
+// the walk's caller, whoever read the folder, and nothing short is reported.
+TEST(FolderPrefetcherTest, RunningOutOfMemoryReachesTheWalk) {
+    TFakeFileSystem fake = wideTree(40, 3);
+    fake.failAllocation("/w/f5");
+    for (unsigned workers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(workers);
+        TFolderPrefetcher prefetcher(fake, workers, 16);
+        for (int f = 0; f < 40; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(prefetcher.pop()->items.size(), 3u);
+        EXPECT_THROW(prefetcher.pop(), std::bad_alloc);
+        EXPECT_EQ(prefetcher.pop()->prefix, "/w/f6/");
+    }
+    auto recorder = std::make_shared<TWalkRecorder>();
+    EXPECT_THROW(TFilesystemWalker::walkFileTree("/w", recorder, fake), std::bad_alloc);
+    for (const auto& event : recorder->events) {
+        EXPECT_FALSE(event.kind == 'X' && event.depthOrError != Platform::ERROR_IO_DEVICE)
+            << event.path;
+    }
+    EXPECT_EQ(fake.openListings(), 0);
+}
+
 TEST(FolderPrefetcherTest, RepeatedWalksOfAWideTreeReportTheSameSequence) {
     const TFakeFileSystem fake = wideTree(120, 8);
     auto first = std::make_shared<TWalkRecorder>();

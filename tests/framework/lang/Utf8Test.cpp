@@ -9,10 +9,8 @@
 namespace {
 
 using Quendo::System::Utf8::appendUtf8;
-using Quendo::System::Utf8::countCharacters;
 using Quendo::System::Utf8::decodeUtf8;
 using Quendo::System::Utf8::findInvalidUtf8;
-using Quendo::System::Utf8::firstCharacters;
 
 TEST(Utf8Test, DecodesWellFormedCharactersOnly) {
     const struct {
@@ -69,34 +67,6 @@ TEST(Utf8Test, AppendsTheShortestFormAtEveryLengthBoundary) {
         std::string out = "x";
         appendUtf8(out, c.codePoint);
         EXPECT_EQ(out, "x" + c.bytes) << std::hex << static_cast<unsigned>(c.codePoint);
-    }
-}
-
-// Characters, not bytes: "ä" is one character and is never cut in two; a stray
-// byte of a raw file name counts as one character of its own.
-TEST(Utf8Test, CountsAndCutsWholeCharacters) {
-    const struct {
-        std::string text;
-        std::size_t characters;
-        std::size_t take;
-        std::string taken;
-    } cases[] = {
-        {"", 0, 3, ""},
-        {"abc", 3, 2, "ab"},
-        {"Bär", 3, 2, "B\xC3\xA4"},
-        {"Bär", 3, 1, "B"},
-        {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 3, 2, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"a\xC3"
-         "b",
-         3, 2, "a\xC3"},             // a lead byte without its continuation
-        {"\x80\x80", 2, 1, "\x80"},  // stray continuation bytes
-        {"\xE2\x82", 2, 1, "\xE2"},  // a sequence cut off at the end
-        {"ab", 2, 5, "ab"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(countCharacters(c.text), c.characters);
-        EXPECT_EQ(firstCharacters(c.text, c.take), c.taken);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -166,6 +167,35 @@ TEST_F(AsynchronousLoggerTest, AfterTheWorkerLoopFailedItemsAreStillDelivered) {
     logger.warn("later");
     logger.terminate();
     EXPECT_EQ(sink->messages(), (std::vector<std::string>{"before", "after", "later"}));
+}
+
+// Whether condition holds within timeout, looking every millisecond.
+bool holdsWithin(std::chrono::milliseconds timeout, const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A process killed without warning loses at most the last second of its log: the
+// worker flushes a warning at once, and any other entry within a second, yet not
+// once per entry.
+TEST_F(AsynchronousLoggerTest, DeliveredEntriesAreFlushedSoonButNotEachOnItsOwn) {
+    using std::chrono::milliseconds;
+    logger.setLevel(L::LOG_LEVEL_ALL);
+    logger.start();
+    logger.warn("warning");
+    EXPECT_TRUE(holdsWithin(milliseconds(500), [&] { return sink->flushes() == 1; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 500; ++i) logger.debug(std::to_string(i));
+    EXPECT_TRUE(holdsWithin(milliseconds(1500), [&] { return sink->flushes() >= 2; }));
+    EXPECT_EQ(sink->delivered().size(), 501U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1500));
+    EXPECT_LE(sink->flushes(), 3);
+    logger.terminate();
 }
 
 TEST(AsynchronousLoggerLifetimeTest, DestructionDeliversEverythingQueued) {

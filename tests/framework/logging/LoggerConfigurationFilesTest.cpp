@@ -12,6 +12,7 @@
 #include "framework/environment/ApplicationBase.h"
 #include "framework/logging/LoggerConfigurationFiles.h"
 #include "platform/FileContent.h"
+#include "platform/LogFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -234,6 +235,17 @@ TEST(LoggerConfigurationFiles, PathValuesAreResolved) {
         EXPECT_EQ(TFiles::resolveFilePath(c.value, configuration), c.file) << c.value;
     }  // Without a configuration file there is no folder to place a relative value in.
     EXPECT_EQ(TFiles::resolveFolderPath("Logs/./a", ""), "Logs/a/");
+}
+
+// "<LOGS>" names where the system keeps the user's logs, as the temporary folder
+// marker does.
+TEST(LoggerConfigurationFiles, LogFolderMarkerIsResolved) {
+    const std::string logs = Quendo::Platform::logFolder();
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(TFiles::resolveFolderPath("<LOGS>/kuvo-online-check", "/c/k.logger.cfg.json"),
+              logs + "/kuvo-online-check/");
+    EXPECT_EQ(TFiles::resolveFilePath("<logs>/kuvo.log", "/c/k.logger.cfg.json"),
+              logs + "/kuvo.log");
 }
 
 TEST(LoggerConfigurationFiles, TemporaryFolderFallsBackToTmp) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -12,13 +13,16 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/logging/Common.h"
+#include "framework/logging/OutputProblems.h"
 #include "framework/logging/RotatingFileLogger.h"
+#include "platform/ErrorCodes.h"
 #include "platform/FileHandle.h"
 #include "tests/support/TempDir.h"
 
@@ -300,33 +304,6 @@ TEST_F(RotatingFileLoggerTest, WithoutAFileItemsAreDroppedQuietly) {
     }
 }
 
-TEST_F(RotatingFileLoggerTest, OnAFullDiskBytesAreHeldAndDroppedAtTheNextFile) {
-    const auto may14 = local_days{year{2024} / 5 / 14};
-    bool full = true;
-    {
-        TLogger logger(
-            TDateLogRotationRequiredStrategy<TLogItem>::Create(LOG_ROTATION_DAILY),
-            [&](const TLogItem& item) {
-                if (!full) return numberedFiles()(item);
-                TFileHandle handle;
-                bool created = false;
-                std::uint32_t error = 0;
-                EXPECT_TRUE(
-                    Quendo::Platform::openOrCreateFile("/dev/full", handle, created, error));
-                return handle;
-            },
-            messageOnly(), 32);
-        for (int i = 0; i < 50; ++i) {
-            EXPECT_NO_THROW(logger.log(item("held or dropped", at(may14, 1h))));
-            EXPECT_NO_THROW(logger.flush());
-        }
-        full = false;
-        logger.log(item("next day", at(may14 + std::chrono::days{1})));
-    }
-    ASSERT_EQ(FFiles.size(), 1U);
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "next day");
-}
-
 // Lowers the process's file-size limit, so writes beyond it fail (EFBIG) until the
 // limit is restored. The signal such writes raise is ignored meanwhile.
 class TFileSizeLimit {
@@ -350,7 +327,54 @@ private:
     void (*FHandler)(int) = nullptr;
 };
 
-TEST_F(RotatingFileLoggerTest, AFailedWriteIsRetriedAtTheSameOffset) {
+// Collects the codes of the write failures reported while it lives.
+class TReporterScope {
+public:
+    explicit TReporterScope(std::vector<std::uint32_t>& reported) {
+        using namespace Quendo::System::Logging::OutputProblems;
+        FPrevious = setOutputProblemReporter(
+            [&reported](eOutputProblem problem, const std::string&, std::uint32_t error) {
+                if (problem == eOutputProblem::WRITE_FAILED) reported.push_back(error);
+            });
+    }
+    ~TReporterScope() {
+        Quendo::System::Logging::OutputProblems::setOutputProblemReporter(std::move(FPrevious));
+    }
+    TReporterScope(const TReporterScope&) = delete;
+    TReporterScope& operator=(const TReporterScope&) = delete;
+
+private:
+    Quendo::System::Logging::OutputProblems::TOutputProblemReporter FPrevious;
+};
+
+// A file that cannot take a byte (the file size limit at 0) holds at most one
+// buffer; what waits is dropped when the next day's file starts, which is written
+// once space is back.
+TEST_F(RotatingFileLoggerTest, OnAFullDiskBytesAreHeldAndDroppedAtTheNextFile) {
+    const auto may14 = local_days{year{2024} / 5 / 14};
+    std::optional<TFileSizeLimit> full;
+    full.emplace(0);
+    {
+        TLogger logger(TDateLogRotationRequiredStrategy<TLogItem>::Create(LOG_ROTATION_DAILY),
+                       numberedFiles(), messageOnly(), 32);
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_NO_THROW(logger.log(item("held or dropped", at(may14, 1h))));
+            EXPECT_NO_THROW(logger.flush());
+        }
+        logger.log(item("next day", at(may14 + std::chrono::days{1})));
+        full.reset();
+    }
+    ASSERT_EQ(FFiles.size(), 2U);
+    EXPECT_EQ(readAll(FFiles[0]), "");
+    EXPECT_EQ(readAll(FFiles[1]), BOM + "next day");
+}
+
+// What a failed write left in the file is cut off again and the waiting entries are
+// written whole later; an entry that no longer fits the held buffer is dropped
+// whole. The failure is reported once.
+TEST_F(RotatingFileLoggerTest, AFailedWriteLeavesWholeEntriesAndIsRetried) {
+    std::vector<std::uint32_t> reported;
+    const TReporterScope reporter(reported);
     TLogger logger({}, numberedFiles(), messageOnly(), 16);
     logger.log(item("0123456789"));
     logger.flush();  // BOM + 10 bytes
@@ -360,15 +384,16 @@ TEST_F(RotatingFileLoggerTest, AFailedWriteIsRetriedAtTheSameOffset) {
         logger.log(item("abcdefgh"));
         logger.log(item("ijklmno"));  // 15 bytes wait
         logger.flush();               // only 3 of them fit below the limit
-        logger.log(item("pqr"));      // "p" fills the buffer, which cannot be written:
-                                      // "qr" is dropped
+        EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789");
+        logger.log(item("pqr"));  // "p" fills the buffer, which cannot be written
     }
-    EXPECT_EQ(readAll(FFiles[0]).size(), 16U);
+    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789");
     logger.flush();
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmnop");
+    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmno");
     logger.log(item("!"));
     logger.flush();
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmnop!");
+    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmno!");
+    EXPECT_EQ(reported, std::vector<std::uint32_t>{Quendo::Platform::windowsErrorFromErrno(EFBIG)});
 }
 
 TEST_F(RotatingFileLoggerTest, InvalidUtf8IsWrittenAsItIs) {

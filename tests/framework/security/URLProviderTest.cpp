@@ -16,6 +16,7 @@
 #include "framework/security/URLProviderServiceBase.h"
 #include "framework/security/URLProviderServiceDefault.h"
 #include "platform/Resources.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace {
 
@@ -79,6 +80,53 @@ TEST(URLProviderTest, ErrorsReachTheCallerWithTheirCauses) {
                     StartsWith("failed to get URI for KUVOOnline\r\nMalformed URI: no uri")));
     service->removeOverride("KUNDENKUVOONLINE");
     EXPECT_EQ(TURLProvider::getURL(eKundenURL::KUVOOnline), BASE + "/kuvoonline");
+}
+
+// A link opens in the browser only with a web address; whatever else a table holds
+// is refused and logged.
+TEST(URLProviderTest, LinksOpenOnlyWebAddresses) {
+    const struct {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://portal.example/faq?a=1#b", true},
+        {"HTTP://portal.example", true},
+        {"http://[::1]:8080/", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"JavaScript://portal.example/%0Aalert(1)", false},
+        {"ftp://portal.example/", false},
+        {"https:portal.example", false},
+        {"https:///pfad", false},
+        {"https://portal.example/\nzweite Zeile", false},
+        {"https://portal.example/\x1B[2J", false},
+        {"https://portal.example/\xC2\x85", false},  // NEL, a C1 control
+        {"https://portal example/", false},
+        {"", false},
+    };
+    const auto service = registeredService();
+    ASSERT_TRUE(service);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        service->setOverride("KUNDENKUVOONLINE", [&c] { return c.url; });
+        const auto logger = std::make_shared<Quendo::Testing::TRecordingLogger>();
+        const auto link = TURLProvider::getLinkURL(eKundenURL::KUVOOnline, logger);
+        EXPECT_EQ(link.has_value(), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(link.value_or(""), c.url);
+            EXPECT_TRUE(logger->entries().empty());
+        } else {
+            const auto warnings = logger->messages(Quendo::System::Logging::Common::LOG_LEVEL_WARN);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_THAT(warnings[0], StartsWith("refused to open link KUNDENKUVOONLINE, it is no "
+                                                "http or https address: "));
+            EXPECT_EQ(warnings[0].find_first_of("\n\x1B"), std::string::npos);
+        }
+        EXPECT_EQ(Quendo::Communication::Common::URLProvider::Service::isWebAddress(c.url),
+                  c.opened);
+    }
+    service->removeOverride("KUNDENKUVOONLINE");
+    EXPECT_EQ(TURLProvider::getLinkURL(eKundenURL::KUVOOnline, nullptr), BASE + "/kuvoonline");
 }
 
 TEST(URLProviderTest, AFailedLoadIsTriedAgain) {

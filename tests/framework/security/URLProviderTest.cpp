@@ -228,8 +228,8 @@ TEST(URITest, NamesTheFirstCharacterNoRuleTakes) {
         {"//host/path", "Malformed URI: //host/path (no scheme)"},
         {"", "Malformed URI:  (no scheme)"},
     };
-    for (const auto& [text, message] : cases) {
-        EXPECT_THAT([&] { TURI{text}; }, ThrowsMessage<EURIException>(message)) << text;
+    for (const auto& c : cases) {
+        EXPECT_THAT([&] { TURI{c.first}; }, ThrowsMessage<EURIException>(c.second)) << c.first;
     }
 }
 

@@ -1,10 +1,11 @@
 #include "app/FormBase.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 
 #include "app/ExceptionHandlerBase.h"
@@ -38,7 +39,11 @@ TAFKuvoOnlineCheckBase::TAFKuvoOnlineCheckBase() : QWidget(nullptr) {
     connectActions();
 }
 
-TAFKuvoOnlineCheckBase::~TAFKuvoOnlineCheckBase() = default;
+TAFKuvoOnlineCheckBase::~TAFKuvoOnlineCheckBase() {
+    // The focus moves while QWidget's destructor takes the buttons down; this part of
+    // the window is gone by then.
+    disconnect(FFocusWatch);
+}
 
 void TAFKuvoOnlineCheckBase::applyLook() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -83,15 +88,33 @@ void TAFKuvoOnlineCheckBase::connectActions() {
     connect(FUi.ToolButton, &QToolButton::clicked, this,
             guarded(this, [this] { ToolButtonClick(); }));
 
-    // Enter presses "Weiter", whichever control has the focus.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (FUi.panButtons->isVisible() && FUi.btnWeiter->isVisible() &&
-                FUi.btnWeiter->isEnabled()) {
-                FUi.btnWeiter->click();
-            }
-        });
+    // The buttons take Enter themselves when they have the focus; "Weiter" is the
+    // default button that Enter presses elsewhere, and looks like it unless another
+    // button has the focus.
+    for (auto* button : {FUi.btnZurueck, FUi.btnWeiter, FUi.btnAbbrechen}) {
+        button->setAutoDefault(true);
+    }
+    FUi.btnWeiter->setDefault(true);
+    FFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this] { updateDefaultButton(); });
+}
+
+void TAFKuvoOnlineCheckBase::updateDefaultButton() {
+    const auto* focused = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+    FUi.btnWeiter->setDefault(focused == nullptr || focused == FUi.btnWeiter ||
+                              focused->window() != this);
+}
+
+void TAFKuvoOnlineCheckBase::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modifiers != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    // A focused tool button (help, folder) is a button like the others.
+    if (auto* tool = qobject_cast<QToolButton*>(QApplication::focusWidget())) {
+        tool->click();
+    } else if (FUi.btnWeiter->isVisibleTo(this) && FUi.btnWeiter->isEnabled() &&
+               FUi.panButtons->isVisibleTo(this)) {
+        FUi.btnWeiter->click();
     }
 }
 
@@ -255,6 +278,29 @@ void TAFKuvoOnlineCheckBase::updateButtons() {
         case Common::eButton::NONE:
             break;
     }
+    if (TFrameBase* page = getCurrentFrame(); page != FFocusedPage) {
+        FFocusedPage = page;
+        if (page != nullptr) arrangeFocus(*page);
+    }
+}
+
+void TAFKuvoOnlineCheckBase::arrangeFocus(TFrameBase& page) {
+    // Tab goes in reading order: the help button, the page, the button row.
+    QWidget* previous = FUi.ToolButton;
+    for (QWidget* control : page.getTabControls()) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
+    for (QWidget* button : {FUi.btnZurueck, FUi.btnWeiter, FUi.btnAbbrechen}) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    const auto usable = [this](QWidget* control) {
+        return control != nullptr && control->isVisibleTo(this) && control->isEnabled();
+    };
+    QWidget* first = page.getFirstFocus();
+    if (!usable(first)) first = usable(FUi.btnWeiter) ? FUi.btnWeiter : FUi.btnAbbrechen;
+    if (usable(first)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void TAFKuvoOnlineCheckBase::FormActivate() {
@@ -309,7 +355,14 @@ bool TAFKuvoOnlineCheckBase::event(QEvent* event) {
 }
 
 void TAFKuvoOnlineCheckBase::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && !FCloseCommandEnabled) return event->ignore();
+    if (event->spontaneous() && !FCloseCommandEnabled) {
+        // As a greyed close box answers: a beep, and the way out the page offers.
+        QApplication::beep();
+        if (FUi.btnAbbrechen->isVisibleTo(this) && FUi.btnAbbrechen->isEnabled()) {
+            FUi.btnAbbrechen->setFocus(Qt::OtherFocusReason);
+        }
+        return event->ignore();
+    }
     if (!FormCloseQuery()) return event->ignore();
     event->accept();
 }

@@ -9,10 +9,17 @@
 // left forward.
 //
 // The close box is allowed on the first page and on the last page only; elsewhere a
-// close request of the user is refused, and the wizard is left through its buttons.
+// close request of the user is refused with a beep, "Abbrechen" taking the focus,
+// and the wizard is left through its buttons.
+//
+// Keyboard: a focused button takes Enter and Space itself; elsewhere Enter presses
+// "Weiter", the default button. Tab runs from the help button through the page to
+// the button row; each page starts with the focus on its first control (or on
+// "Weiter", else "Abbrechen").
 //
 // GUI thread only.
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -76,6 +83,7 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     Ui::AFKuvoOnlineCheckBase FUi;
     std::shared_ptr<IFrameFactory> FFrameFactory;
@@ -92,8 +100,13 @@ private:
     QAction* weiterActionFor(eButtonAction action) const;
     QAction* zurueckActionFor(eButtonAction action) const;
     void updateCloseCommand();
+    void updateDefaultButton();
+    // The tab order and the first focus of a page just shown.
+    void arrangeFocus(TFrameBase& page);
 
     bool FCloseCommandEnabled = true;
+    QMetaObject::Connection FFocusWatch;
+    QPointer<TFrameBase> FFocusedPage;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::GUI::Form::Base

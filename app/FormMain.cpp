@@ -6,13 +6,16 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <memory>
+#include <optional>
 
 #include "app/AnonymousExceptionEventHandler.h"
 #include "app/Application.h"
 #include "app/BuildSettings.h"
+#include "app/GraphicalSession.h"
 #include "app/MessageBox.h"
 #include "app/Model.h"
 #include "app/Pictures.h"
+#include "app/Translations.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
 #include "framework/lang/ExceptionText.h"
@@ -121,7 +124,12 @@ int TAFMain::run(int& argc, char** argv) {
             ~TShutDownLogging() { TLogManager::shutdown(); }
         } shutDownLogging;
 
+        std::optional<GraphicalSession::TGraphicalSessionStart> sessionStart(std::in_place);
         Application::TKuvoApplication application(argc, argv);
+        sessionStart.reset();
+        if (!Translations::installGermanQtTranslations()) {
+            logger()->warn("Qt's German translations not found; its dialogs stay English.");
+        }
         QCoreApplication::setApplicationName(QStringLiteral("KuvoOnlineCheck"));
         // Lets the desktop match the window to the installed desktop entry and its icon.
         QGuiApplication::setDesktopFileName(QStringLiteral("de.quendo.KuvoOnlineCheck"));

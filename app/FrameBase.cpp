@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/AIconLinkLabel.h"
 #include "framework/logging/NullLogger.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::Base {
@@ -19,6 +20,25 @@ TFrameBase::TFrameBase(std::shared_ptr<IModel> model, std::shared_ptr<IInfoConta
 
 void TFrameBase::updateFrame() {
     if (FOnChange) FOnChange(this);
+}
+
+std::vector<QWidget*> TFrameBase::getTabControls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
+QWidget* TFrameBase::getFirstFocus() const {
+    for (QWidget* control : getTabControls()) {
+        // A page starts at what it asks of the user, not at a link to a web page.
+        if (qobject_cast<Quendo::Controls::TAIconLinkLabel*>(control) != nullptr) continue;
+        if (control->isVisibleTo(this) && control->isEnabled()) return control;
+    }
+    return nullptr;
 }
 
 void TFrameBase::shiftDesignedControls() {

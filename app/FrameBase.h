@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Common.h"
 #include "calculation/InfoContainer.h"
@@ -45,6 +46,12 @@ public:
     // What the window calls when the user cancels this page; may be empty.
     const TNotifyEvent& getOnStop() const { return FOnStop; }
     const std::shared_ptr<IModel>& getModel() const { return FModel; }
+    // The page's controls that Tab reaches, in the page's order (its layout's).
+    std::vector<QWidget*> getTabControls() const;
+    // The control that has the focus when the page is shown: the first one Tab
+    // reaches other than a link; null when the page has none (the window's buttons
+    // take it then).
+    virtual QWidget* getFirstFocus() const;
 
 protected:
     // Moves every direct child control up by 20 pixels, to 0 at the least.

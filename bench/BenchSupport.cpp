@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -26,7 +29,7 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-double timeCommand(const std::vector<std::string>& argv) {
+TCommandRun runCommand(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -37,11 +40,46 @@ double timeCommand(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) return {};
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     const double elapsed = now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {elapsed, usage.ru_maxrss / 1024.0};
+}
+
+double timeCommand(const std::vector<std::string>& argv) {
+    return runCommand(argv).seconds;
+}
+
+double smallTreeAnswer(const std::string& tool, int runs) {
+    std::error_code error;
+    if (::access(tool.c_str(), X_OK) != 0) return -1;
+    const auto tree =
+        std::filesystem::temp_directory_path() / ("kuvo-bench-small-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tree / "Quendo" / "Daten");
+    std::filesystem::create_directories(tree / "Quendo" / "Mavrek" / "Prog");
+    // The two marker files of an installation, and three more.
+    for (const char* name :
+         {"Stand.ini", "Mavrek/Prog/ident.mk", "a.docx", "b.pdf", "Daten/e.xlsx"}) {
+        std::ofstream(tree / "Quendo" / name) << "0123456789";
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(timeCommand({tool, "--quiet", "--json", (tree / "Quendo").string() + "/"}));
+    }
+    std::filesystem::remove_all(tree, error);
+    for (const double time : times) {
+        if (time < 0) return -1;
+    }
+    return median(times);
+}
+
+std::string besideThisProgram(const std::string& name) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? name : (self.parent_path() / name).string();
 }
 
 TComparison compareWithDu(const std::string& root, int runs, const std::function<double()>& run) {

@@ -11,9 +11,19 @@ namespace Quendo::Bench {
 // Seconds since an arbitrary start, monotonic.
 double now();
 double median(std::vector<double> values);
-// Runs argv (searched on PATH) with standard output discarded; the wall time in
-// seconds, or a negative number when it could not be run or failed.
+struct TCommandRun {
+    double seconds = -1;  // negative when it could not be run or failed
+    double peakMiB = 0;   // its peak resident memory
+};
+// Runs argv (searched on PATH) with standard output discarded.
+TCommandRun runCommand(const std::vector<std::string>& argv);
+// runCommand's wall time in seconds, or a negative number when it failed.
 double timeCommand(const std::vector<std::string>& argv);
+// The median time of the headless tool at path tool over a five-file installation
+// (process start, filter document and logging included); negative when it fails.
+double smallTreeAnswer(const std::string& tool, int runs);
+// The path of the program name in the folder of the running program.
+std::string besideThisProgram(const std::string& name);
 
 struct TComparison {
     double ours;  // median seconds of run

@@ -13,16 +13,16 @@
 // five files (process start, filter document and logging included).
 //
 //   kuvo-bench-calculation DIR [RUNS]      (DIR is measured as the Quendo folder)
+//   kuvo-bench-calculation --once DIR      (one calculation with its details, as the
+//                                           wizard runs it; for kuvo-bench-cores)
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -119,40 +119,17 @@ std::vector<double> ratios(const std::vector<double>& ours, const std::vector<do
     return result;
 }
 
-// The median time of the headless tool beside this program over a five-file tree;
-// negative when the tool is not there or fails.
-double smallTreeAnswer(int runs) {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string tool = (self.parent_path() / "kuvo-online-check").string();
-    if (error || ::access(tool.c_str(), X_OK) != 0) return -1;
-    const auto tree =
-        std::filesystem::temp_directory_path() / ("kuvo-bench-small-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(tree / "Quendo" / "Daten");
-    std::filesystem::create_directories(tree / "Quendo" / "Mavrek" / "Prog");
-    // The two marker files of an installation, and three more.
-    for (const char* name :
-         {"Stand.ini", "Mavrek/Prog/ident.mk", "a.docx", "b.pdf", "Daten/e.xlsx"}) {
-        std::ofstream(tree / "Quendo" / name) << "0123456789";
-    }
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        times.push_back(Quendo::Bench::timeCommand(
-            {tool, "--quiet", "--json", (tree / "Quendo").string() + "/"}));
-    }
-    std::filesystem::remove_all(tree, error);
-    for (const double time : times) {
-        if (time < 0) return -1;
-    }
-    return Quendo::Bench::median(times);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
         return 2;
+    }
+    if (std::string_view(argv[1]) == "--once" && argc == 3) {
+        const TRun run = calculate(argv[2], true);
+        std::printf("%u files\n", run.files);
+        return 0;
     }
     const std::string root = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
@@ -202,7 +179,9 @@ int main(int argc, char** argv) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
-    if (const double answer = smallTreeAnswer(runs * 4); answer >= 0) {
+    if (const double answer = Quendo::Bench::smallTreeAnswer(
+            Quendo::Bench::besideThisProgram("kuvo-online-check"), runs * 4);
+        answer >= 0) {
         std::printf("headless tool, five files: median %.0f ms\n", answer * 1000);
     }
     return 0;

@@ -17,10 +17,12 @@
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
+#include "platform/ProcessInfo.h"
 
 namespace Quendo::KuvoOnlineCheck::AsyncFileSizeCalculator {
 
 namespace FW = Quendo::System::IO::FilesystemWalker;
+namespace FolderPrefetcher = Quendo::System::IO::FolderPrefetcher;
 using CalculationDetails::TCalculationDetails;
 using CalculationDetails::TSizeEntry;
 using Common::TAsyncFileWalkStatus;
@@ -250,15 +252,33 @@ void TAsyncFileSizeCalculator::run() {
     }
 }
 
+unsigned TAsyncFileSizeCalculator::defaultReadingThreads() {
+    return std::clamp(Platform::usableCores(), 1u, 16u);
+}
+
 void TAsyncFileSizeCalculator::walkRoots(const std::shared_ptr<FW::IFileVisitor>& visitor) {
     const TWalkRoots plan = planWalkRoots(*FUserInfo, FFileSystem);
     const FW::TFolderGate once = [this](const Platform::TFolderIdentity& folder) {
         return FWalkedFolders.insert(folder).second;
     };
+    FW::TFolderFileWork fileWork;
+    fileWork.readers = FReadingThreads != 0 ? FReadingThreads : defaultReadingThreads();
+    fileWork.abort = &FIsAborted;
+    FJudges.resize(fileWork.readers);
+    // The readers start with each root's walk and end with it, so they see the
+    // settings of the root being walked.
+    fileWork.judgeFiles = [this](FolderPrefetcher::TFolderContents& contents, unsigned reader) {
+        const FolderJudgement::TJudgeSettings settings{
+            FCalculationStrategy.get(), FCountingQuendoDir || FKeepDetails, FKeepDetails};
+        contents.judgement = FJudges[reader].judge(contents, settings, FIsAborted);
+    };
+    fileWork.onFolderFiles = [this](const FolderPrefetcher::TFolderContents& contents) {
+        return onFolderFiles(contents);
+    };
     for (const auto& root : plan.folders) {
         if (FIsAborted) return;
         FCountingQuendoDir = plan.countsForQuendoDir(root);
-        FW::TFilesystemWalker::walkFileTree(root, visitor, FFileSystem, once);
+        FW::TFilesystemWalker::walkFileTree(root, visitor, FFileSystem, once, &fileWork);
         updateStatus();
     }
     FCountingQuendoDir = plan.quendoDir.empty();
@@ -359,6 +379,50 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindDat
     // The refresh points: every visit after which the processed count is no multiple
     // of 2000 (the status then keeps showing the sums of the visit before).
     if (FCurrentFilesProcessed % 2000 != 0) updateStatus();
+    return FILE_VISIT_RESULT_CONTINUE;
+}
+
+FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFolderFiles(
+    const FolderPrefetcher::TFolderContents& contents) {
+    if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
+    const auto& judgement =
+        static_cast<const FolderJudgement::TFolderJudgement&>(*contents.judgement);
+    if (!judgement.hasFiles) return FILE_VISIT_RESULT_CONTINUE;
+    const bool inside = FCountingQuendoDir;
+    const std::string_view folder = Platform::folderOfPath(contents.prefix);
+    FLastFolderExclusion = judgement.folderExclusion;
+    FLastFolder.assign(folder);
+    FLastFolderSizes = &FExaminedDirSizes->getDictionary()[FLastFolder];
+
+    FTotalFiles += judgement.files;
+    FCurrentFilesProcessed += judgement.processed;
+    (inside ? FQuendoFileSize : FAdditionalFileSize) += judgement.compressedBytes;
+    (inside ? FQuendoOrgFileSize : FAdditionalOrgFileSize) += judgement.originalBytes;
+    TSizePair& sizes = *FLastFolderSizes;
+    sizes = TSizePair(sizes.getFirst() + judgement.originalBytes,
+                      sizes.getSecond() + judgement.compressedBytes);
+    if (inside || FKeepDetails) {
+        auto& extensions = (inside ? FExtSizesMap : FAdditionalExtSizes)->getDictionary();
+        for (const auto& extension : judgement.extensions) {
+            auto& ext = extensions[extension.extension];
+            ext = TSizePair(ext.getFirst() + extension.originalBytes,
+                            ext.getSecond() + extension.compressedBytes);
+        }
+    }
+    if (FKeepDetails) {
+        for (const auto& excluded : judgement.excluded) {
+            FLedger.addFiles(excluded.exclusion, folder, inside, excluded.sum);
+        }
+    }
+    FLinkedEntry.setFolder(contents.prefix);
+    for (const std::uint32_t index : judgement.linked) {
+        const auto& item = contents.items[index];
+        FLinkedEntry.setEntry(contents.name(item), item, contents.depth);
+        if (onFileVisit(FLinkedEntry) == FILE_VISIT_RESULT_TERMINATE) {
+            return FILE_VISIT_RESULT_TERMINATE;
+        }
+    }
+    updateStatus();
     return FILE_VISIT_RESULT_CONTINUE;
 }
 

@@ -5,11 +5,12 @@
 // folder and for all other sources. At the end it writes diagnostics to the log.
 //
 // Threads: start, abort and the destructor belong to the owning thread; getStatus
-// may be called from any thread. The walk thread alone touches the sums, counters,
-// sets and dictionaries. While the walk runs, it publishes the snapshot's counts and
-// sums through FProgress, and getStatus builds the snapshot from them; the last
-// snapshot (finished, or broken down) is an immutable object under FStatusLock.
-// FIsAborted is a one-way flag the walk checks at every call-back and before every
+// may be called from any thread. The files of each folder are judged on the thread
+// that read the folder (FolderJudgement); the walk thread alone touches the sums,
+// counters, sets and dictionaries, adding each folder's judgement in walk order. While the walk
+// runs, it publishes the snapshot's counts and sums through FProgress, and getStatus builds the
+// snapshot from them; the last snapshot (finished, or broken down) is an immutable object under
+// FStatusLock. FIsAborted is a one-way flag the walk checks at every call-back and before every
 // root. The destructor aborts a running walk and waits for its thread.
 //
 // Every file is counted once, however its folder was reached: the walks of all
@@ -57,6 +58,7 @@
 #include "calculation/CalculationDetails.h"
 #include "calculation/Common.h"
 #include "calculation/ExclusionLedger.h"
+#include "calculation/FolderJudgement.h"
 #include "calculation/InfoContainer.h"
 #include "calculation/PublishedProgress.h"
 #include "framework/lang/ManagedDictionary.h"
@@ -148,6 +150,12 @@ public:
     // Before start: false leaves the details out (getDetails stays null), for callers
     // that show the sums alone. True by default.
     void setKeepDetails(bool value) { FKeepDetails = value; }
+    // Before start: the threads that read folders and judge their files, the walk's
+    // own included; 0 (the default) takes defaultReadingThreads(). The results do
+    // not depend on it.
+    void setReadingThreads(unsigned value) { FReadingThreads = value; }
+    // The cores the process may run on, at most 16.
+    static unsigned defaultReadingThreads();
     // Asks the walk to stop at its next check; does not wait.
     void abort() override;
     TAsyncFileWalkStatusRef getStatus() const override;
@@ -174,6 +182,9 @@ private:
     eFILE_VISIT_RESULT onDirVisit(const IWin32FindData& data);
     eFILE_VISIT_RESULT onFileVisit(const IWin32FindData& data);
     eFILE_VISIT_RESULT onVisitFailed(const std::string& path, std::uint32_t error);
+    // Adds a folder's judgement (walk thread, in walk order).
+    eFILE_VISIT_RESULT onFolderFiles(
+        const Quendo::System::IO::FolderPrefetcher::TFolderContents& contents);
 
     void run();
     void walkRoots(
@@ -246,6 +257,11 @@ private:
     ExclusionLedger::TExclusionLedger FLedger;
     bool FMeasureExcluded = false;
     bool FKeepDetails = true;
+    unsigned FReadingThreads = 0;
+    // One per reading thread, by the thread's number.
+    std::vector<FolderJudgement::TFolderJudge> FJudges;
+    // The entry of a file with several links, which the walk thread judges itself.
+    Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper FLinkedEntry;
     std::shared_ptr<const CalculationDetails::TCalculationDetails> FDetails
         QUENDO_GUARDED_BY(FStatusLock);
 };

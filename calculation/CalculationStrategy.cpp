@@ -185,10 +185,17 @@ IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
 }
 
 std::uint64_t TCalculationStrategy::estimateCompressedSize(const IWin32FindData& data) const {
-    const std::string_view name = Platform::nameOfPath(data.getFilename());
-    const auto dot = name.rfind('.');
-    const std::string_view extension =
-        dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+    // The extension is the name's part from its last dot: one scan from the end,
+    // which a delimiter ends.
+    const std::string_view path = data.getFilename();
+    std::string_view extension;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (path[i] == Platform::PATH_DELIMITER) break;
+        if (path[i] == '.') {
+            extension = path.substr(i);
+            break;
+        }
+    }
     const double rate = getCompressionRate(extension);
     const double estimate = std::nearbyint(static_cast<double>(data.getFilesize()) *
                                            (rate * CalculationInfos::RATE_FACTOR));

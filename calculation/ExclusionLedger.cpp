@@ -50,13 +50,19 @@ TLedgerRow& TExclusionLedger::rowFor(const TExclusion& exclusion) {
     return row;
 }
 
-void TExclusionLedger::addFile(const TExclusion& exclusion, std::string_view folder, bool inside,
-                               std::uint64_t size) {
+namespace {
+void addTo(TFileSum& sum, const TFileSum& files) {
+    sum.files += files.files;
+    sum.bytes += files.bytes;
+}
+}  // namespace
+
+void TExclusionLedger::addFiles(const TExclusion& exclusion, std::string_view folder, bool inside,
+                                const TFileSum& files) {
     TLedgerRow& row = rowFor(exclusion);
-    (inside ? row.quendo : row.additional).add(size);
-    if (isFolderCause(exclusion.cause)) {
-        FFolders[folderIndex(folder, exclusion)].size->add(size);
-    }
+    addTo(inside ? row.quendo : row.additional, files);
+    if (isFolderCause(exclusion.cause))
+        addTo(*FFolders[folderIndex(folder, exclusion)].size, files);
 }
 
 void TExclusionLedger::takeBackFile(const TExclusion& exclusion, std::string_view folder,

@@ -33,7 +33,12 @@ public:
     // A file the walk left out for exclusion (which must be excluded); folder is the
     // folder it lies in, inside whether it counts for the Quendo folder.
     void addFile(const TExclusion& exclusion, std::string_view folder, bool inside,
-                 std::uint64_t size);
+                 std::uint64_t size) {
+        addFiles(exclusion, folder, inside, {1, size});
+    }
+    // As addFile, for files.files files of files.bytes original bytes in all.
+    void addFiles(const TExclusion& exclusion, std::string_view folder, bool inside,
+                  const CalculationDetails::TFileSum& files);
     // A folder the walk enters although the rules exclude it (its files are judged
     // one by one and come here through addFile). A folder excluded by a file rule
     // (a folder entry is tested as a file too) is passed over: the files in it are

@@ -4,8 +4,8 @@
 // use the same checks and texts.
 //
 // A folder is accepted when it holds both marker files, "Stand.ini" and
-// "Mavrek/Prog/ident.mk". A drive root ("/" or a mount point, Platform::isDriveRoot)
-// is refused even when it holds them. An empty text names no folder and is refused
+// "Mavrek/Prog/ident.mk". A drive root ("/" or a mount point) is refused even when
+// it holds them. An empty text names no folder and is refused
 // as no installation (it would otherwise stand for the working folder).
 //
 // Refusals are logged at warn level, missing marker files at debug level; without a
@@ -18,6 +18,8 @@
 
 #include "framework/logging/Common.h"
 #include "framework/logging/Logging.h"
+#include "platform/FileSystem.h"
+#include "platform/Volumes.h"
 
 namespace Quendo::KuvoOnlineCheck::InstallDirValidation {
 
@@ -44,9 +46,17 @@ struct TInstallDirValidation {
 
 // Whether dir holds both marker files (regular files, links followed).
 bool isQuendoInstallation(const std::string& dir, const TLoggerRef& logger);
+// The same in fileSystem.
+bool isQuendoInstallation(const std::string& dir, const TLoggerRef& logger,
+                          const Platform::IFileSystem& fileSystem);
 
 // The verdict on dir, as typed or passed (relative paths count from the working
 // folder).
 TInstallDirValidation validateInstallDir(const std::string& dir, const TLoggerRef& logger);
+// The same in fileSystem, whose drive roots are those of volumes (a folder whose
+// resolved path is "/" or a volume's root).
+TInstallDirValidation validateInstallDir(const std::string& dir, const TLoggerRef& logger,
+                                         const Platform::IFileSystem& fileSystem,
+                                         const Platform::IVolumes& volumes);
 
 }  // namespace Quendo::KuvoOnlineCheck::InstallDirValidation

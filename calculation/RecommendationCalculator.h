@@ -15,9 +15,11 @@ using Common::TCalculationResultsRef;
 
 class TRecommendationCalculator final : public Common::IRecommendationCalculator {
 public:
+    // The walk reads fs, which must outlive the calculator.
     TRecommendationCalculator(
         std::shared_ptr<const InfoContainer::IUserInfo> userInfo,
-        std::shared_ptr<const Common::ICalculationStrategy> calculationStrategy, TLoggerRef logger);
+        std::shared_ptr<const Common::ICalculationStrategy> calculationStrategy, TLoggerRef logger,
+        const Platform::IFileSystem& fs = Platform::systemFileSystem());
 
     void startCalculation() override { FAsyncFileWalker->start(); }
     void abortCalculation() override { FAsyncFileWalker->abort(); }
@@ -37,6 +39,7 @@ public:
     // See TAsyncFileSizeCalculator.
     void setMeasureExcluded(bool value) { FAsyncFileWalker->setMeasureExcluded(value); }
     void setKeepDetails(bool value) { FAsyncFileWalker->setKeepDetails(value); }
+    void setReadingThreads(unsigned value) { FAsyncFileWalker->setReadingThreads(value); }
     std::shared_ptr<const CalculationDetails::TCalculationDetails> getDetails() const {
         return FAsyncFileWalker->getDetails();
     }

@@ -295,6 +295,7 @@ int runChecked(const std::vector<std::string>& args, const TConsole& console,
         userInfo, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);
     calculator.setMeasureExcluded(commandLine.measureExcluded);
     calculator.setKeepDetails(!commandLine.brief);
+    if (commandLine.threads) calculator.setReadingThreads(*commandLine.threads);
     return runCalculation(
         commandLine, calculator, userInfo->getSelectAdditionalDirs(), console,
         [&calculator] { return calculator.getUnreadableFolders(); },

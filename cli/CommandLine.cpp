@@ -9,6 +9,22 @@ namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
 
 using Quendo::System::DisplayText::escapeName;
 
+namespace {
+
+// A whole number from 1 to MAX_THREADS written in decimal digits alone.
+std::optional<unsigned> threadCount(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value < 1 || value > MAX_THREADS) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 TParseResult parseCommandLine(const std::vector<std::string>& args) {
     TParseResult result;
     TCommandLine& cl = result.commandLine;
@@ -38,6 +54,21 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             cl.why.push_back(std::move(path));
+        } else if (arg == "--threads" || std::string_view(arg).starts_with("--threads=")) {
+            const bool joined = arg.size() > 9;
+            if (!joined && i + 1 == args.size()) {
+                result.error = "Die Option »--threads« erwartet eine Zahl.";
+                return result;
+            }
+            const std::string& text = joined ? arg : args[++i];
+            cl.threads = threadCount(std::string_view(text).substr(joined ? 10 : 0));
+            if (!cl.threads) {
+                result.error =
+                    "Die Option »--threads« erwartet eine ganze Zahl von 1 bis " +
+                    std::to_string(MAX_THREADS) + ", nicht »" +
+                    escapeName(std::string(std::string_view(text).substr(joined ? 10 : 0))) + "«.";
+                return result;
+            }
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -81,8 +112,8 @@ TParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return std::string("Aufruf: ") + PROGRAM_NAME +
            " [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
-           "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
-           "                         [QUENDO_DIR [QUELLE ...]]\n"
+           "                         [--brief] [--measure-excluded] [--threads N]\n"
+           "                         [--why PFAD ...] [QUENDO_DIR [QUELLE ...]]\n"
            "        " +
            PROGRAM_NAME +
            " --url [SCHLÜSSEL] [--json]\n"
@@ -115,6 +146,9 @@ std::string helpText() {
            "  --measure-excluded\n"
            "                  auch die Ordner messen, die die Berechnung nicht\n"
            "                  betritt (Verknüpfungen, eingehängte Laufwerke)\n"
+           "  --threads N     N Threads lesen die Ordner (1 bis 64; ohne die Option\n"
+           "                  einer je Prozessorkern, höchstens 16); das Ergebnis\n"
+           "                  hängt nicht davon ab\n"
            "  --why PFAD      statt zu rechnen erklären, ob und warum PFAD gesichert\n"
            "                  wird (Regel, Muster, Rate, Schätzung); mehrfach möglich\n"
            "  --url SCHLÜSSEL die Adresse, die der Verweis SCHLÜSSEL des Assistenten\n"

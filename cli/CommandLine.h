@@ -1,7 +1,8 @@
 #pragma once
 // The command line of kuvo-online-check:
 //   kuvo-online-check [--filter FILE] [--json] [--quiet] [--diagnostics] [--brief]
-//                     [--measure-excluded] [--why PATH ...] [QUENDO_DIR [SOURCE ...]]
+//                     [--measure-excluded] [--threads N] [--why PATH ...]
+//                     [QUENDO_DIR [SOURCE ...]]
 //   kuvo-online-check --url [KEY] [--json]
 //   kuvo-online-check --help | --version
 // Options and operands may be mixed; "--" ends the options, so operands may begin
@@ -10,6 +11,8 @@
 // argument unless it begins with "-", or the text after "--url="; it goes with no
 // operand and may be given once (a second one is refused, not silently taken). "--why" takes the
 // next argument or the text after "--why="; it may be given any number of times.
+// "--threads" takes the next argument or the text after "--threads=", a whole number
+// from 1 to MAX_THREADS; given twice, the later one holds.
 //
 // Texts are German, as every user text of the program. Stateless.
 
@@ -20,6 +23,7 @@
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
 
 inline constexpr const char* PROGRAM_NAME = "kuvo-online-check";
+inline constexpr unsigned MAX_THREADS = 64;
 
 struct TCommandLine {
     std::optional<std::string> filterFile;
@@ -31,6 +35,8 @@ struct TCommandLine {
     bool brief = false;
     // Also measure the folders the calculation does not enter.
     bool measureExcluded = false;
+    // Threads that read the folders; empty: one per core, at most 16.
+    std::optional<unsigned> threads;
     // --why: the paths to explain instead of calculating, as given.
     std::vector<std::string> why;
     bool help = false;

@@ -43,6 +43,8 @@ deutsche Tabelle oder JSON auf der Standardausgabe, und Rückgabewerte.]=])
 if(KUVO_BUILD_WIZARD)
   list(APPEND CPACK_COMPONENTS_ALL wizard)
   set(CPACK_DEBIAN_WIZARD_PACKAGE_NAME kuvo-online-check-wizard)
+  # Qt's own dialogs and menus in German; dpkg-shlibdeps adds the libraries.
+  set(CPACK_DEBIAN_WIZARD_PACKAGE_DEPENDS qt6-translations-l10n)
   set(CPACK_DEBIAN_WIZARD_DESCRIPTION [=[storage estimate for the Kuvo Online backup, wizard
 KuvoOnlineCheck leads a customer of the Quendo office software through the
 choice of the Quendo folder and further folders, measures them and recommends

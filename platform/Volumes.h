@@ -54,6 +54,20 @@ public:
     virtual bool getVolumeInformation(const TVolume& volume, std::string& fileSystemName,
                                       std::uint32_t& fileSystemFlags,
                                       std::uint32_t& error) const = 0;
+
+    // The folders at which the system mounts its own state rather than anyone's data
+    // (on POSIX the pseudo file systems, such as proc, sysfs, devtmpfs or cgroup, and
+    // the RAM disks at or below /run), each with a trailing delimiter, as the volume
+    // reached there is one of them. Nothing at or below them is offered or measured,
+    // except a volume of listVolumes mounted below one. The default has none, as a
+    // system whose volumes are all storage needs. False with error set when the
+    // system's list cannot be read.
+    virtual bool listSystemMountPoints(std::vector<std::string>& roots,
+                                       std::uint32_t& error) const {
+        (void)error;
+        roots.clear();
+        return true;
+    }
 };
 
 // The operating system's volumes; one instance for the process.

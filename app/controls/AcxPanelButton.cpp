@@ -1,12 +1,15 @@
 #include "app/controls/AcxPanelButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace Quendo::Controls {
 
 TAcxPanelButton::TAcxPanelButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setAutoFillBackground(false);
 }
@@ -28,6 +31,22 @@ void TAcxPanelButton::paintEvent(QPaintEvent*) {
         FGlyph.deviceIndependentSize().toSize().scaled(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.drawPixmap(target, FGlyph);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = target.adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TAcxPanelButton::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own key; Enter presses a focused button too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void TAcxPanelButton::showHoverGlyph(bool mouseOver) {

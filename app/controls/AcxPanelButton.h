@@ -1,9 +1,10 @@
 #pragma once
 // A flat picture button (the start page's two big buttons): no frame, no background
-// of its own, never takes the focus. It shows its picture, and while the mouse is
-// over it the picture of MouseEnterGlyph; MouseLeaveGlyph is shown again when the
-// mouse leaves. While a click is being processed the picture is not swapped; the
-// picture for where the mouse was on release is put back before clicked is emitted.
+// of its own. Tab and a click give it the focus, shown as a dotted frame; Enter and
+// Space press it. It shows its picture, and while the mouse is over it the picture
+// of MouseEnterGlyph; MouseLeaveGlyph is shown again when the mouse leaves. While a click is being
+// processed the picture is not swapped; the picture for where the mouse was on release is put back
+// before clicked is emitted.
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -30,6 +31,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showHoverGlyph(bool mouseOver);

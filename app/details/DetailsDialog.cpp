@@ -85,7 +85,9 @@ void TDetailsDialog::setSaveFileChooser(TSaveFileChooser chooser) {
 
 void TDetailsDialog::showDetails() {
     const auto& results = *FInfoContainer->getCalculationResults().get();
-    FUi.barPaket->setHeadroom(headroomOf(results), compressedTotalOf(results));
+    const auto headroom = headroomOf(results);
+    FUi.barPaket->setHeadroom(headroom, compressedTotalOf(results));
+    FUi.barPaket->setVisible(headroom.has_value());
     FUi.lbPaketauslastung->setText(headroomTextOf(results));
     const auto details = FInfoContainer->getCalculationDetails();
     FUi.tabDetails->setTabEnabled(FUi.tabDetails->indexOf(FUi.tabAusgenommen), details.isPresent());

@@ -6,7 +6,6 @@
 
 #include "app/controls/Look.h"
 #include "app/details/BarChart.h"
-#include "calculation/DetailsDisplayHelper.h"
 #include "calculation/SizeDisplayHelper.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Details {
@@ -32,10 +31,8 @@ void paintHeadroomBar(QPainter& painter, const QRectF& rect,
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const qreal line = metrics.height();
+    // Without a package there is no scale; the text beside the bar says so.
     if (!headroom) {
-        painter.setPen(Qt::black);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromUtf8(DetailsDisplayHelper::NO_PACKAGE_TEXT));
         painter.restore();
         return;
     }

@@ -2,8 +2,9 @@
 // How full the recommended package is, as a bar: the scale runs to the next larger
 // package (further when the data exceeds it), the recommended package's size is
 // marked on it, and the compressed data fills it from the left, in the bar colour
-// up to the package and in the brand red beyond it. Without a package only a line
-// of text says so. The same painting serves the details dialog and the report.
+// up to the package and in the brand red beyond it. Without a package nothing is
+// painted (the headroom text beside it says so). The same painting serves the
+// details dialog and the report.
 //
 // GUI thread only (painting on an image may happen on any thread).
 

@@ -228,10 +228,13 @@ std::unique_ptr<QTextDocument> buildReportDocument(const TReportContent& content
                      content.computerName.toHtmlEscaped(), content.version.toHtmlEscaped());
     text += sourcesSection(content) + resultSection(content);
 
-    const QImage headroom = headroomImage(content);
-    document->addResource(QTextDocument::ImageResource, HEADROOM_IMAGE, headroom);
-    text += QStringLiteral("<h2>Paketauslastung</h2><p>") + imageTag(HEADROOM_IMAGE, headroom) +
-            QStringLiteral("</p><p>") + headroomTextOf(*content.results).toHtmlEscaped() +
+    text += QStringLiteral("<h2>Paketauslastung</h2>");
+    if (headroomOf(*content.results)) {
+        const QImage headroom = headroomImage(content);
+        document->addResource(QTextDocument::ImageResource, HEADROOM_IMAGE, headroom);
+        text += QStringLiteral("<p>") + imageTag(HEADROOM_IMAGE, headroom) + QStringLiteral("</p>");
+    }
+    text += QStringLiteral("<p>") + headroomTextOf(*content.results).toHtmlEscaped() +
             QStringLiteral("</p>");
     if (content.details) {
         const QImage charts = chartsImage(*content.details);

@@ -8,23 +8,31 @@
 // later. A request whose lister is gone delivers nothing; a thread stuck in the
 // system is left to it and ends with the program.
 //
-// The lister is used on the GUI thread; the file system it lists may be replaced for
-// tests (it must outlive every request).
+// The lister is used on the GUI thread; it lists the wizard's file system
+// (SystemAccess.h).
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
 
 enum class eListing { LISTED, FAILED, TIMED_OUT };
 
-// folders: the full paths found (for LISTED).
-using TAnswer = std::function<void(eListing outcome, const std::vector<std::string>& folders)>;
+// The folder's name as the tree shows it (its last component).
+QString folderName(const std::string& folder);
+
+// A sub-folder found: its full path and its name as the tree shows it.
+struct TListedFolder {
+    std::string folder;
+    QString name;
+};
+
+// folders: the sub-folders found (for LISTED).
+using TAnswer = std::function<void(eListing outcome, std::vector<TListedFolder> folders)>;
 
 class TFolderLister final : public QObject {
     Q_OBJECT
@@ -35,13 +43,11 @@ public:
     TFolderLister(QObject* parent, int timeLimitMs = DEFAULT_TIME_LIMIT);
     ~TFolderLister() override;
 
-    // The sub-folders of folder (depth 0, links not followed).
+    // The sub-folders of folder (depth 0, links not followed), in name order with
+    // letter case ignored; they are named and sorted on the listing's thread.
     void listFolders(const std::string& folder, TAnswer answer);
     // Whether the files of folder can be listed (a drive's probe); folders stays empty.
     void probeFiles(const std::string& folder, TAnswer answer);
-
-    // The file system listed; the system's by default, null restores it.
-    static void setFileSystem(const Quendo::Platform::IFileSystem* fileSystem);
 
 private:
     struct TChannel;

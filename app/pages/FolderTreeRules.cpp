@@ -1,7 +1,6 @@
 #include "app/pages/FolderTreeRules.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "framework/lang/AsciiText.h"
@@ -11,9 +10,6 @@
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderTreeRules {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> SYSTEM_TREES = {"/proc/", "/sys/", "/dev/", "/run/",
-                                                          "/snap/"};
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -52,10 +48,6 @@ bool isOfferedDrive(const std::string& root, const IResourceInfo& drive) {
             return false;
     }
     const std::string folder = Quendo::Platform::withTrailingDelimiter(root);
-    if (std::any_of(SYSTEM_TREES.begin(), SYSTEM_TREES.end(),
-                    [&folder](std::string_view tree) { return startsWith(folder, tree); })) {
-        return false;
-    }
     const std::string fileSystem = drive.getFileSystemName();
     if (fileSystem == "squashfs") return false;
     return fileSystem != "overlay" || folder == "/";

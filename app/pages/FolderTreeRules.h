@@ -26,9 +26,10 @@ bool isAboveQuendoFolder(const std::string& path, const std::string& quendoDir);
 bool isHiddenName(const std::string& path);
 
 // Whether the volume at root is one a person would back up: a disk, a removable or
-// optical medium, or a network share. Left out: RAM disks, the system's own trees
-// (/proc, /sys, /dev, /run, /snap), read-only images (squashfs) and the overlay layers
-// of containers (an overlay other than "/").
+// optical medium, or a network share, wherever it is mounted (a stick below
+// /run/media too). Left out: RAM disks, read-only images (squashfs, as snaps are) and
+// the overlay layers of containers (an overlay other than "/"); pseudo file systems
+// are no volumes at all.
 bool isOfferedDrive(const std::string& root, const IResourceInfo& drive);
 // The drive's text in the tree: its network name followed by its folder in
 // brackets, " (/mnt/q)"-like without a network name.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ExceptionHandlerBase.h"
+#include "app/SystemAccess.h"
 #include "app/pages/CalculationProgress.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/SizeDisplayHelper.h"
@@ -52,7 +53,7 @@ void TFrameBerechnung::init() {
         userInfo,
         std::make_shared<CalculationStrategy::TCalculationStrategy>(
             userInfo->getKuvoOnlineFilter()),
-        FLogger);
+        FLogger, SystemAccess::fileSystem());
 
     FModel->resetDefault();
     FModel->setNaechstesFrame(Common::eNextFrame::Ergebnis);

@@ -4,6 +4,7 @@
 
 #include "app/ExceptionHandlerBase.h"
 #include "app/Pictures.h"
+#include "app/SystemAccess.h"
 #include "calculation/InstallDirValidation.h"
 #include "calculation/filter/FilterDocument.h"
 #include "platform/FileSystem.h"
@@ -72,7 +73,8 @@ void TFrameOrdnerAuswahl::edtQuendoInstallDirChange() {
 
 void TFrameOrdnerAuswahl::validateInstallDir() {
     const auto verdict =
-        Validation::validateInstallDir(FUi.edtQuendoInstallDir->text().toStdString(), FLogger);
+        Validation::validateInstallDir(FUi.edtQuendoInstallDir->text().toStdString(), FLogger,
+                                       SystemAccess::fileSystem(), SystemAccess::volumes());
     FModel->setButtonWeiterZulaessig(verdict.isValid());
     const auto show = [&verdict](QLabel* label, std::size_t line) {
         const bool visible = verdict.messages.size() > line;
@@ -88,7 +90,7 @@ void TFrameOrdnerAuswahl::btnVerzeichnisSuchenClick() {
     const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
     const std::string start = quendoDir.empty() ? DEFAULT_START_FOLDER : quendoDir;
     const QString startFolder =
-        Quendo::Platform::getPathKind(start) == Quendo::Platform::ePathKind::FOLDER
+        SystemAccess::fileSystem().pathKind(start) == Quendo::Platform::ePathKind::FOLDER
             ? QString::fromStdString(start)
             : QString();
     const QString chosen = folderDialog()(this, DIALOG_TITLE, startFolder);

@@ -37,6 +37,8 @@ public:
                 TLoggerRef logger);
 
     void init() override;
+    // The start of the calculation, the way on.
+    QWidget* getFirstFocus() const override { return FUi.btnBerechnungStarten; }
 
     // The machine's environment by default; setEnvironment({}) restores it.
     static void setEnvironment(TStartEnvironment environment);

@@ -19,6 +19,10 @@ public:
                         std::shared_ptr<IInfoContainer> infoContainer, TLoggerRef logger);
 
     void init() override;
+    // The answer chosen now.
+    QWidget* getFirstFocus() const override {
+        return FUi.rbtJa->isChecked() ? FUi.rbtJa : FUi.rbtNein;
+    }
 
 private:
     void selectionChanged();

@@ -1,11 +1,14 @@
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 
 #include <QCollator>
+#include <QTimer>
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "app/ExceptionHandlerBase.h"
 #include "app/Pictures.h"
+#include "app/SystemAccess.h"
 #include "app/pages/FolderLister.h"
 #include "app/pages/FolderTreeRules.h"
 #include "framework/environment/HardwareInfo.h"
@@ -29,6 +32,12 @@ constexpr int ROLE_FOLDER = Qt::UserRole;
 constexpr int ROLE_IMAGE = Qt::UserRole + 1;
 // The check state the page last gave the node, to tell the user's clicks apart.
 constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
+// The node's identity, by which answers find it; it dies with the tree.
+constexpr int ROLE_NODE_ID = Qt::UserRole + 3;
+// A listing of the node is under way or its sub-folders are being inserted.
+constexpr int ROLE_LISTING = Qt::UserRole + 4;
+// Sub-folders inserted per turn of the event loop.
+constexpr std::size_t INSERT_BATCH = 5000;
 
 const char* const IMAGE_FILES[] = {
     "tree-0-this-pc.svg",       "tree-1-folder.svg",     "tree-2-local-drive.svg",
@@ -59,13 +68,6 @@ TFrameWeitereOrdnerAuswahl::TDriveSource& driveSource() {
 int& listingTimeLimit() {
     static int instance = FolderLister::TFolderLister::DEFAULT_TIME_LIMIT;
     return instance;
-}
-
-QString nameOf(const std::string& folder) {
-    std::string_view path = folder;
-    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER)
-        path.remove_suffix(1);
-    return QString::fromStdString(std::string(Quendo::Platform::nameOfPath(path)));
 }
 
 }  // namespace
@@ -123,13 +125,25 @@ void TFrameWeitereOrdnerAuswahl::init() {
         buildTree();
     }
     FDoCheckedChangingCheck = true;
+    // Opening the ancestors lists them; the Quendo folder is shown once they are.
+    FRevealQuendoNode = FQuendoNode != nullptr;
     if (FQuendoNode != nullptr) {
         for (QTreeWidgetItem* node = FQuendoNode->parent(); node != nullptr;
              node = node->parent()) {
             node->setExpanded(true);
         }
-        FUi.DirBrowserTreeView->scrollToItem(FQuendoNode);
     }
+    revealQuendoNode();
+}
+
+void TFrameWeitereOrdnerAuswahl::revealQuendoNode() {
+    if (!FRevealQuendoNode) return;
+    for (QTreeWidgetItem* node = FQuendoNode->parent(); node != nullptr; node = node->parent()) {
+        if (node->data(COLUMN_TEXT, ROLE_LISTING).toBool()) return;
+    }
+    FRevealQuendoNode = false;
+    FUi.DirBrowserTreeView->setCurrentItem(FQuendoNode);
+    FUi.DirBrowserTreeView->scrollToItem(FQuendoNode, QAbstractItemView::PositionAtCenter);
 }
 
 bool TFrameWeitereOrdnerAuswahl::isHidden(const std::string& folder) const {
@@ -159,32 +173,60 @@ void TFrameWeitereOrdnerAuswahl::setCheckQuietly(QTreeWidgetItem* node, Qt::Chec
     node->setData(COLUMN_TEXT, ROLE_KNOWN_STATE, static_cast<int>(state));
 }
 
-QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::addNode(QTreeWidgetItem* parent, const QString& text,
-                                                     bool checked, int image,
-                                                     const std::string& folder) {
-    auto* node = parent != nullptr ? new QTreeWidgetItem(parent)
-                                   : new QTreeWidgetItem(FUi.DirBrowserTreeView);
+QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::makeNode(const QString& text, bool checked, int image,
+                                                      const std::string& folder,
+                                                      bool nearQuendoFolder) {
+    auto* node = new QTreeWidgetItem();
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     node->setText(COLUMN_TEXT, text);
     node->setText(COLUMN_FOLDER, QString::fromStdString(folder));
     node->setData(COLUMN_FOLDER, ROLE_FOLDER, QByteArray::fromStdString(folder));
+    node->setData(COLUMN_TEXT, ROLE_NODE_ID, ++FLastNodeId);
+    FNodesById.emplace(FLastNodeId, node);
     setImage(node, image);
     const auto userInfo = FInfoContainer->getUserInfo();
-    if (!folder.empty() && isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
+    if (nearQuendoFolder && !folder.empty() &&
+        isInsideQuendoFolder(folder, userInfo->getQuendoDir())) {
         const auto filter = userInfo->getKuvoOnlineFilter();
         checked =
             !filter || !filter->isExcludedFolder(Quendo::Platform::withTrailingDelimiter(folder));
     }
     setCheckQuietly(node, checked ? Qt::Checked : Qt::Unchecked);
-    if (isHidden(folder)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
     FAllNodes.push_back(node);
     return node;
+}
+
+QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::addNode(QTreeWidgetItem* parent, const QString& text,
+                                                     bool checked, int image,
+                                                     const std::string& folder) {
+    QTreeWidgetItem* node = makeNode(text, checked, image, folder);
+    if (parent != nullptr) {
+        parent->addChild(node);
+    } else {
+        FUi.DirBrowserTreeView->addTopLevelItem(node);
+    }
+    if (isHidden(folder)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
+    return node;
+}
+
+QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::nodeById(quint64 id) const {
+    const auto found = FNodesById.find(id);
+    return found != FNodesById.end() ? found->second : nullptr;
 }
 
 void TFrameWeitereOrdnerAuswahl::buildTree() {
     FUi.DirBrowserTreeView->clear();
     FQuendoNode = nullptr;
     FAllNodes.clear();
+    // Answers still under way belong to nodes that are gone now.
+    FNodesById.clear();
+    FPendingInsertions.clear();
+    FSystemMountPoints.clear();
+    std::vector<std::string> systemMounts;
+    std::uint32_t error = 0;
+    if (SystemAccess::volumes().listSystemMountPoints(systemMounts, error)) {
+        FSystemMountPoints.insert(systemMounts.begin(), systemMounts.end());
+    }
     QTreeWidgetItem* root = addNode(nullptr, QStringLiteral("Dieser PC"), false, IMAGE_THIS_PC, {});
     setHasChildren(root, true);
 
@@ -203,7 +245,7 @@ void TFrameWeitereOrdnerAuswahl::buildTree() {
         // Raises when the system cannot tell; the program's exception display says so.
         const std::string path = Quendo::System::IO::KnownFolders::getKnownFolderPath(known.folder);
         // A server's administrator often has none of them; a missing one is not offered.
-        if (Quendo::Platform::getPathKind(path) == Quendo::Platform::ePathKind::FOLDER) {
+        if (SystemAccess::fileSystem().pathKind(path) == Quendo::Platform::ePathKind::FOLDER) {
             addNode(root, QString::fromUtf8(known.text), false, image, path);
         }
         ++image;
@@ -238,12 +280,15 @@ void TFrameWeitereOrdnerAuswahl::addDrive(QTreeWidgetItem* root, const std::stri
     QTreeWidgetItem* node = addNode(root, QString::fromStdString(driveDisplayText(key, drive)),
                                     false, readableImage(key), key);
     setHasChildren(node, true);
-    FLister->probeFiles(key, [this, node](eListing outcome, const std::vector<std::string>&) {
-        if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
-        const bool readable = outcome == eListing::LISTED;
-        setImage(node, readable ? readableImage(folderOf(*node)) : IMAGE_UNREADABLE);
-        setHasChildren(node, readable || node->childCount() > 0);
-    });
+    const quint64 id = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
+    FLister->probeFiles(
+        key, [this, id](eListing outcome, std::vector<FolderLister::TListedFolder>) {
+            QTreeWidgetItem* probed = nodeById(id);
+            if (probed == nullptr) return;
+            const bool readable = outcome == eListing::LISTED;
+            setImage(probed, readable ? readableImage(folderOf(*probed)) : IMAGE_UNREADABLE);
+            setHasChildren(probed, readable || probed->childCount() > 0);
+        });
 }
 
 void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
@@ -251,8 +296,10 @@ void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
     const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
     QTreeWidgetItem* last = driveNode;
     for (const std::string& folder : chainToQuendoFolder(driveRoot, quendoDir)) {
-        if (Quendo::Platform::getPathKind(folder) != Quendo::Platform::ePathKind::FOLDER) continue;
-        last = addNode(last, nameOf(folder), false, readableImage(folder), folder);
+        if (SystemAccess::fileSystem().pathKind(folder) != Quendo::Platform::ePathKind::FOLDER)
+            continue;
+        last =
+            addNode(last, FolderLister::folderName(folder), false, readableImage(folder), folder);
         setHasChildren(last, true);
     }
     if (last != driveNode && normalisedPath(folderOf(*last)) == normalisedPath(quendoDir)) {
@@ -262,56 +309,113 @@ void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
 
 void TFrameWeitereOrdnerAuswahl::_OnExpanding(QTreeWidgetItem* node) {
     const std::string folder = folderOf(*node);
-    if (folder.empty()) return;
+    // One listing per node at a time: a second one would add what the first adds.
+    if (folder.empty() || node->data(COLUMN_TEXT, ROLE_LISTING).toBool()) return;
+    node->setData(COLUMN_TEXT, ROLE_LISTING, true);
+    const quint64 id = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
     FLister->listFolders(
-        folder, [this, node](eListing outcome, const std::vector<std::string>& folders) {
-            if (std::find(FAllNodes.begin(), FAllNodes.end(), node) == FAllNodes.end()) return;
+        folder, [this, id](eListing outcome, std::vector<FolderLister::TListedFolder> folders) {
+            QTreeWidgetItem* listed = nodeById(id);
+            if (listed == nullptr) return;
             if (outcome == eListing::LISTED) {
-                // A late answer after the time limit: the folder is readable after all.
-                if (imageOf(*node) == IMAGE_UNREADABLE)
-                    setImage(node, readableImage(folderOf(*node)));
-                addSubFolders(node, folders);
-            } else {
-                setImage(node, IMAGE_UNREADABLE);
+                // A late answer after the time limit: the folder is readable after
+                // all.
+                if (imageOf(*listed) == IMAGE_UNREADABLE)
+                    setImage(listed, readableImage(folderOf(*listed)));
+                addSubFolders(listed, std::move(folders));
+                return;
             }
-            const bool hasChildren = node->childCount() > 0;
-            setHasChildren(node, hasChildren);
-            if (!hasChildren) node->setExpanded(false);
+            setImage(listed, IMAGE_UNREADABLE);
+            if (outcome == eListing::FAILED) listed->setData(COLUMN_TEXT, ROLE_LISTING, false);
+            listingDone(listed);
         });
 }
 
+void TFrameWeitereOrdnerAuswahl::listingDone(QTreeWidgetItem* node) {
+    const bool hasChildren = node->childCount() > 0;
+    setHasChildren(node, hasChildren);
+    if (!hasChildren) node->setExpanded(false);
+    revealQuendoNode();
+}
+
 void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
-                                               const std::vector<std::string>& folders) {
-    std::set<std::string> present;
-    for (int i = 0; i < node->childCount(); ++i) {
-        present.insert(normalisedPath(folderOf(*node->child(i))));
-    }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const std::string quendoDir = FInfoContainer->getUserInfo()->getQuendoDir();
+                                               std::vector<FolderLister::TListedFolder> folders) {
+    auto insertion = std::make_shared<TPendingInsertion>();
+    insertion->nodeId = node->data(COLUMN_TEXT, ROLE_NODE_ID).toULongLong();
+    const bool above =
+        isAboveQuendoFolder(folderOf(*node), FInfoContainer->getUserInfo()->getQuendoDir());
+    insertion->nearQuendoFolder = above || isLocked(*node);
     // Sub-folders of a folder the user ticked come ticked; a folder above the Quendo
     // folder owes its tick to the rules inside it, not to the user.
-    const bool checked = node->checkState(COLUMN_TEXT) == Qt::Checked && !isLocked(*node) &&
-                         !isAboveQuendoFolder(folderOf(*node), quendoDir);
+    insertion->checked =
+        node->checkState(COLUMN_TEXT) == Qt::Checked && !insertion->nearQuendoFolder;
+    // The listing comes in name order; the children there are (the way to the Quendo
+    // folder) join it at their places.
+    std::unordered_set<std::string> present;
+    const QList<QTreeWidgetItem*> existing = node->takeChildren();
+    for (QTreeWidgetItem* child : existing) present.insert(normalisedPath(folderOf(*child)));
+    insertion->entries.reserve(folders.size() + existing.size());
+    for (auto& [folder, name] : folders) {
+        if (FSystemMountPoints.contains(Quendo::Platform::withTrailingDelimiter(folder))) continue;
+        if (!present.empty() && present.contains(normalisedPath(folder))) continue;
+        insertion->entries.push_back({std::move(folder), std::move(name), nullptr});
+    }
+    const QCollator collator;
+    for (QTreeWidgetItem* child : existing) {
+        const QString name = child->text(COLUMN_TEXT).toCaseFolded();
+        const auto place = std::upper_bound(
+            insertion->entries.begin(), insertion->entries.end(), name,
+            [&collator](const QString& own, const TPendingEntry& entry) {
+                const QString other =
+                    entry.existing != nullptr ? entry.existing->text(COLUMN_TEXT) : entry.name;
+                return collator.compare(own, other.toCaseFolded()) < 0;
+            });
+        insertion->entries.insert(place, {{}, {}, child});
+    }
+    FPendingInsertions[insertion->nodeId] = insertion;
+    insertBatch(insertion);
+}
+
+void TFrameWeitereOrdnerAuswahl::insertBatch(const std::shared_ptr<TPendingInsertion>& insertion) {
+    QTreeWidgetItem* node = nodeById(insertion->nodeId);
+    if (node == nullptr || FPendingInsertions[insertion->nodeId] != insertion) return;
     const bool lockRule = FDoCheckedChangingCheck;
     FDoCheckedChangingCheck = false;
-    bool added = false;
-    for (const std::string& folder : folders) {
-        if (!present.insert(normalisedPath(folder)).second) continue;
-        const QString name = nameOf(folder);
-        QTreeWidgetItem* child = addNode(node, name, checked, readableImage(folder), folder);
-        setHasChildren(child, true);
-        // Keep the sub-folders in name order.
-        int position = 0;
-        while (position < node->childCount() - 1 &&
-               collator.compare(node->child(position)->text(COLUMN_TEXT), name) <= 0) {
-            ++position;
+    QList<QTreeWidgetItem*> batch;
+    std::vector<QTreeWidgetItem*> hidden;
+    const std::size_t end = std::min(insertion->entries.size(), insertion->next + INSERT_BATCH);
+    for (; insertion->next < end; ++insertion->next) {
+        TPendingEntry& entry = insertion->entries[insertion->next];
+        QTreeWidgetItem* child = entry.existing;
+        if (child == nullptr) {
+            // Far from the Quendo folder, only a drive mounted here has a picture of
+            // its own.
+            const int image =
+                insertion->nearQuendoFolder || FMappedNetworkDrives->contains(entry.folder)
+                    ? readableImage(entry.folder)
+                    : IMAGE_FOLDER;
+            child = makeNode(entry.name, insertion->checked, image, entry.folder,
+                             insertion->nearQuendoFolder);
+            setHasChildren(child, true);
+            if (isHidden(entry.folder)) hidden.push_back(child);
         }
-        node->insertChild(position, node->takeChild(node->childCount() - 1));
-        added = true;
+        batch.push_back(child);
     }
+    {
+        const QSignalBlocker quiet(FUi.DirBrowserTreeView);
+        node->addChildren(batch);
+    }
+    for (QTreeWidgetItem* child : hidden) child->setHidden(!FUi.ckbVersteckteDateien->isChecked());
     FDoCheckedChangingCheck = lockRule;
-    if (added) updateAncestors(node->child(0));
+    if (insertion->next < insertion->entries.size()) {
+        // The window answers between batches.
+        QTimer::singleShot(0, this, guarded(this, [this, insertion] { insertBatch(insertion); }));
+        return;
+    }
+    FPendingInsertions.erase(insertion->nodeId);
+    node->setData(COLUMN_TEXT, ROLE_LISTING, false);
+    if (node->childCount() > 0) updateAncestors(node->child(0));
+    listingDone(node);
 }
 
 void TFrameWeitereOrdnerAuswahl::_OnCheckedChanging(QTreeWidgetItem* node) {
@@ -340,6 +444,8 @@ void TFrameWeitereOrdnerAuswahl::propagateCheck(QTreeWidgetItem* node, Qt::Check
 
 void TFrameWeitereOrdnerAuswahl::updateAncestors(QTreeWidgetItem* node) {
     for (QTreeWidgetItem* parent = node->parent(); parent != nullptr; parent = parent->parent()) {
+        // Inside the Quendo folder every tick is the rules' decision.
+        if (isLocked(*parent)) continue;
         bool anyChecked = false;
         bool anyUnchecked = false;
         for (int i = 0; i < parent->childCount(); ++i) {

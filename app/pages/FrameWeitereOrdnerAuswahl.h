@@ -18,16 +18,15 @@
 #include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "app/FrameBase.h"
+#include "app/pages/FolderLister.h"
 #include "framework/environment/SysInfoInterfaces.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "ui_FrameWeitereOrdnerAuswahl.h"
-
-namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
-class TFolderLister;
-}
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl {
 
@@ -73,6 +72,27 @@ public:
     static int imageOf(const QTreeWidgetItem& node);
 
 private:
+    // A listing's sub-folders on their way into the tree, in name order.
+    struct TPendingEntry {
+        std::string folder;         // a new sub-folder
+        QString name;               // and its name
+        QTreeWidgetItem* existing;  // or a child the node had
+    };
+    struct TPendingInsertion {
+        quint64 nodeId = 0;
+        bool checked = false;
+        // The Quendo folder may lie among or below the sub-folders.
+        bool nearQuendoFolder = false;
+        std::vector<TPendingEntry> entries;
+        std::size_t next = 0;
+    };
+
+    // A new node, not yet in the tree. Inside the Quendo folder the rules decide its
+    // tick; a caller that knows the folder lies elsewhere says so with
+    // nearQuendoFolder false.
+    QTreeWidgetItem* makeNode(const QString& text, bool checked, int image,
+                              const std::string& folder, bool nearQuendoFolder = true);
+    QTreeWidgetItem* nodeById(quint64 id) const;
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked, int image,
                              const std::string& folder);
     void buildTree();
@@ -87,7 +107,12 @@ private:
     bool isLocked(const QTreeWidgetItem& node) const;
 
     void _OnExpanding(QTreeWidgetItem* node);
-    void addSubFolders(QTreeWidgetItem* node, const std::vector<std::string>& folders);
+    void addSubFolders(QTreeWidgetItem* node, std::vector<FolderLister::TListedFolder> folders);
+    void insertBatch(const std::shared_ptr<TPendingInsertion>& insertion);
+    // The node's listing has ended (its sub-folders are in).
+    void listingDone(QTreeWidgetItem* node);
+    // Selects the Quendo folder and scrolls to it once its ancestors are listed.
+    void revealQuendoNode();
     void _OnCheckedChanging(QTreeWidgetItem* node);
     void ckbVersteckteDateienClick();
     // Puts state on node and its loaded descendants (locked ones keep theirs), then
@@ -102,6 +127,12 @@ private:
     QTreeWidgetItem* FQuendoNode = nullptr;
     std::vector<QTreeWidgetItem*> FAllNodes;
     bool FDoCheckedChangingCheck = false;
+    bool FRevealQuendoNode = false;
+    quint64 FLastNodeId = 0;
+    std::unordered_map<quint64, QTreeWidgetItem*> FNodesById;
+    std::unordered_map<quint64, std::shared_ptr<TPendingInsertion>> FPendingInsertions;
+    // Where the system mounts its own state: never offered (Volumes.h).
+    std::set<std::string> FSystemMountPoints;
     std::vector<QIcon> DirFolderImages;
     FolderLister::TFolderLister* const FLister;
 };

@@ -77,15 +77,7 @@ std::string withoutAnchors(std::string_view pattern) {
 // Every alternative must match the whole text; "\z" rather than "$", which would also
 // accept a line break at the end of a name.
 std::string combinedExpression(const std::vector<std::string>& patterns) {
-    std::string expression = "^(?:";
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (i > 0) expression += '|';
-        expression += '(';
-        expression += withoutAnchors(patterns[i]);
-        expression += ')';
-    }
-    expression += ")\\z";
-    return expression;
+    return "^(?:" + customAlternatives(patterns) + ")\\z";
 }
 
 // The combined expression of a CUSTOM rule. When it does not compile, the error
@@ -130,6 +122,17 @@ eFilterPatternType patternTypeOf(const std::string& type) {
 }
 
 }  // namespace
+
+std::string customAlternatives(const std::vector<std::string>& patterns) {
+    std::string alternatives;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (i > 0) alternatives += '|';
+        alternatives += '(';
+        alternatives += withoutAnchors(patterns[i]);
+        alternatives += ')';
+    }
+    return alternatives;
+}
 
 TFilterItem::TFilterItem(eFilterType fltType, std::string name, eFilterPatternType patternType,
                          bool applyToDir, bool applyToFile, bool fullPathMatchOnly,

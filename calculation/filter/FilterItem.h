@@ -42,6 +42,10 @@ using Interfaces::IFilterItem;
 using TLoggerRef = std::shared_ptr<
     Quendo::System::Logging::Logging::ILogger<Quendo::System::Logging::Common::TLogItem>>;
 
+// The alternatives of a CUSTOM rule's combined expression, one group per pattern and
+// without anchors: the expression is "^(?:" + alternatives + ")\z".
+std::string customAlternatives(const std::vector<std::string>& patterns);
+
 class TFilterItem final : public IFilterItem {
 public:
     // An empty topDirBase means the application base folder, or "C:\Quendo\" when none
@@ -75,6 +79,8 @@ public:
     // share an equal getPath().
     bool matches(std::string_view filepath, std::string_view name) const;
     const CanonicalPath::TCanonicalPath& getPath() const noexcept { return FPath; }
+    // The masks matches() tries on a name, in pattern order (empty for a CUSTOM rule).
+    const std::vector<WildcardMask::TWildcardMask>& getNameMasks() const noexcept { return FMasks; }
 
     // The pattern by which isMatch answers true for filepath: the first pattern whose
     // mask passes the tested text, or for a CUSTOM rule the first whose expression

@@ -73,6 +73,37 @@ std::shared_ptr<TFilterDictionary> dictionaryOf(
 
 }  // namespace
 
+namespace {
+
+using CompiledRules::TRule;
+
+// The rules split as the filter asks them: inclusion and exclusion rules, and those of
+// each that apply to folders; a rule that maps paths as the filter does is asked
+// through matches().
+struct TRuleLists {
+    std::vector<TRule> inclusion, exclusion, inclusionDir, exclusionDir;
+};
+
+TRuleLists splitRules(const std::vector<TFilterItemRef>& items,
+                      const CanonicalPath::TCanonicalPath& path) {
+    TRuleLists lists;
+    for (const TFilterItemRef& item : items) {
+        if (!item) throw Quendo::System::EArgumentNilException("argument ist nil");
+        const bool inclusion = item->getFltType() == eFilterType::FLT_INCLUDE;
+        const auto* prepared = dynamic_cast<const FilterItem::TFilterItem*>(item.get());
+        auto& rules = inclusion ? lists.inclusion : lists.exclusion;
+        const TRule rule{item.get(), prepared && prepared->getPath() == path ? prepared : nullptr,
+                         rules.size()};
+        rules.push_back(rule);
+        if (item->getApplyToDir()) {
+            (inclusion ? lists.inclusionDir : lists.exclusionDir).push_back(rule);
+        }
+    }
+    return lists;
+}
+
+}  // namespace
+
 TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFolders,
                                      const std::vector<TFilterItemRef>& filterItems,
                                      const std::string& topDirBase, TLoggerRef logger)
@@ -86,19 +117,15 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
         std::string folder = lowerAsciiText(FPath.toRealFolder(entry));
         if (!FExcludedFolders->contains(folder)) FExcludedFolders->add(folder);
     }
+    TRuleLists lists = splitRules(filterItems, FPath);
     for (const TFilterItemRef& item : filterItems) {
-        if (!item) throw Quendo::System::EArgumentNilException("argument ist nil");
         const bool inclusion = item->getFltType() == eFilterType::FLT_INCLUDE;
         (inclusion ? FInclusionFilterItems : FExclusionFilterItems).push_back(item);
-        const auto* prepared = dynamic_cast<const FilterItem::TFilterItem*>(item.get());
-        auto& rules = inclusion ? FInclusionRules : FExclusionRules;
-        const TRule rule{item.get(), prepared && prepared->getPath() == FPath ? prepared : nullptr,
-                         rules.size()};
-        rules.push_back(rule);
-        if (item->getApplyToDir()) {
-            (inclusion ? FInclusionDirRules : FExclusionDirRules).push_back(rule);
-        }
     }
+    FInclusionRules = CompiledRules::TCompiledRules(std::move(lists.inclusion));
+    FExclusionRules = CompiledRules::TCompiledRules(std::move(lists.exclusion));
+    FInclusionDirRules = CompiledRules::TCompiledRules(std::move(lists.inclusionDir));
+    FExclusionDirRules = CompiledRules::TCompiledRules(std::move(lists.exclusionDir));
 
     FFolderPrefixes = FExcludedFolders->toArray();
     std::sort(FFolderPrefixes.begin(), FFolderPrefixes.end());
@@ -165,17 +192,6 @@ const std::string* TKuvoOnlineFilter::excludedFolderOf(std::string_view director
     return startsWithLowered(rest, tail(*candidate)) ? &*candidate : nullptr;
 }
 
-const TKuvoOnlineFilter::TRule* TKuvoOnlineFilter::firstMatch(const std::vector<TRule>& rules,
-                                                              std::string_view path,
-                                                              std::string_view name) {
-    for (const TRule& rule : rules) {
-        if (rule.prepared ? rule.prepared->matches(path, name) : rule.item->isMatch(path)) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
 bool TKuvoOnlineFilter::isExcludedFolder(std::string_view directoryPath) const {
     return getFolderExclusion(directoryPath).isExcluded();
 }
@@ -186,7 +202,7 @@ TExclusion TKuvoOnlineFilter::getFolderExclusion(std::string_view directoryPath)
         return TExclusion::inExcludedFolder(*folder);
     }
     if (FExclusionDirRules.empty()) return {};
-    const TRule* rule = firstMatch(FExclusionDirRules, directoryPath, FPath.nameOf(directoryPath));
+    const TRule* rule = FExclusionDirRules.firstMatch(directoryPath, FPath.nameOf(directoryPath));
     if (rule == nullptr) return {};
     return TExclusion::because(eExclusionCause::FOLDER_RULE, rule->item, rule->index);
 }
@@ -194,7 +210,7 @@ TExclusion TKuvoOnlineFilter::getFolderExclusion(std::string_view directoryPath)
 bool TKuvoOnlineFilter::isIncludedFolder(std::string_view directoryPath) const {
     requireValidPath(directoryPath);
     return !FInclusionDirRules.empty() &&
-           firstMatch(FInclusionDirRules, directoryPath, FPath.nameOf(directoryPath)) != nullptr;
+           FInclusionDirRules.firstMatch(directoryPath, FPath.nameOf(directoryPath)) != nullptr;
 }
 
 bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
@@ -204,10 +220,10 @@ bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
 TExclusion TKuvoOnlineFilter::getFileExclusion(std::string_view fullFilePath) const {
     requireValidPath(fullFilePath);
     const std::string_view name = FPath.nameOf(fullFilePath);
-    if (const TRule* inclusion = firstMatch(FInclusionRules, fullFilePath, name)) {
+    if (const TRule* inclusion = FInclusionRules.firstMatch(fullFilePath, name)) {
         return TExclusion::keptBy(inclusion->item);
     }
-    const TRule* rule = firstMatch(FExclusionRules, fullFilePath, name);
+    const TRule* rule = FExclusionRules.firstMatch(fullFilePath, name);
     if (rule == nullptr) return {};
     return TExclusion::because(eExclusionCause::FILE_RULE, rule->item, rule->index);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "calculation/filter/CanonicalPath.h"
+#include "calculation/filter/CompiledRules.h"
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
 
@@ -69,20 +70,8 @@ public:
     }
 
 private:
-    // A rule as the queries call it: through matches() when it maps paths as the filter
-    // does, so that the name is taken and checked once per query, else through isMatch.
-    struct TRule {
-        const IFilterItem* item;
-        const FilterItem::TFilterItem* prepared;
-        // Position among the inclusion or the exclusion rules.
-        std::size_t index;
-    };
-
     // The member of FFolderPrefixes the folder lies in; null when none.
     const std::string* excludedFolderOf(std::string_view directoryPath) const;
-    // The first of rules that matches; null when none does.
-    static const TRule* firstMatch(const std::vector<TRule>& rules, std::string_view path,
-                                   std::string_view name);
 
     std::string FTopDirBase;
     CanonicalPath::TCanonicalPath FPath;
@@ -97,11 +86,11 @@ private:
     // Length of the text that all of FFolderPrefixes begin with.
     std::size_t FCommonPrefixLength = 0;
     // The rules in document order (owned by the lists above), and those of them that
-    // apply to folders.
-    std::vector<TRule> FInclusionRules;
-    std::vector<TRule> FExclusionRules;
-    std::vector<TRule> FInclusionDirRules;
-    std::vector<TRule> FExclusionDirRules;
+    // apply to folders, each list prepared for the walk.
+    CompiledRules::TCompiledRules FInclusionRules;
+    CompiledRules::TCompiledRules FExclusionRules;
+    CompiledRules::TCompiledRules FInclusionDirRules;
+    CompiledRules::TCompiledRules FExclusionDirRules;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter

@@ -32,9 +32,15 @@ public:
 
     const std::string& getMask() const noexcept { return FMask; }
 
-private:
-    // The common mask forms get a direct test; everything else runs the token matcher.
+    // The common mask forms get a direct test on getLiteral() (lower case, compared with
+    // the text's letters A to Z lowered): the whole text (EXACT), its start (PREFIX), its
+    // end (SUFFIX) or anywhere in it (CONTAINS); ALL matches every text. Everything else
+    // runs the token matcher (TOKENS) or the expression (REGEX).
     enum class eShape { ALL, EXACT, PREFIX, SUFFIX, CONTAINS, TOKENS, REGEX };
+    eShape getShape() const noexcept { return FShape; }
+    const std::string& getLiteral() const noexcept { return FLiteral; }
+
+private:
     enum class eTokenKind { LITERAL, ANY_ONE, SET, STAR };
     struct TRange {
         unsigned char lo;

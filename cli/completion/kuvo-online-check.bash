@@ -2,7 +2,8 @@
 #
 # Options; a file after --filter, a file or folder after --why; the Quendo folder as the first operand (folders
 # only) and files or folders as the further sources. --url takes a key, which is
-# not completed, and no operands. Works without the bash-completion package.
+# not completed, and no operands; --threads takes a number, which is not completed.
+# Works without the bash-completion package.
 
 _kuvo_online_check_paths() {
     # $1: -d for folders, -f for files and folders; $2: the word typed so far.
@@ -26,6 +27,9 @@ _kuvo_online_check() {
         _kuvo_online_check_paths -f "$cur"
         return
     fi
+    if [[ $prev == --threads ]] || [[ $prev == = && $before == --threads ]]; then
+        return
+    fi
     if [[ $prev == --url && $cur != -* ]] || [[ $cur == = && $prev == --url ]] ||
        [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --url ]]; then
         return
@@ -37,7 +41,7 @@ _kuvo_online_check() {
         word=${COMP_WORDS[i]}
         if [[ -z $optionsEnded && $word == -- ]]; then
             optionsEnded=1
-        elif [[ -z $optionsEnded && ( $word == --filter || $word == --why ) ]]; then
+        elif [[ -z $optionsEnded && ( $word == --filter || $word == --why || $word == --threads ) ]]; then
             ((i++))
             [[ ${COMP_WORDS[i]} == = ]] && ((i++))
         elif [[ -z $optionsEnded && $word == --url ]]; then
@@ -53,7 +57,7 @@ _kuvo_online_check() {
     done
 
     if [[ -z $optionsEnded && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --brief --measure-excluded --why --url --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--filter --json --quiet --diagnostics --brief --measure-excluded --threads --why --url --help --version' -- "$cur"))
     elif [[ -n $url ]]; then
         return
     elif ((operands == 0)); then

@@ -1,5 +1,6 @@
 #include "framework/io/FilesystemWalker.h"
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -13,42 +14,6 @@ namespace {
 
 using Platform::FILE_ATTRIBUTE_DIRECTORY;
 using Platform::FILE_ATTRIBUTE_REPARSE_POINT;
-
-// The walk's single entry object, overwritten for every entry.
-class TWin32FindDataWrapper final : public IWin32FindData {
-public:
-    void setFolder(const std::string& prefix) { FParent = prefix; }
-    void setEntry(std::string_view name, const FolderPrefetcher::TFolderContents::TItem& item,
-                  std::uint32_t depth) {
-        FFilename.assign(FParent).append(name);
-        FAttributes = item.attributes;
-        FFilesize = item.size;
-        FDepth = depth;
-        FLinkCount = item.linkCount;
-        FFileIdentity = item.identity;
-    }
-
-    std::uint32_t getDepth() const override { return FDepth; }
-    std::uint32_t getFileAttributes() const override { return FAttributes; }
-    const std::string& getFilename() const override { return FFilename; }
-    const std::string& getParent() const override { return FParent; }
-    std::uint64_t getFilesize() const override { return FFilesize; }
-    bool isDirectory() const override { return (FAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-    bool isReparsePoint() const override {
-        return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    }
-    std::uint32_t getLinkCount() const override { return FLinkCount; }
-    Platform::TFileIdentity getFileIdentity() const override { return FFileIdentity; }
-
-private:
-    std::uint32_t FAttributes = 0;
-    std::uint64_t FFilesize = 0;
-    std::uint32_t FDepth = 0;
-    std::uint32_t FLinkCount = 0;
-    Platform::TFileIdentity FFileIdentity;
-    std::string FFilename;
-    std::string FParent;
-};
 
 struct TAncestor {
     Platform::TFolderIdentity identity;
@@ -78,7 +43,8 @@ bool isDotOrDotDot(std::string_view name) {
     return name == "." || name == "..";
 }
 
-// Folders a worker may read ahead of the walk.
+// Folders a worker may read ahead of the walk; with file work, per reading thread,
+// so that a walking thread kept off its core for a moment does not stall them all.
 constexpr std::size_t kPrefetchWindow = 64;
 
 }  // namespace
@@ -91,6 +57,13 @@ TWin32FindDataArrayElement::TWin32FindDataArrayElement(const IWin32FindData& dat
       FFilesize(data.getFilesize()),
       FLinkCount(data.getLinkCount()),
       FFileIdentity(data.getFileIdentity()) {}
+
+bool TWin32FindDataWrapper::isDirectory() const {
+    return (FAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+bool TWin32FindDataWrapper::isReparsePoint() const {
+    return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
 bool TWin32FindDataArrayElement::isDirectory() const {
     return (FFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -140,11 +113,17 @@ eFILE_VISIT_RESULT TAnonymousFileVisitor::onVisitFailed(const std::string& path,
 bool TFilesystemWalker::walkFileTree(const std::string& path,
                                      const std::shared_ptr<IFileVisitor>& visitor,
                                      const Platform::IFileSystem& fs,
-                                     const TFolderGate& enterFolder) {
+                                     const TFolderGate& enterFolder,
+                                     const TFolderFileWork* fileWork) {
     if (!visitor || path.empty()) return false;
 
     using FolderPrefetcher::TFolderPrefetcher;
-    TFolderPrefetcher folders(fs, TFolderPrefetcher::defaultWorkers(), kPrefetchWindow);
+    const unsigned workers = fileWork == nullptr ? TFolderPrefetcher::defaultWorkers()
+                                                 : std::max(fileWork->readers, 1u) - 1;
+    TFolderPrefetcher folders(
+        fs, workers, kPrefetchWindow * (workers + 1),
+        fileWork == nullptr ? nullptr : fileWork->abort,
+        fileWork == nullptr ? FolderPrefetcher::TFolderJudge{} : fileWork->judgeFiles);
     std::deque<TQueuedFolder> queue;  // parallel to the prefetcher's folders
     std::string root = path;
     if (root.back() != Platform::PATH_DELIMITER) root += Platform::PATH_DELIMITER;
@@ -176,7 +155,13 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
             std::make_shared<TAncestor>(TAncestor{contents->identity, std::move(folder.ancestors)});
         data.setFolder(prefix);
         bool skipSiblings = false;
+        if (fileWork != nullptr) {
+            const eFILE_VISIT_RESULT answer = fileWork->onFolderFiles(*contents);
+            if (answer == FILE_VISIT_RESULT_TERMINATE) return false;
+            skipSiblings = answer == FILE_VISIT_RESULT_SKIP_SIBLINGS;
+        }
         for (const auto& item : contents->items) {
+            if (skipSiblings) break;
             const std::string_view name = contents->name(item);
             if (item.error != 0) {
                 const std::string entryPath = prefix + std::string(name);
@@ -191,9 +176,11 @@ bool TFilesystemWalker::walkFileTree(const std::string& path,
                 data.setEntry(name, item, folder.depth + 1);
                 answer = visitor->onDirVisit(data);
                 if (answer == FILE_VISIT_RESULT_CONTINUE) {
-                    folders.push(data.getFilename() + Platform::PATH_DELIMITER);
+                    folders.push(data.getFilename() + Platform::PATH_DELIMITER, folder.depth + 1);
                     queue.push_back({folder.depth + 1, self});
                 }
+            } else if (fileWork != nullptr) {
+                continue;
             } else {
                 data.setEntry(name, item, folder.depth);
                 answer = visitor->onFileVisit(data);

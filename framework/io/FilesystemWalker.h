@@ -15,6 +15,11 @@
 // a folder on the current path is not listed again but reported to onVisitFailed
 // with ERROR_CANT_RESOLVE_FILENAME, so a link loop cannot keep the walk going.
 //
+// A folder's files may instead be judged where the folder is read (TFolderFileWork):
+// on the background thread that read it, or on the calling thread when it read it
+// itself. The visitor then hears of the folder's files in one call, before the
+// folder's sub-folders, and onFileVisit is not called.
+//
 // A folder gate lets a caller decide, by the folder's identity (device and inode),
 // whether a folder is listed at all: several walks that share one record of the
 // folders they listed thus list every folder once, however it was reached.
@@ -23,8 +28,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "framework/io/FolderPrefetcher.h"
 #include "framework/lang/Monads.h"
 #include "platform/FileSystem.h"
 
@@ -102,6 +109,41 @@ private:
     std::uint64_t FFilesize;
     std::uint32_t FLinkCount;
     Platform::TFileIdentity FFileIdentity;
+};
+
+// The walk's entry object, overwritten for every entry; also for callers that
+// describe the entries of a folder's contents one after the other.
+class TWin32FindDataWrapper final : public IWin32FindData {
+public:
+    void setFolder(const std::string& prefix) { FParent = prefix; }
+    void setEntry(std::string_view name, const FolderPrefetcher::TFolderContents::TItem& item,
+                  std::uint32_t depth) {
+        FFilename.assign(FParent).append(name);
+        FAttributes = item.attributes;
+        FFilesize = item.size;
+        FDepth = depth;
+        FLinkCount = item.linkCount;
+        FFileIdentity = item.identity;
+    }
+
+    std::uint32_t getDepth() const override { return FDepth; }
+    std::uint32_t getFileAttributes() const override { return FAttributes; }
+    const std::string& getFilename() const override { return FFilename; }
+    const std::string& getParent() const override { return FParent; }
+    std::uint64_t getFilesize() const override { return FFilesize; }
+    bool isDirectory() const override;
+    bool isReparsePoint() const override;
+    std::uint32_t getLinkCount() const override { return FLinkCount; }
+    Platform::TFileIdentity getFileIdentity() const override { return FFileIdentity; }
+
+private:
+    std::uint32_t FAttributes = 0;
+    std::uint64_t FFilesize = 0;
+    std::uint32_t FDepth = 0;
+    std::uint32_t FLinkCount = 0;
+    Platform::TFileIdentity FFileIdentity;
+    std::string FFilename;
+    std::string FParent;
 };
 
 // Enters folders up to depth FDepth and, unless FFollowSymlinks, no reparse points.
@@ -252,6 +294,23 @@ using TDynamicDataArrayDirectoryVisitor = detail::TDataVisitor<TDynamicArrayDire
 // walking thread, once per folder, before any of its entries is reported.
 using TFolderGate = std::function<bool(const Platform::TFolderIdentity&)>;
 
+// Judging a folder's files where the folder is read. judgeFiles runs on one of
+// `readers` threads at a time per folder, reader telling which (below readers), in
+// no particular order of folders and possibly before the walk has decided to enter
+// the folder; it skips the folder entries and the entries whose details failed (the
+// walk reports those). onFolderFiles runs on the walking thread, in walk order, for
+// each folder entered, before the folder's sub-folders are reported; its answer acts
+// as a file entry's would.
+struct TFolderFileWork {
+    // Threads that read folders, the walking thread included; at least 1.
+    unsigned readers = 1;
+    // When given, every reading ends early once it is true (judgeFiles sees
+    // incomplete contents then).
+    const std::atomic<bool>* abort = nullptr;
+    FolderPrefetcher::TFolderJudge judgeFiles;
+    std::function<eFILE_VISIT_RESULT(const FolderPrefetcher::TFolderContents&)> onFolderFiles;
+};
+
 template <typename T>
 using TVisitorFactory = std::function<std::shared_ptr<TDynamicArrayFilesystemVisitor<T>>(
     std::uint32_t depth, bool followSymlinks, TFileFilter filter)>;
@@ -263,10 +322,12 @@ public:
     // Walks the tree below path; the root itself is not reported. False when path
     // is empty or visitor null (nothing is listed), when the visitor answered
     // TERMINATE, or when a listing could not be closed; true otherwise. An empty
-    // gate lists every folder the visitor accepts.
+    // gate lists every folder the visitor accepts; with fileWork, files are judged
+    // by it instead of reported to onFileVisit.
     static bool walkFileTree(const std::string& path, const std::shared_ptr<IFileVisitor>& visitor,
                              const Platform::IFileSystem& fs = Platform::systemFileSystem(),
-                             const TFolderGate& enterFolder = {});
+                             const TFolderGate& enterFolder = {},
+                             const TFolderFileWork* fileWork = nullptr);
 
     // Walks with a visitor made by factory (null: EArgumentNilException "parameter
     // is not assigned"); the visitor's array when the walk answered true, else empty.

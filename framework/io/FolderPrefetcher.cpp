@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/ErrorCodes.h"
 #include "platform/ProcessInfo.h"
 
 namespace Quendo::System::IO::FolderPrefetcher {
 
-void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop) {
+void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop,
+                           const std::atomic<bool>* abort) {
     std::uint32_t error = 0;
     auto listing = fs.openListing(prefix, error);
     if (!listing) {
@@ -17,7 +19,8 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
     }
     identity = listing->getIdentity();
     Platform::TFindEntry entry;
-    while (!stop.load(std::memory_order_relaxed)) {
+    while (!stop.load(std::memory_order_relaxed) &&
+           (abort == nullptr || !abort->load(std::memory_order_relaxed))) {
         const auto result = listing->next(entry, error);
         if (result == Platform::eListResult::END) break;
         if (result == Platform::eListResult::FAILED) {
@@ -34,8 +37,13 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
 }
 
 TFolderPrefetcher::TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned workers,
-                                     std::size_t window)
-    : FFileSystem(fs), FWorkerCount(workers), FWindow(std::max<std::size_t>(window, 1)) {}
+                                     std::size_t window, const std::atomic<bool>* abort,
+                                     TFolderJudge judge)
+    : FFileSystem(fs),
+      FWorkerCount(workers),
+      FWindow(std::max<std::size_t>(window, 1)),
+      FAbort(abort),
+      FJudge(std::move(judge)) {}
 
 TFolderPrefetcher::~TFolderPrefetcher() {
     {
@@ -53,9 +61,10 @@ unsigned TFolderPrefetcher::defaultWorkers() {
     return cores <= 1 ? 0 : std::min(cores, 4u) - 1;
 }
 
-void TFolderPrefetcher::push(std::string prefix) {
+void TFolderPrefetcher::push(std::string prefix, std::uint32_t depth) {
     auto slot = std::make_shared<TSlot>();
     slot->contents.prefix = std::move(prefix);
+    slot->contents.depth = depth;
     std::size_t queued;
     {
         Lang::Synchronization::TMutexGuard lock(FLock);
@@ -63,7 +72,10 @@ void TFolderPrefetcher::push(std::string prefix) {
         queued = FSlots.size();
     }
     if (queued >= 2 && FWorkers.size() < FWorkerCount) {
-        while (FWorkers.size() < FWorkerCount) FWorkers.emplace_back([this] { work(); });
+        while (FWorkers.size() < FWorkerCount) {
+            const auto reader = static_cast<unsigned>(FWorkers.size());
+            FWorkers.emplace_back([this, reader] { work(reader); });
+        }
     } else {
         FWorkAvailable.notify_one();
     }
@@ -81,9 +93,9 @@ std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
     const auto slot = FSlots.front();
     while (slot->state != eState::DONE) {
         if (slot->state == eState::PENDING) {
-            read(*slot);
+            read(*slot, FWorkerCount);
         } else if (const auto later = firstPending(); later) {
-            read(*later);
+            read(*later, FWorkerCount);
         } else {
             lock.wait(FSlotDone);
         }
@@ -91,7 +103,7 @@ std::shared_ptr<const TFolderContents> TFolderPrefetcher::pop() {
     FSlots.pop_front();
     // The window moved on by one folder.
     if (FSlots.size() >= FWindow) FWorkAvailable.notify_one();
-    if (slot->outOfMemory) std::rethrow_exception(slot->outOfMemory);
+    if (slot->failure) std::rethrow_exception(slot->failure);
     return std::shared_ptr<const TFolderContents>(slot, &slot->contents);
 }
 
@@ -103,24 +115,31 @@ std::shared_ptr<TFolderPrefetcher::TSlot> TFolderPrefetcher::firstPending() cons
     return nullptr;
 }
 
-void TFolderPrefetcher::read(TSlot& slot) {
+void TFolderPrefetcher::read(TSlot& slot, unsigned reader) {
     slot.state = eState::IN_PROGRESS;
     FLock.unlock();
     try {
-        slot.contents.read(FFileSystem, FStop);
+        slot.contents.read(FFileSystem, FStop, FAbort);
     } catch (const std::bad_alloc&) {
-        slot.outOfMemory = std::current_exception();
+        slot.failure = std::current_exception();
+    }
+    if (FJudge && !slot.failure) {
+        try {
+            FJudge(slot.contents, reader);
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
     }
     FLock.lock();
     slot.state = eState::DONE;
     FSlotDone.notify_all();
 }
 
-void TFolderPrefetcher::work() {
+void TFolderPrefetcher::work(unsigned reader) {
     Lang::Synchronization::TMutexGuard lock(FLock);
     while (!FStop) {
         if (const auto slot = firstPending(); slot) {
-            read(*slot);
+            read(*slot, reader);
         } else {
             lock.wait(FWorkAvailable);
         }

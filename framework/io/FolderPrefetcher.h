@@ -12,12 +12,16 @@
 //
 // Running out of memory while reading a folder is no fault of the folder: pop
 // raises the std::bad_alloc on the walking thread instead of delivering contents.
+//
+// A judge, when given, works on each folder right after it was read, on the thread
+// that read it; whatever it raises, pop raises on the walking thread.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +35,11 @@ namespace Quendo::System::IO::FolderPrefetcher {
 
 // One folder's listing, read in full. Names are stored back to back in one
 // buffer, so reading a folder allocates little however many entries it has.
+// What a judge made of a folder's entries; the judge's own type.
+struct TJudgement {
+    virtual ~TJudgement() = default;
+};
+
 struct TFolderContents {
     struct TItem {
         std::size_t nameOffset;
@@ -43,34 +52,46 @@ struct TFolderContents {
     };
 
     std::string prefix;           // the folder with a trailing delimiter
+    std::uint32_t depth = 0;      // the folder's level below the walk's root
     std::uint32_t openError = 0;  // non-zero: the listing could not be started
     Platform::TFolderIdentity identity;
     std::string names;
     std::vector<TItem> items;
-    std::uint32_t failError = 0;  // non-zero: the listing broke down after `items`
-    bool closed = true;           // false: the system refused to close the listing
+    std::uint32_t failError = 0;            // non-zero: the listing broke down after `items`
+    bool closed = true;                     // false: the system refused to close the listing
+    std::unique_ptr<TJudgement> judgement;  // set by the prefetcher's judge
 
     std::string_view name(const TItem& item) const {
         return std::string_view(names).substr(item.nameOffset, item.nameLength);
     }
-    // Reads prefix's listing; stops early (incomplete) when stop becomes true.
-    void read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop);
+    // Reads prefix's listing; stops early (incomplete) when stop, or abort when
+    // given, becomes true.
+    void read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop,
+              const std::atomic<bool>* abort = nullptr);
 };
+
+// Works on a folder's contents just read; reader tells the thread: the workers are
+// 0 to workers - 1, the thread that pops is workers.
+using TFolderJudge = std::function<void(TFolderContents& contents, unsigned reader)>;
 
 class TFolderPrefetcher {
 public:
     // workers: background threads to use (0 reads everything on the caller);
-    // window: how many queued folders the workers may read ahead.
-    TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned workers, std::size_t window);
+    // window: how many queued folders the workers may read ahead; abort, when given,
+    // ends every reading early once it is true; judge, when given, works on every
+    // folder read.
+    TFolderPrefetcher(const Platform::IFileSystem& fs, unsigned workers, std::size_t window,
+                      const std::atomic<bool>* abort = nullptr, TFolderJudge judge = {});
     ~TFolderPrefetcher();
     TFolderPrefetcher(const TFolderPrefetcher&) = delete;
     TFolderPrefetcher& operator=(const TFolderPrefetcher&) = delete;
 
-    // Queues a folder (written with a trailing delimiter).
-    void push(std::string prefix);
+    // Queues a folder (written with a trailing delimiter) at depth below the root.
+    void push(std::string prefix, std::uint32_t depth = 0);
     bool empty() const;
     // The next queued folder's contents, waiting for a worker that is reading it;
-    // raises std::bad_alloc when reading it ran out of memory.
+    // raises std::bad_alloc when reading it ran out of memory, and what the judge
+    // raised for it.
     std::shared_ptr<const TFolderContents> pop();
 
     // Background threads a walk uses: one fewer than the cores the process may run
@@ -82,17 +103,19 @@ private:
     struct TSlot {
         eState state = eState::PENDING;
         TFolderContents contents;
-        std::exception_ptr outOfMemory;  // set: reading ran out of memory
+        std::exception_ptr failure;  // set: reading ran out of memory, or the judge raised
     };
-    void work();
+    void work(unsigned reader);
     // The first folder in the window that nobody reads yet; FLock held.
     std::shared_ptr<TSlot> firstPending() const QUENDO_REQUIRES(FLock);
     // Reads slot with FLock released meanwhile; FLock held on entry and exit.
-    void read(TSlot& slot) QUENDO_REQUIRES(FLock);
+    void read(TSlot& slot, unsigned reader) QUENDO_REQUIRES(FLock);
 
     const Platform::IFileSystem& FFileSystem;
     const unsigned FWorkerCount;
     const std::size_t FWindow;
+    const std::atomic<bool>* const FAbort;
+    const TFolderJudge FJudge;
     mutable Lang::Synchronization::TMutex FLock;
     std::condition_variable FWorkAvailable;  // a slot became PENDING in the window, or stop
     std::condition_variable FSlotDone;       // a slot became DONE

@@ -86,6 +86,19 @@ bool TRegularExpression::isMatch(std::string_view subject) const {
     throw ERegularExpressionError("matching failed: " + errorText(rc));
 }
 
+bool TRegularExpression::isMatch(std::string_view subject, std::string_view& mark) const {
+    pcre2_match_data* data = threadMatchData();
+    const int rc = matchAt(FCode->code, FCode->jit, subject, 0, data);
+    mark = {};
+    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    if (rc < 0) throw ERegularExpressionError("matching failed: " + errorText(rc));
+    // The name is zero-terminated and preceded by its length in one code unit.
+    if (const PCRE2_SPTR name = pcre2_get_mark(data); name != nullptr) {
+        mark = std::string_view(reinterpret_cast<const char*>(name), name[-1]);
+    }
+    return true;
+}
+
 std::string TRegularExpression::replace(std::string_view subject,
                                         std::string_view replacement) const {
     // Matching needs room for the groups the replacement may name.

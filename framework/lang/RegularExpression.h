@@ -38,6 +38,11 @@ public:
     // True when the expression matches anywhere in subject (unless it anchors itself).
     // ERegularExpressionError when matching fails, as when a bound is reached.
     bool isMatch(std::string_view subject) const;
+    // isMatch that also answers the name of the last "(*MARK:name)" on the matching
+    // path (empty when there is none, or no match): one expression of several
+    // alternatives then tells which of them matched. The view lies in the compiled
+    // expression and lives as long as it does.
+    bool isMatch(std::string_view subject, std::string_view& mark) const;
     // subject with every match replaced by replacement, in which "$1" or "${name}"
     // stands for a group and "$$" for "$". ERegularExpressionError when replacement
     // is not valid in that syntax or matching fails.

@@ -1,11 +1,16 @@
-// SIGINT and SIGTERM blocked and taken with sigtimedwait on the watch's own thread:
+// SIGINT and SIGTERM blocked and taken through a signalfd on the watch's own thread:
 // no code runs inside a signal handler. Signals whose disposition is SIG_IGN are
 // left out of the set: blocked, they would be kept pending and taken after all.
+// The thread only polls the descriptor and reads it under the mutex, so a request
+// is always either pending for the process or counted, never in between.
 
 #include "platform/Interrupts.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <ctime>
@@ -39,18 +44,24 @@ struct TInterruptWatch::TState {
     std::optional<TClock::time_point> firstRequest;
     std::chrono::milliseconds grace{0};
     std::function<void()> overdueHandler;
+    int descriptor = -1;
     std::thread thread;
 
     void run() {
-        const timespec wait{0, std::chrono::nanoseconds(POLL_INTERVAL).count()};
+        pollfd ready{descriptor, POLLIN, 0};
         for (;;) {
-            const bool took = ::sigtimedwait(&requests, nullptr, &wait) >= 0;
+            ::poll(&ready, 1, static_cast<int>(POLL_INTERVAL.count()));
             std::function<void()> handler;
             {
                 std::lock_guard lock(mutex);
                 if (stopping) return;
-                if (took) {
+                signalfd_siginfo info{};
+                bool took = false;
+                while (::read(descriptor, &info, sizeof info) == sizeof info) {
                     ++pending;
+                    took = true;
+                }
+                if (took) {
                     if (!firstRequest) firstRequest = TClock::now();
                     arrived.notify_all();
                 }
@@ -72,8 +83,12 @@ TInterruptWatch::TInterruptWatch() : FState(std::make_unique<TState>()) {
         FState->watching = true;
     }
     pthread_sigmask(SIG_BLOCK, &FState->requests, &FState->previous);
+    if (!FState->watching) return;
+    FState->descriptor = ::signalfd(-1, &FState->requests, SFD_NONBLOCK | SFD_CLOEXEC);
     // Started after the blocking, so the thread inherits it.
-    if (FState->watching) FState->thread = std::thread([state = FState.get()] { state->run(); });
+    if (FState->descriptor >= 0) {
+        FState->thread = std::thread([state = FState.get()] { state->run(); });
+    }
 }
 
 TInterruptWatch::~TInterruptWatch() {
@@ -84,6 +99,7 @@ TInterruptWatch::~TInterruptWatch() {
         }
         FState->thread.join();
     }
+    if (FState->descriptor >= 0) ::close(FState->descriptor);
     // Requests that arrived after the thread's last look are taken here, so that
     // restoring the blocking cannot end the process by them.
     const timespec now{0, 0};
@@ -102,12 +118,9 @@ bool TInterruptWatch::waitForInterrupt(std::chrono::milliseconds timeout) {
 }
 
 bool TInterruptWatch::hasRequest() const {
-    {
-        std::lock_guard lock(FState->mutex);
-        if (FState->pending > 0) return true;
-    }
-    // A request the watch's thread has not taken yet (it may not have run since it
-    // arrived) waits as pending for the process.
+    std::lock_guard lock(FState->mutex);
+    if (FState->pending > 0) return true;
+    // One the watch's thread has not read yet is still pending for the process.
     sigset_t waiting;
     if (!FState->watching || ::sigpending(&waiting) != 0) return false;
     for (const int signal : {SIGINT, SIGTERM}) {

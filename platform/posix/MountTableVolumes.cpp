@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -110,6 +111,25 @@ bool TMountTableVolumes::getVolumeInformation(const TVolume& volume, std::string
     fileSystemName = volume.fileSystemType;
     fileSystemFlags =
         isOneOf(std::string_view(volume.fileSystemType), kHardLinks) ? FILE_SUPPORTS_HARD_LINKS : 0;
+    return true;
+}
+
+bool TMountTableVolumes::listSystemMountPoints(std::vector<std::string>& roots,
+                                               std::uint32_t& error) const {
+    std::string table;
+    if (!readFileContent(FMountTable, table, error)) return false;
+    // Where volumes are mounted over each other, the last one is the one reached.
+    std::map<std::string, bool> isSystem;
+    for (const auto& entry : parseMountInfo(table)) {
+        const std::string root = withTrailingDelimiter(entry.mountPoint);
+        const std::string_view type = entry.fileSystemType;
+        isSystem[root] = (isPseudoFileSystem(type) && type != "autofs") ||
+                         (isOneOf(type, kRamDisks) && root.starts_with("/run/"));
+    }
+    roots.clear();
+    for (const auto& [root, system] : isSystem) {
+        if (system) roots.push_back(root);
+    }
     return true;
 }
 

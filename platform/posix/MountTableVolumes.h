@@ -35,6 +35,10 @@ public:
                           std::string& connectionName, std::uint32_t& error) const override;
     bool getVolumeInformation(const TVolume& volume, std::string& fileSystemName,
                               std::uint32_t& fileSystemFlags, std::uint32_t& error) const override;
+    // The mount points whose last mount is a pseudo file system (autofs aside: a real
+    // one is mounted over it on access), or a tmpfs or ramfs at or below /run.
+    bool listSystemMountPoints(std::vector<std::string>& roots,
+                               std::uint32_t& error) const override;
 
 private:
     bool isRemovable(const std::string& device) const;

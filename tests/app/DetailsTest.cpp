@@ -5,12 +5,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
 #include "app/MessageBox.h"
 #include "app/details/DetailsDialog.h"
+#include "app/details/HeadroomBar.h"
 #include "app/details/PdfReport.h"
 #include "calculation/CalculationResults.h"
 #include "framework/lang/Monads.h"
@@ -29,7 +31,8 @@ namespace {
 
 // A result of 2.5 GiB compressed in the 3 GB package, with other sources.
 std::shared_ptr<InfoContainer::TInfoContainer> containerWith(
-    std::shared_ptr<const TCalculationDetails> details) {
+    std::shared_ptr<const TCalculationDetails> details,
+    Common::eKuvoOnlineUnit unit = Common::KOU_3_GB) {
     auto container = std::make_shared<InfoContainer::TInfoContainer>();
     const auto user = container->getUserInfo();
     user->setQuendoDir("/srv/Quendo/");
@@ -37,8 +40,7 @@ std::shared_ptr<InfoContainer::TInfoContainer> containerWith(
     user->setSelectAdditionalDirs(true);
     container->setCalculationResults(TOptional<Common::TCalculationResultsRef>::from(
         std::make_shared<CalculationResults::TCalculationResults>(
-            2.0 * 1073741824, 5.0 * 1073741824, 0.5 * 1073741824, 1.0 * 1073741824,
-            Common::KOU_3_GB)));
+            2.0 * 1073741824, 5.0 * 1073741824, 0.5 * 1073741824, 1.0 * 1073741824, unit)));
     if (details) {
         container->setCalculationDetails(
             TOptional<InfoContainer::TCalculationDetailsRef>::from(std::move(details)));
@@ -94,6 +96,23 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>("lbPaketauslastung")
                     ->text()
                     .startsWith("2" + sep + "5 GB von 3 GB belegt (83" + sep + "3 %)."));
+    }
+
+    // Without a package the sentence says so, once: no bar repeats it.
+    void withoutAPackageTheTextSaysSoOnce() {
+        TDetailsDialog dialog(containerWith(nullptr, Common::KOU_NONE), nullptr);
+        dialog.show();
+        QCOMPARE(dialog.findChild<QLabel*>("lbPaketauslastung")->text(),
+                 QString("Kein Paket ist groß genug."));
+        QVERIFY(!dialog.findChild<QWidget*>("barPaket")->isVisible());
+        QImage image(200, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QImage blank = image;
+        QPainter painter(&image);
+        GUI::Details::paintHeadroomBar(painter, QRectF(0, 0, 200, 40), std::nullopt, 1e12,
+                                       dialog.font());
+        painter.end();
+        QCOMPARE(image, blank);
     }
 
     // Ticking the box measures the link on a thread of its own; the sizes are kept

@@ -2,22 +2,24 @@
 // folder locked, lazy loading, hidden folders, a listing that does not answer,
 // the folders it hands to the calculation, and a whole run with two of them.
 
+#include <QCollator>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <condition_variable>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/SystemAccess.h"
 #include "app/pages/FolderLister.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "tests/app/WizardDriver.h"
+#include "tests/support/GatedFileSystem.h"
 
 using namespace Quendo::Testing::Wizard;
 using Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister::TFolderLister;
+namespace SystemAccess = Quendo::KuvoOnlineCheck::GUI::SystemAccess;
 using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOrdnerAuswahl;
 using Quendo::Testing::TTempDir;
 
@@ -25,42 +27,7 @@ namespace {
 
 using TPage = TFrameWeitereOrdnerAuswahl;
 
-// Lists like the system, but a listing of one folder waits until it is released.
-class TStuckFileSystem final : public Quendo::Platform::IFileSystem {
-public:
-    explicit TStuckFileSystem(std::string folder) : FFolder(std::move(folder)) {}
-    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(
-        const std::string& folder, std::uint32_t& error) const override {
-        if (folder == FFolder) {
-            std::unique_lock lock(FLock);
-            FReleased.wait(lock, [this] { return FRelease; });
-        }
-        return Quendo::Platform::systemFileSystem().openListing(folder, error);
-    }
-    bool describeEntry(const std::string& path, Quendo::Platform::TFindEntry& entry,
-                       std::uint32_t& error) const override {
-        return Quendo::Platform::systemFileSystem().describeEntry(path, entry, error);
-    }
-    Quendo::Platform::ePathKind pathKind(const std::string& path) const override {
-        return Quendo::Platform::systemFileSystem().pathKind(path);
-    }
-    std::string canonicalPath(const std::string& path) const override {
-        return Quendo::Platform::systemFileSystem().canonicalPath(path);
-    }
-    void release() {
-        {
-            const std::lock_guard lock(FLock);
-            FRelease = true;
-        }
-        FReleased.notify_all();
-    }
-
-private:
-    const std::string FFolder;
-    mutable std::mutex FLock;
-    mutable std::condition_variable FReleased;
-    bool FRelease = false;
-};
+using TStuckFileSystem = Quendo::Testing::TGatedFileSystem;
 
 QTreeWidget* treeOf(TWizardDriver& driver) {
     return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
@@ -143,12 +110,127 @@ private slots:
         QVERIFY(program != nullptr);
         QVERIFY(expand(program));
         auto* excluded = nodeOf(driver, machine.installation + "/Mavrek/Prog");
+        QVERIFY(expand(nodeOf(driver, machine.installation + "/Daten")));
+        // However deep it is opened, each tick stays the rules' own decision.
+        const auto userInfo = driver.window().getInfoContainer()->getUserInfo();
+        for (QTreeWidgetItemIterator it(treeOf(driver)); *it != nullptr; ++it) {
+            const std::string folder = TPage::folderOf(**it);
+            if (folder.rfind(machine.installation, 0) != 0) continue;
+            const bool excludedByRules =
+                userInfo->getKuvoOnlineFilter()->isExcludedFolder(folder + "/");
+            QCOMPARE((*it)->checkState(0), excludedByRules ? Qt::Unchecked : Qt::Checked);
+        }
         QCOMPARE(excluded->checkState(0), Qt::Unchecked);
-        QCOMPARE(nodeOf(driver, machine.installation + "/Daten")->checkState(0), Qt::Checked);
+        QCOMPARE(program->checkState(0), Qt::Checked);
         click(quendo);
-        QCOMPARE(quendo->checkState(0), Qt::PartiallyChecked);
+        QCOMPARE(quendo->checkState(0), Qt::Checked);
         click(excluded);
         QCOMPARE(excluded->checkState(0), Qt::Unchecked);
+        click(program);
+        QCOMPARE(program->checkState(0), Qt::Checked);
+    }
+
+    void theQuendoFolderIsSelectedAndInViewOnceItsWayIsListed() {
+        TDemoMachine machine;
+        // Enough folders beside it that it lies below the visible part unless scrolled.
+        for (int i = 0; i < 60; ++i) machine.temp.makeFolder("disk/Akte " + std::to_string(i));
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        auto* quendo = nodeOf(driver, machine.installation);
+        auto* tree = treeOf(driver);
+        QTRY_COMPARE(tree->currentItem(), quendo);
+        QTRY_VERIFY(nodeOf(driver, machine.disk)->childCount() > 60);
+        QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(quendo)));
+    }
+
+    void manySubFoldersComeInNameOrderAndComplete() {
+        TDemoMachine machine;
+        QStringList expected;
+        for (int i = 0; i < 4500; ++i) {
+            const std::string name = (i % 2 == 0 ? "akte " : "Akte ") + std::to_string(4500 - i);
+            machine.temp.makeFolder("disk/Viele/" + name);
+            expected << QString::fromStdString(name);
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        TWizardDriver driver;
+        QVERIFY(goToTree(driver, machine.installation));
+        QVERIFY(expand(nodeOf(driver, machine.disk)));
+        auto* viele = nodeOf(driver, machine.disk + "Viele");
+        viele->setExpanded(true);
+        QTRY_COMPARE_WITH_TIMEOUT(viele->childCount(), 4500, 10000);
+        QCOMPARE(childTexts(viele), expected);
+    }
+
+    // The system's own mounts (by their file-system type, Volumes.h) are not offered
+    // below a drive, so ticking the drive does not measure them.
+    void theSystemsOwnMountsAreNotOffered() {
+        TDemoMachine machine({"/run/media/anna/STICK/"});
+        class TSystemMounts final : public Quendo::Platform::IVolumes {
+        public:
+            explicit TSystemMounts(std::string root) : FRoot(std::move(root)) {}
+            bool listVolumes(std::vector<Quendo::Platform::TVolume>&,
+                             std::uint32_t&) const override {
+                return false;
+            }
+            bool getUniversalName(const Quendo::Platform::TVolume&, std::string&, std::string&,
+                                  std::uint32_t&) const override {
+                return false;
+            }
+            bool getVolumeInformation(const Quendo::Platform::TVolume&, std::string&,
+                                      std::uint32_t&, std::uint32_t&) const override {
+                return false;
+            }
+            bool listSystemMountPoints(std::vector<std::string>& roots,
+                                       std::uint32_t&) const override {
+                roots = {FRoot};
+                return true;
+            }
+
+        private:
+            const std::string FRoot;
+        };
+        SystemAccess::setVolumes(std::make_shared<TSystemMounts>(machine.disk + "Fotos/"));
+        {
+            TWizardDriver driver;
+            QVERIFY(goToTree(driver, machine.installation));
+            // A real volume below /run is offered.
+            QVERIFY(nodeOf(driver, "/run/media/anna/STICK") != nullptr);
+            auto* diskNode = nodeOf(driver, machine.disk);
+            QVERIFY(expand(diskNode));
+            QTRY_COMPARE(childTexts(diskNode), (QStringList{"Archiv", "Quendo"}));
+            click(diskNode);
+            driver.window().getCurrentFrame()->beforeNext();
+            const auto dirs =
+                driver.window().getInfoContainer()->getUserInfo()->getKuvoOnlineDirs();
+            QVERIFY(std::find(dirs.begin(), dirs.end(), machine.disk + "Fotos/") == dirs.end());
+        }
+        SystemAccess::setVolumes(nullptr);
+    }
+
+    // An answer that comes after the tree was built again belongs to no node of it.
+    void aLateAnswerFindsNoNodeOfANewTree() {
+        TDemoMachine machine;
+        TStuckFileSystem stuck(machine.share + "Vorlagen/");
+        machine.temp.makeFolder("share/Vorlagen/Briefe");
+        SystemAccess::setFileSystem(&stuck);
+        {
+            TWizardDriver driver;
+            QVERIFY(goToTree(driver, machine.installation));
+            QVERIFY(expand(nodeOf(driver, machine.share)));
+            nodeOf(driver, machine.share + "Vorlagen")->setExpanded(true);
+            QTest::qWait(100);
+            driver.window().getCurrentFrame()->init();
+            QVERIFY(expand(nodeOf(driver, machine.share)));
+            stuck.open();
+            QTest::qWait(300);
+            QTreeWidgetItemIterator it(treeOf(driver));
+            for (; *it != nullptr; ++it) QVERIFY((*it)->text(0) != QString("Briefe"));
+        }
+        SystemAccess::setFileSystem(nullptr);
     }
 
     void tickingSpreadsToLoadedSubFoldersAndShowsMixedStates() {
@@ -201,7 +283,7 @@ private slots:
     void aListingThatDoesNotAnswerShowsTheFolderAsUnreadable() {
         TDemoMachine machine;
         TStuckFileSystem stuck(machine.share);
-        TFolderLister::setFileSystem(&stuck);
+        SystemAccess::setFileSystem(&stuck);
         TPage::setListingTimeLimit(200);
         {
             TWizardDriver driver;
@@ -213,12 +295,12 @@ private slots:
             click(shareNode);
             QCOMPARE(shareNode->checkState(0), Qt::Checked);
             // When it answers after all, the share is offered as it is.
-            stuck.release();
+            stuck.open();
             QTRY_COMPARE_WITH_TIMEOUT(TPage::imageOf(*shareNode), 3, 3000);
             QVERIFY(expand(shareNode));
             QCOMPARE(childTexts(shareNode), QStringList{"Vorlagen"});
         }
-        TFolderLister::setFileSystem(nullptr);
+        SystemAccess::setFileSystem(nullptr);
         TPage::setListingTimeLimit(TFolderLister::DEFAULT_TIME_LIMIT);
     }
 

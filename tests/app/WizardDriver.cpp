@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/FrameBase.h"
+#include "app/Translations.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
 #include "app/pages/FrameStart.h"
@@ -118,6 +119,7 @@ TFileServerStart::~TFileServerStart() {
 
 void setUpApplication() {
     Quendo::Controls::Look::applyApplicationLook();
+    Quendo::KuvoOnlineCheck::GUI::Translations::installGermanQtTranslations();
     if (dmimg::DMIMG1 == nullptr) dmimg::DMIMG1 = new dmimg::TDMIMG1(qApp);
 }
 

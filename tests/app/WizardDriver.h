@@ -29,8 +29,8 @@ std::string makeInstallation(const TTempDir& folder, const std::string& relative
 // installation; empty when it did not end with exit code 0 within a minute.
 QByteArray headlessJson(const QString& program, const std::string& installation);
 
-// Application-wide set-up the program makes before its window: the font stand-ins
-// and the image module. Call once after the QApplication exists.
+// Application-wide set-up the program makes before its window: the font stand-ins,
+// Qt's German translations and the image module. Call once after the QApplication exists.
 void setUpApplication();
 
 // Records every entry of the logger "KuvoOnlineCheck" from now on. Needs the logger

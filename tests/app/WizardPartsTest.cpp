@@ -198,7 +198,8 @@ private slots:
         button.setGlyph(normal);
         button.setMouseLeaveGlyph(normal);
         button.setMouseEnterGlyph(hover);
-        QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+        // Tab reaches it, as every button.
+        QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
 
         sendEnter(button);
         QCOMPARE(button.getGlyph().cacheKey(), hover.cacheKey());

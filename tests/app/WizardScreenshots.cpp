@@ -1,23 +1,33 @@
 // Writes one PNG per page of whole wizard runs into the folder given as argument,
 // grabbed from the real window: start, welcome, the folder page with each message,
-// the question, the folder tree with ticks, the calculation in progress, the
-// result, the details dialog with both its tabs, the abort page and the network
-// page; beside them the details' report as PDF, whose first page the screenshots
-// script renders. The machine is a generated one (see TDemoMachine); /usr is
-// offered as a further disk so that the calculation runs long enough to be seen.
+// its folder dialog and the edit's context menu, the question, the folder tree
+// scrolled to the Quendo folder and with ticks, the calculation in progress (held
+// there by a file system whose listings wait), the result (also with the focus on
+// its link), the details dialog with
+// both its tabs, the abort page and the network page; beside them the details'
+// report as PDF, whose first page the screenshots script renders. The machine is a
+// generated one (see TDemoMachine). Ends with exit code 1 when a page is missing.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/SystemAccess.h"
 #include "app/controls/AIconLinkLabel.h"
 #include "app/details/DetailsDialog.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "tests/app/WizardDriver.h"
+#include "tests/support/GatedFileSystem.h"
 
 namespace {
 
@@ -60,8 +70,55 @@ QTreeWidgetItem* nodeOf(TWizardDriver& driver, const std::string& folder) {
 
 void details(TWizardDriver& driver, TShots& shots);
 
+// The window with a popup (a menu) drawn where it stands on the screen.
+QImage withPopup(TWizardDriver& driver, QWidget& popup) {
+    QImage image = driver.grab();
+    QPainter painter(&image);
+    painter.drawImage(popup.mapToGlobal(QPoint(0, 0)) - driver.window().mapToGlobal(QPoint(0, 0)),
+                      popup.grab().toImage());
+    return image;
+}
+
+// Qt's own folder dialog and the edit's menu, as the folder page opens them.
+void standardDialogs(TWizardDriver& driver, TShots& shots) {
+    bool dialogShown = false;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialogShown = true;
+        shots.save(dialog->grab().toImage(), QStringLiteral("03a-folder-dialog"));
+        dialog->reject();
+    });
+    driver.click(QStringLiteral("btnVerzeichnisSuchen"));
+    if (!dialogShown) return shots.fail("the folder dialog");
+
+    auto* edit = driver.find<QLineEdit>(QStringLiteral("edtQuendoInstallDir"));
+    bool menuShown = false;
+    QTimer::singleShot(300, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        menuShown = true;
+        shots.save(withPopup(driver, *menu), QStringLiteral("03b-context-menu"));
+        menu->close();
+    });
+    const QPoint at(40, 12);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    // The edit opens its menu without waiting for it.
+    QApplication::sendEvent(edit, &event);
+    if (!QTest::qWaitFor([&menuShown] { return menuShown; }, 2000)) {
+        shots.fail("the edit's context menu");
+    }
+}
+
 void wholeRun(TShots& shots) {
-    const TDemoMachine machine({"/usr/"});
+    const TDemoMachine machine;
+    // Folders beside the Quendo folder, so that the tree has to scroll to it.
+    for (int i = 1; i <= 30; ++i) machine.temp.makeFolder("disk/Akte " + std::to_string(i));
+    Quendo::Testing::TGatedFileSystem gate({}, false);
+    Quendo::KuvoOnlineCheck::GUI::SystemAccess::setFileSystem(&gate);
+    struct TRestore {
+        ~TRestore() { Quendo::KuvoOnlineCheck::GUI::SystemAccess::setFileSystem(nullptr); }
+    } restore;
     TWizardDriver driver;
     shots.save(driver, QStringLiteral("01-start"));
     driver.startWizard();
@@ -72,6 +129,7 @@ void wholeRun(TShots& shots) {
     if (!driver.waitForPage(QStringLiteral("FrameOrdnerAuswahl")))
         return shots.fail("the folder page");
     shots.save(driver, QStringLiteral("03-folder-empty"));
+    standardDialogs(driver, shots);
     driver.typeFolder(QString::fromStdString(machine.disk));
     shots.save(driver, QStringLiteral("04-folder-no-installation"));
     driver.typeFolder(QStringLiteral("/"));
@@ -89,25 +147,41 @@ void wholeRun(TShots& shots) {
     if (!driver.waitForPage(QStringLiteral("FrameWeitereOrdnerAuswahl")))
         return shots.fail("the tree");
     QTreeWidgetItem* disk = nodeOf(driver, machine.disk);
-    disk->setExpanded(true);
-    if (!QTest::qWaitFor([disk] { return disk->childCount() > 1; }, 5000)) {
-        return shots.fail("the disk's folders");
+    auto* tree = driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
+    QTreeWidgetItem* quendo = nodeOf(driver, machine.installation);
+    if (!QTest::qWaitFor([&] { return disk->childCount() > 30 && tree->currentItem() == quendo; },
+                         5000)) {
+        return shots.fail("the tree scrolled to the Quendo folder");
     }
+    QTest::qWait(100);
+    shots.save(driver, QStringLiteral("09-folder-tree-quendo"));
     nodeOf(driver, machine.disk + "Archiv")->setCheckState(0, Qt::Checked);
     nodeOf(driver, machine.share)->setCheckState(0, Qt::Checked);
-    nodeOf(driver, "/usr/")->setCheckState(0, Qt::Checked);
+    tree->scrollToItem(nodeOf(driver, machine.share));
     QTest::qWait(300);
     shots.save(driver, QStringLiteral("09-folder-tree"));
+    // The calculation waits at its first listing until the page is grabbed.
+    gate.shut();
     driver.click(QStringLiteral("btnWeiter"));
-    if (!driver.waitForPage(QStringLiteral("FrameBerechnung")))
+    if (!driver.waitForPage(QStringLiteral("FrameBerechnung")) ||
+        !QTest::qWaitFor([&gate] { return gate.waiting() > 0; }, 5000)) {
+        gate.open();
         return shots.fail("the calculation");
-    QTest::qWait(700);
-    if (driver.currentPage() == QStringLiteral("FrameBerechnung")) {
-        shots.save(driver, QStringLiteral("10-calculation"));
     }
+    QTest::qWait(700);
+    shots.save(driver, QStringLiteral("10-calculation"));
+    gate.open();
     if (!driver.waitForPage(QStringLiteral("FrameErgebnis"), 600000))
         return shots.fail("the result");
     shots.save(driver, QStringLiteral("11-result"));
+    // A link with the keyboard's focus, in the active window.
+    driver.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&driver.window())) shots.fail("the active window");
+    auto* help = driver.find<QWidget>(QStringLiteral("ToolButton"));
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, Qt::Key_Tab);
+    QTest::qWait(100);
+    shots.save(driver, QStringLiteral("11-result-link-focus"));
     details(driver, shots);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "calculation/InstallDirValidation.h"
+#include "tests/support/FakeFileSystem.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
 
@@ -92,6 +93,38 @@ TEST(InstallDirValidationTest, LogsRefusalsAndMissingMarkers) {
                   "chosen target directory " + ohneIdent + " is not a valid quendo installation",
                   "chosen target directory " + leer + " is not a valid quendo installation",
                   "drive root detected \"/\""}));
+}
+
+// The same checks through the file system and volumes given: an installation that
+// exists only there, and a volume's root that the system does not have.
+TEST(InstallDirValidationTest, AskTheFileSystemAndVolumesGiven) {
+    class TOneVolume final : public Quendo::Platform::IVolumes {
+    public:
+        bool listVolumes(std::vector<Quendo::Platform::TVolume>& volumes,
+                         std::uint32_t&) const override {
+            volumes = {{"/daten/", Quendo::Platform::DRIVE_FIXED, "ext4", "/dev/sdb1"}};
+            return true;
+        }
+        bool getUniversalName(const Quendo::Platform::TVolume&, std::string&, std::string&,
+                              std::uint32_t&) const override {
+            return false;
+        }
+        bool getVolumeInformation(const Quendo::Platform::TVolume&, std::string&, std::uint32_t&,
+                                  std::uint32_t&) const override {
+            return false;
+        }
+    } volumes;
+    Quendo::Testing::TFakeFileSystem fileSystem;
+    fileSystem.addFolder("/daten/");
+    fileSystem.addFile("/daten/Quendo/Stand.ini", 10);
+    fileSystem.addFile("/daten/Quendo/Mavrek/Prog/ident.mk", 10);
+    fileSystem.addFile("/daten/Stand.ini", 10);
+    fileSystem.addFile("/daten/Mavrek/Prog/ident.mk", 10);
+    EXPECT_TRUE(validateInstallDir("/daten/Quendo", nullptr, fileSystem, volumes).isValid());
+    EXPECT_EQ(validateInstallDir("/daten/", nullptr, fileSystem, volumes).state,
+              eInstallDirState::DRIVE_ROOT);
+    EXPECT_EQ(validateInstallDir("/daten/Fehlt", nullptr, fileSystem, volumes).state,
+              eInstallDirState::NO_QUENDO_INSTALLATION);
 }
 
 }  // namespace

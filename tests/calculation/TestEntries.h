@@ -1,6 +1,7 @@
 #pragma once
 // Listing entries and a filter made up by tests.
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -42,13 +43,18 @@ public:
 
     std::set<std::string> excludedFolders;
     std::set<std::string> excludedFiles;
+    // Guarded by queriesLock: calculations ask from their reading threads.
     mutable std::vector<std::string> folderQueries;
+    mutable std::mutex queriesLock;
 
     bool isExcludedFolder(std::string_view directoryPath) const override {
         return getFolderExclusion(directoryPath).isExcluded();
     }
     TExclusion getFolderExclusion(std::string_view directoryPath) const override {
-        folderQueries.emplace_back(directoryPath);
+        {
+            const std::lock_guard lock(queriesLock);
+            folderQueries.emplace_back(directoryPath);
+        }
         const auto folder = excludedFolders.find(std::string(directoryPath));
         if (folder == excludedFolders.end()) return {};
         return TExclusion::inExcludedFolder(*folder);

@@ -176,8 +176,8 @@ TEST(CheckCommandTest, WithoutQuendoDirAndInstallationShowsUsage) {
               "kuvo-online-check: Der Quendo-Ordner (QUENDO_DIR) fehlt, und die Installation "
               "nennt keinen.\n"
               "Aufruf: kuvo-online-check [--filter DATEI] [--json] [--quiet] [--diagnostics]\n"
-              "                         [--brief] [--measure-excluded] [--why PFAD ...]\n"
-              "                         [QUENDO_DIR [QUELLE ...]]\n"
+              "                         [--brief] [--measure-excluded] [--threads N]\n"
+              "                         [--why PFAD ...] [QUENDO_DIR [QUELLE ...]]\n"
               "        kuvo-online-check --url [SCHLÜSSEL] [--json]\n"
               "        kuvo-online-check --help | --version\n"
               "Mehr dazu: kuvo-online-check --help\n");

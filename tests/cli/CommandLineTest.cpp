@@ -47,7 +47,11 @@ TEST(CommandLineTest, AcceptedCommandLines) {
     EXPECT_EQ(details.why, (TArgs{"Q/a.exe", "-b"}));
     EXPECT_EQ(details.quendoDir, "Q");
     const TCommandLine plain = parseCommandLine({"Q"}).commandLine;
-    EXPECT_FALSE(plain.brief || plain.measureExcluded || !plain.why.empty());
+    EXPECT_FALSE(plain.brief || plain.measureExcluded || !plain.why.empty() || plain.threads);
+    // --threads in both spellings; the later one holds.
+    EXPECT_EQ(parseCommandLine({"--threads", "8", "Q"}).commandLine.threads, 8u);
+    EXPECT_EQ(parseCommandLine({"--threads=1", "Q", "--threads=64"}).commandLine.threads, 64u);
+    EXPECT_EQ(parseCommandLine({"--threads", "8", "Q"}).commandLine.quendoDir, "Q");
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.args);
         const std::string label = ::testing::PrintToString(c.args);
@@ -76,6 +80,17 @@ TEST(CommandLineTest, RefusedCommandLines) {
         {{"Q", "--why"}, "Die Option »--why« erwartet einen Pfad."},
         {{"--why", "", "Q"}, "Die Option »--why« erwartet einen Pfad."},
         {{"--why=", "Q"}, "Die Option »--why« erwartet einen Pfad."},
+        {{"Q", "--threads"}, "Die Option »--threads« erwartet eine Zahl."},
+        {{"--threads", "0", "Q"},
+         "Die Option »--threads« erwartet eine ganze Zahl von 1 bis 64, nicht »0«."},
+        {{"--threads=65", "Q"},
+         "Die Option »--threads« erwartet eine ganze Zahl von 1 bis 64, nicht »65«."},
+        {{"--threads=", "Q"},
+         "Die Option »--threads« erwartet eine ganze Zahl von 1 bis 64, nicht »«."},
+        {{"--threads", "+4", "Q"},
+         "Die Option »--threads« erwartet eine ganze Zahl von 1 bis 64, nicht »+4«."},
+        {{"--threads", "0008", "Q"},
+         "Die Option »--threads« erwartet eine ganze Zahl von 1 bis 64, nicht »0008«."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseCommandLine(c.args).error, c.error) << ::testing::PrintToString(c.args);
@@ -85,8 +100,9 @@ TEST(CommandLineTest, RefusedCommandLines) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind(usageText(), 0), 0u);
-    for (const char* option : {"--filter DATEI", "--json", "--quiet", "--diagnostics", "--brief",
-                               "--measure-excluded", "--why PFAD", "--help", "--version"}) {
+    for (const char* option :
+         {"--filter DATEI", "--json", "--quiet", "--diagnostics", "--brief", "--measure-excluded",
+          "--threads N", "--why PFAD", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -214,6 +214,42 @@ TEST_F(EndToEndTest, JsonDetailsAndFoldersMeasuredOnRequest) {
     EXPECT_FALSE(briefOutput.contains("excluded"));
 }
 
+// The output does not depend on how many threads read the folders: the same bytes at
+// 1, 2 and 8 threads, with the details (ledger, largest lists and their ties, hard
+// links counted once across the sources).
+TEST_F(EndToEndTest, JsonIsTheSameAtEveryThreadCount) {
+    const Quendo::Testing::TQuendoInstallation installation(temp);
+    for (int i = 0; i < 24; ++i) {
+        const std::string folder =
+            "Quendo/Daten/M" + std::to_string(i % 5) + "/J" + std::to_string(i);
+        for (const char* name : {"/a.pdf", "/b.tmp", "/c.Doc", "/d"})
+            temp.writeFile(folder + name, 2048);
+    }
+    std::filesystem::create_hard_link(temp / "Quendo/Daten/M1/J1/a.pdf",
+                                      temp / "Quendo/Daten/M2/J2/a.tmp");
+    std::filesystem::create_hard_link(temp / "Quendo/Daten/M1/J1/b.tmp",
+                                      installation.further + "/b-again.pdf");
+    const std::vector<std::string> sources = {installation.quendo, installation.further};
+    std::string alone;
+    for (const char* threads : {"1", "2", "8", "8"}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::string> args = {"--json", "--threads", threads};
+        args.insert(args.end(), sources.begin(), sources.end());
+        const auto result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (alone.empty()) {
+            alone = result.out;
+            const json links = json::parse(alone)["hardLinks"];
+            EXPECT_EQ(links["quendo"]["furtherLinks"].get<int>() +
+                          links["additional"]["furtherLinks"].get<int>(),
+                      2)
+                << alone;
+        } else {
+            EXPECT_EQ(result.out, alone);
+        }
+    }
+}
+
 // --why walks nothing and explains each path; a missing one makes the exit code 2.
 TEST_F(EndToEndTest, WhyExplainsPathsWithTheRulesOfTheSelection) {
     const Quendo::Testing::TQuendoInstallation installation(temp);
@@ -451,9 +487,10 @@ TEST_F(EndToEndTest, InterruptDuringTheWalk) {
         }
     }
     // Many patterns make every file's check slow, so the walk lasts well beyond
-    // the moment the signal is sent.
+    // the moment the signal is sent: with "?" each mask is tried on every name
+    // (plain literal masks would be looked up at once).
     std::vector<std::string> patterns;
-    for (int i = 0; i < 3000; ++i) patterns.push_back("*.muster" + std::to_string(i));
+    for (int i = 0; i < 3000; ++i) patterns.push_back("*.m?ster" + std::to_string(i));
     writeText(temp / "langsam.json", filterDocument("CONTAIN", patterns));
 
     for (const int signal : {SIGTERM, SIGINT}) {

@@ -42,7 +42,8 @@ constexpr auto kLogWithin = 2s;
 class InterruptEndToEndTest : public ::testing::Test {
 protected:
     // A Quendo folder whose walk lasts several seconds: many files, each checked
-    // against many patterns.
+    // against many patterns (with "?", so that each mask is tried on every name;
+    // plain literal masks would be looked up at once).
     std::vector<std::string> slowWalk() const {
         FTree.writeFile("Quendo/Stand.ini");
         FTree.writeFile("Quendo/Mavrek/Prog/ident.mk");
@@ -54,7 +55,7 @@ protected:
         }
         std::string patterns;
         for (int i = 0; i < 30000; ++i) {
-            patterns += std::string(i == 0 ? "" : ",") + "{\"Pattern\": \"*.muster" +
+            patterns += std::string(i == 0 ? "" : ",") + "{\"Pattern\": \"*.m?ster" +
                         std::to_string(i) + "\"}";
         }
         std::ofstream(FTree / "langsam.json")

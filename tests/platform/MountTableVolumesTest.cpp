@@ -187,4 +187,32 @@ TEST(SystemVolumesTest, TheRootIsAVolume) {
         std::any_of(listed.begin(), listed.end(), [](const TVolume& v) { return v.root == "/"; }));
 }
 
+// The system's own mounts by their file-system type, whatever their names; a stick
+// below /run and a disk mounted over a pseudo file system are storage.
+TEST_F(MountTableVolumesTest, SystemMountPointsByFileSystemType) {
+    const auto line = [](int id, const char* point, const char* type, const char* source) {
+        return std::to_string(id) + " 1 0:" + std::to_string(id) + " / " + point + " rw - " + type +
+               " " + source + " rw\n";
+    };
+    const std::string table =
+        line(20, "/", "ext4", "/dev/sda1") + line(21, "/proc", "proc", "proc") +
+        line(22, "/sys", "sysfs", "sysfs") + line(23, "/dev", "devtmpfs", "udev") +
+        line(24, "/dev/pts", "devpts", "devpts") +
+        line(25, "/sys/fs/cgroup", "cgroup2", "cgroup2") + line(26, "/run", "tmpfs", "tmpfs") +
+        line(27, "/run/user/1000", "tmpfs", "tmpfs") +
+        line(28, "/run/media/anna/STICK", "vfat", "/dev/sdb1") +
+        line(29, "/tmp", "tmpfs", "tmpfs") +
+        line(30, "/Daten\\040alt", "securityfs", "securityfs") +
+        line(31, "/mnt/nas", "autofs", "systemd-1") + line(32, "/srv/x", "debugfs", "debugfs") +
+        line(33, "/srv/x", "ext4", "/dev/sda2");
+    std::vector<std::string> roots;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(volumes(table).listSystemMountPoints(roots, error));
+    EXPECT_EQ(roots,
+              (std::vector<std::string>{"/Daten alt/", "/dev/", "/dev/pts/", "/proc/", "/run/",
+                                        "/run/user/1000/", "/sys/", "/sys/fs/cgroup/"}));
+    TMountTableVolumes missing(FRoot / "fehlt", FSys / "block");
+    EXPECT_FALSE(missing.listSystemMountPoints(roots, error));
+}
+
 }  // namespace

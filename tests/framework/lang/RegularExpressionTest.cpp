@@ -35,6 +35,26 @@ TEST(RegularExpressionTest, IgnoresCaseByDefault) {
     EXPECT_EQ(regex.getPattern(), "\\.docx?$");
 }
 
+// The mark tells which alternative matched: the first in order that matches the whole
+// text, also when a later one matches too; a failed match names none, even when it
+// passed a mark on the way.
+TEST(RegularExpressionTest, NamesTheMarkOnTheMatchingPath) {
+    const TRegularExpression regex("^(?:(*MARK:first)a.*|(*MARK:second)ab+|(*MARK:third).*b)\\z");
+    const struct {
+        const char* subject;
+        bool matches;
+        const char* mark;
+    } cases[] = {{"ABB", true, "first"}, {"xb", true, "third"}, {"x", false, ""}, {"", false, ""}};
+    for (const auto& c : cases) {
+        std::string_view mark = "stale";
+        EXPECT_EQ(regex.isMatch(c.subject, mark), c.matches) << c.subject;
+        EXPECT_EQ(mark, c.mark) << c.subject;
+    }
+    std::string_view mark = "stale";
+    EXPECT_TRUE(TRegularExpression("b").isMatch("abc", mark));
+    EXPECT_EQ(mark, "");
+}
+
 TEST(RegularExpressionTest, MatchesAnywhereUnlessAnchored) {
     const TRegularExpression unanchored("quendo");
     EXPECT_TRUE(unanchored.isMatch("/srv/QUENDO/Work"));

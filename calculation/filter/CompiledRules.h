@@ -1,0 +1,123 @@
+#pragma once
+// One list of filter rules (the inclusion rules, the exclusion rules, or those of
+// them for folders) prepared for the walk: answers which rule of the list matches
+// first, exactly as asking the rules one after the other in order does, with less
+// work per name.
+//
+// Rules that test the name with plain masks (a literal the name equals, begins or
+// ends with or contains, or every name) are looked up in tables keyed by the name's
+// first or last two characters. CUSTOM rules whose patterns can share one expression
+// are joined into one, each rule's alternatives behind a mark that names the rule;
+// PCRE2 tries the alternatives in order, so the mark is that of the first rule whose
+// expression matches; a name that ends in none of the literal endings of the joined
+// patterns (where they all have one) skips the expression. Every other rule (full-path rules, masks
+// with sets or "?", patterns with back references or verbs, rules of other classes) is asked
+// itself, in order, and only while no earlier rule has matched. When the joined expression fails (a
+// bound reached), the list is asked rule by rule instead, so that the answer or the error is the
+// one of the plain evaluation.
+//
+// Immutable after construction; firstMatch may run on any number of threads and
+// allocates nothing.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculation/filter/FilterItem.h"
+#include "calculation/filter/Interfaces.h"
+#include "framework/lang/RegularExpression.h"
+
+namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::CompiledRules {
+
+struct TRule {
+    const Interfaces::IFilterItem* item;
+    // The same rule when it maps paths as the filter does (asked through matches());
+    // null otherwise (asked through isMatch).
+    const FilterItem::TFilterItem* prepared;
+    // Position among the filter's inclusion or exclusion rules.
+    std::size_t index;
+};
+
+class TCompiledRules {
+public:
+    TCompiledRules() = default;
+    explicit TCompiledRules(std::vector<TRule> rules);
+
+    // The first rule that matches the entry at path, whose name (as the rules take it)
+    // is name; null when none does.
+    const TRule* firstMatch(std::string_view path, std::string_view name) const;
+    // The same, asking every rule itself in order.
+    const TRule* firstMatchPlain(std::string_view path, std::string_view name) const;
+
+    bool empty() const noexcept { return FRules.empty(); }
+
+private:
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+
+    struct TLiteral {
+        std::string text;  // lower case
+        std::uint32_t position;
+        bool exact;  // the whole name, not only its start
+    };
+    // Literals a name begins (or, FFromEnd, ends) with, in buckets by their first (last)
+    // two characters; one-character literals apart.
+    class TAffixTable {
+    public:
+        explicit TAffixTable(bool fromEnd) : FFromEnd(fromEnd) {}
+        void add(TLiteral literal);
+        void finish();
+        std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const;
+
+    private:
+        static constexpr std::size_t BUCKETS = 256;
+        static std::size_t bucketOf(unsigned char a, unsigned char b) noexcept;
+        bool fits(const TLiteral& literal, std::string_view name) const;
+
+        bool FFromEnd;
+        std::vector<TLiteral> FEntries;
+        std::vector<std::uint32_t> FBucketStart;
+        std::vector<TLiteral> FSingles;
+        std::uint32_t FEmptyName = NONE;
+    };
+    // Literals a name contains, in buckets by their first character.
+    class TInfixTable {
+    public:
+        void add(TLiteral literal);
+        void finish();
+        std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const;
+
+    private:
+        std::array<std::vector<TLiteral>, 256> FByFirst;
+        // The bytes a literal begins with, in either case: most names hold none.
+        std::array<bool, 256> FStarts{};
+        std::size_t FShortest = SIZE_MAX;
+    };
+    // A rule asked itself, or the joined expression (at its first rule's position).
+    struct TAsked {
+        std::uint32_t position;
+        bool expression;
+    };
+
+    bool compileMasks(std::uint32_t position, const FilterItem::TFilterItem& rule);
+    bool asks(const TRule& rule, std::string_view path, std::string_view name) const;
+    std::uint32_t expressionMatch(std::string_view name) const;
+
+    std::vector<TRule> FRules;
+    TAffixTable FPrefixes{false};
+    TAffixTable FSuffixes{true};
+    TInfixTable FInfixes;
+    std::uint32_t FMatchesAll = NONE;
+    std::unique_ptr<Quendo::System::RegularExpressions::TRegularExpression> FExpression;
+    // When every joined pattern ends in known literal text: those endings, one of which
+    // a name must end with for the expression to match it.
+    bool FExpressionFiltered = false;
+    TAffixTable FExpressionEndings{true};
+    // In position order.
+    std::vector<TAsked> FAsked;
+};
+
+}  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::CompiledRules

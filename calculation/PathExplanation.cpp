@@ -43,11 +43,11 @@ std::string withoutTrailingDelimiter(std::string path) {
     return path;
 }
 
-// path with its folder's links resolved (the entry itself stays as it is, as a
-// listing shows it); empty when the folder cannot be resolved.
-std::string resolvedFolderOf(const std::string& path) {
+// path with its folder's links resolved in fs (the entry itself stays as it is, as
+// a listing shows it); empty when the folder cannot be resolved.
+std::string resolvedFolderOf(const std::string& path, const Platform::IFileSystem& fs) {
     if (path == std::string(1, DELIMITER)) return path;
-    const std::string folder = Platform::canonicalPath(std::string(Platform::folderOfPath(path)));
+    const std::string folder = fs.canonicalPath(std::string(Platform::folderOfPath(path)));
     if (folder.empty()) return folder;
     return Platform::withTrailingDelimiter(folder) + std::string(Platform::nameOfPath(path));
 }
@@ -81,7 +81,7 @@ TPathExplainer::TPathExplainer(
     : FUserInfo(std::move(userInfo)),
       FStrategy(std::move(strategy)),
       FFileSystem(fs),
-      FRoots(FUserInfo ? AsyncFileSizeCalculator::planWalkRoots(*FUserInfo)
+      FRoots(FUserInfo ? AsyncFileSizeCalculator::planWalkRoots(*FUserInfo, fs)
                        : AsyncFileSizeCalculator::TWalkRoots{}) {
     if (!FUserInfo || !FStrategy) {
         throw Quendo::System::EArgumentNilException("dependency is not assigned");
@@ -91,7 +91,7 @@ TPathExplainer::TPathExplainer(
 TPathExplanation TPathExplainer::explain(const std::string& path) const {
     TPathExplanation explanation;
     explanation.path = withoutTrailingDelimiter(path);
-    const std::string resolved = resolvedFolderOf(explanation.path);
+    const std::string resolved = resolvedFolderOf(explanation.path, FFileSystem);
     if (resolved.empty()) return explanation;
 
     // The walks take the roots in this order and list every folder once, so the
@@ -109,7 +109,7 @@ TPathExplanation TPathExplainer::explain(const std::string& path) const {
         std::string walked;
         if (explanation.path == root || liesBelow(explanation.path, root)) {
             walked = explanation.path;
-        } else if (const std::string resolvedRoot = Platform::canonicalPath(root);
+        } else if (const std::string resolvedRoot = FFileSystem.canonicalPath(root);
                    !resolvedRoot.empty() &&
                    (resolved == resolvedRoot || liesBelow(resolved, resolvedRoot))) {
             walked = rewrittenBelow(root, resolvedRoot, resolved);
@@ -122,7 +122,7 @@ TPathExplanation TPathExplainer::explain(const std::string& path) const {
     }
     if (explanation.source.empty()) {
         for (const std::string& file : FRoots.files) {
-            if (file != Platform::canonicalPath(resolved)) continue;
+            if (file != FFileSystem.canonicalPath(resolved)) continue;
             explanation.path = file;
             explanation.source = file;
             explanation.inside = FRoots.quendoDir.empty();

@@ -85,14 +85,15 @@ int main(int argc, char** argv) {
     });
     int exitCode = EXIT_CODE_CALCULATION_FAILED;
     {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        const TConsole console{out, std::cerr, Quendo::Platform::isStandardErrorTerminal(),
-                               &interrupts, logger};
+        const std::vector<std::string> args = Quendo::Platform::commandLineArguments(argc, argv);
+        std::ostream& err = Quendo::Platform::standardError();
+        const TConsole console{out, err, Quendo::Platform::isStandardErrorTerminal(), &interrupts,
+                               logger};
         const auto parsed = Quendo::KuvoOnlineCheck::CLI::CommandLine::parseCommandLine(args);
         const auto& commandLine = parsed.commandLine;
         if (parsed.isValid() && commandLine.url && !commandLine.help && !commandLine.version) {
             exitCode = Quendo::KuvoOnlineCheck::CLI::UrlCommand::runUrlCommand(
-                *commandLine.url, commandLine.json, out, std::cerr);
+                *commandLine.url, commandLine.json, out, err);
         } else {
             exitCode = runCheckCommand(args, console);
         }

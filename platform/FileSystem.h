@@ -100,7 +100,11 @@ bool isRegularFile(const std::string& path);
 std::string canonicalPath(const std::string& path);
 
 // The native path delimiter.
+#ifdef _WIN32
+inline constexpr char PATH_DELIMITER = '\\';
+#else
 inline constexpr char PATH_DELIMITER = '/';
+#endif
 
 // path made absolute against the current working folder and lexically normalised:
 // doubled delimiters and "." components dropped, ".." taking away the component

@@ -5,6 +5,7 @@
 #include "calculation/filter/JsonFields.h"
 #include "framework/environment/ApplicationBase.h"
 #include "framework/logging/NullLogger.h"
+#include "platform/PerThread.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::FilterItem {
 
@@ -18,7 +19,13 @@ namespace {
 
 // The calling thread's canonical form of the path under a full-path test; reused, so
 // such tests allocate nothing once the buffer has grown to the longest path.
-thread_local std::string canonicalBuffer;
+struct TCanonicalBuffer {
+    std::string text;
+};
+
+std::string& canonicalBuffer() {
+    return Platform::perThreadObject<TCanonicalBuffer>().text;
+}
 
 std::string effectiveTopDirBase(const std::string& topDirBase) {
     if (!topDirBase.empty()) return topDirBase;
@@ -195,7 +202,7 @@ bool TFilterItem::isMatch(std::string_view filepath) const {
 
 bool TFilterItem::matches(std::string_view filepath, std::string_view name) const {
     if (FFullPathMatchOnly) {
-        const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer);
+        const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer());
         return passes(canonical, CanonicalPath::isRootedPath(canonical));
     }
     return (FApplyToDir || FApplyToFile) && passes(name, false);
@@ -204,7 +211,7 @@ bool TFilterItem::matches(std::string_view filepath, std::string_view name) cons
 std::optional<std::pair<std::string_view, bool>> TFilterItem::testedText(
     std::string_view filepath) const {
     if (FFullPathMatchOnly) {
-        const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer);
+        const std::string_view canonical = FPath.toCanonical(filepath, canonicalBuffer());
         return std::pair(canonical, CanonicalPath::isRootedPath(canonical));
     }
     if (!FApplyToDir && !FApplyToFile) return std::nullopt;

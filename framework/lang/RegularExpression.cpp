@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "platform/PerThread.h"
+
 namespace Quendo::System::RegularExpressions {
 
 struct TRegularExpression::TCode {
@@ -20,7 +22,7 @@ pcre2_match_data* threadMatchData() {
         pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
         ~THolder() { pcre2_match_data_free(data); }
     };
-    thread_local THolder holder;
+    THolder& holder = Platform::perThreadObject<THolder>();
     if (holder.data == nullptr) throw std::bad_alloc();
     return holder.data;
 }

@@ -14,6 +14,7 @@
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "framework/lang/AsciiText.h"
 #include "platform/Resources.h"
+#include "tests/support/FakeFileSystem.h"
 #include "tests/support/QuendoInstallation.h"
 #include "tests/support/TempDir.h"
 
@@ -123,6 +124,31 @@ TEST_F(PathExplanationTest, PathThroughALinkIsExplainedAsTheWalkListsIt) {
     EXPECT_EQ(explanation.path, installation.quendo + "/Daten/Fibu/setup.exe");
     EXPECT_EQ(explanation.verdict, eVerdict::EXCLUDED);
     EXPECT_TRUE(explanation.inside);
+}
+
+// The links above a path are resolved in the file system the explainer was given,
+// not on the disk: a tree that exists only in memory is explained through its link.
+TEST_F(PathExplanationTest, ResolvesLinksInTheGivenFileSystem) {
+    TFakeFileSystem fs;
+    fs.addFolder("/nirgends/");
+    fs.addFolder("/nirgends/Quendo/Daten/");
+    fs.addFile("/nirgends/Quendo/Daten/Brief.pdf", 1000);
+    fs.addFolderLink("/nirgends/Verknuepft", "/nirgends/Quendo/");
+    const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
+    auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
+                      .createFilterFromString(*document, "/nirgends/Quendo/");
+    auto inMemory = std::make_shared<InfoContainer::TUserInfo>();
+    inMemory->setQuendoDir("/nirgends/Quendo/");
+    inMemory->setKuvoOnlineFilter(filter);
+    const auto inMemoryStrategy =
+        std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
+
+    const TPathExplanation explanation = TPathExplainer(inMemory, inMemoryStrategy, fs)
+                                             .explain("/nirgends/Verknuepft/Daten/Brief.pdf");
+    EXPECT_EQ(explanation.path, "/nirgends/Quendo/Daten/Brief.pdf");
+    EXPECT_EQ(explanation.verdict, eVerdict::COUNTED);
+    EXPECT_TRUE(explanation.inside);
+    EXPECT_EQ(explanation.originalBytes, 1000u);
 }
 
 // Every file explained, summed as the calculation sums: the same ledger, the same

@@ -15,8 +15,8 @@ public:
 
     // The folder, without trailing delimiter.
     const std::string& path() const { return FPath; }
-    // path() + "/" + relative.
-    std::string operator/(const std::string& relative) const { return FPath + "/" + relative; }
+    // path() + the system's delimiter + relative, whose "/" become that delimiter.
+    std::string operator/(const std::string& relative) const;
 
     // Creates a file of the given apparent size (sparse, needs no disk space),
     // creating missing parent folders.

@@ -1,11 +1,11 @@
-// Late binding with dlopen and dlsym, reporting to the hooks as the header lists.
+// Late binding through the system's loader (NativeLibrary.h), reporting to the hooks
+// as the header lists.
 
 #include "platform/DelayLoad.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 
+#include "platform/NativeLibrary.h"
 #include "platform/ProcessInfo.h"
 
 namespace Quendo::Platform {
@@ -48,7 +48,7 @@ void* delayLoadProc(const std::string& library, const std::string& procName, std
     }
 
     void* handle = call(notifyHook, DLI_NOTE_PRELOAD_LIBRARY, info);
-    if (handle == nullptr) handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) handle = openNativeLibrary(library);
     if (handle == nullptr) {
         info.lastError = ERROR_MOD_NOT_FOUND;
         handle = call(failureHook, DLI_FAIL_LOAD_LIBRARY, info);
@@ -60,7 +60,7 @@ void* delayLoadProc(const std::string& library, const std::string& procName, std
     info.libraryHandle = handle;
 
     void* address = call(notifyHook, DLI_NOTE_PREGET_PROC_ADDRESS, info);
-    if (address == nullptr) address = ::dlsym(handle, procName.c_str());
+    if (address == nullptr) address = findNativeSymbol(handle, procName);
     if (address == nullptr) {
         info.lastError = ERROR_PROC_NOT_FOUND;
         address = call(failureHook, DLI_FAIL_GET_PROC_ADDRESS, info);

@@ -16,6 +16,10 @@ bool asksForJson(const std::vector<std::string>& args);
 // per member at fault, or why it is no JSON (Debian's python3-jsonschema decides).
 std::string schemaViolations(const std::string& document);
 
+// Whether schemaViolations holds documents against the schema; where its validator
+// is not at hand (under wine) it only tells whether a document is JSON.
+bool checksTheSchema();
+
 // Adds a test failure with the violations, if there are any.
 void expectMatchesSchema(const std::string& document);
 

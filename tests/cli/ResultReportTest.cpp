@@ -315,6 +315,7 @@ TEST(ResultReportTest, JsonDetailsFollowTheExistingMembers) {
 // The schema is strict: a document that differs from what the program writes in a
 // member, a type or the version is refused, with the place of the fault.
 TEST(ResultReportTest, TheSchemaRefusesOtherDocuments) {
+    if (!Quendo::Testing::checksTheSchema()) GTEST_SKIP() << "no schema validator here";
     const TAsyncFileWalkStatus status(5, 9, 1024, 4096, 1024, 1024, true, false);
     const TCalculationDetails details = sampleDetails();
     const auto valid = nlohmann::ordered_json::parse(

@@ -38,7 +38,9 @@ std::string schemaViolations(const std::string& document) {
     return result.out + result.err + "(exit code " + std::to_string(result.exitCode) + ")\n";
 }
 
-bool checksTheSchema() { return true; }
+bool checksTheSchema() {
+    return true;
+}
 
 void expectMatchesSchema(const std::string& document) {
     const std::string violations = schemaViolations(document);

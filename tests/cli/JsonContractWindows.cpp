@@ -17,7 +17,9 @@ std::string schemaViolations(const std::string& document) {
     return nlohmann::json::accept(document) ? "" : "the document is no JSON\n";
 }
 
-bool checksTheSchema() { return false; }
+bool checksTheSchema() {
+    return false;
+}
 
 void expectMatchesSchema(const std::string& document) {
     EXPECT_EQ(schemaViolations(document), "") << "The output:\n" << document;

@@ -31,10 +31,10 @@ constexpr int ROLE_IMAGE = Qt::UserRole + 1;
 constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
 
 const char* const IMAGE_FILES[] = {
-    "tree-0-this-pc.svg",       "tree-1-folder.svg",     "tree-2-local-drive.svg",
-    "tree-3-network-drive.svg", "tree-4-unreadable.svg", "tree-5-quendo-folder.svg",
-    "tree-6-pictures.svg",      "tree-7-desktop.svg",    "tree-8-documents.svg",
-    "tree-9-downloads.svg",     "tree-10-music.svg",     "tree-11-videos.svg"};
+    "tree-0-this-pc",       "tree-1-folder",     "tree-2-local-drive",
+    "tree-3-network-drive", "tree-4-unreadable", "tree-5-quendo-folder",
+    "tree-6-pictures",      "tree-7-desktop",    "tree-8-documents",
+    "tree-9-downloads",     "tree-10-music",     "tree-11-videos"};
 
 struct TKnownFolder {
     Quendo::Platform::eKnownFolder folder;

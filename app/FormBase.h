@@ -10,6 +10,8 @@
 //
 // The close box is allowed on the first page and on the last page only; elsewhere a
 // close request of the user is refused, and the wizard is left through its buttons.
+// On Windows the close command of the system menu is greyed with it, and the close
+// box with that.
 //
 // GUI thread only.
 
@@ -92,6 +94,8 @@ private:
     QAction* weiterActionFor(eButtonAction action) const;
     QAction* zurueckActionFor(eButtonAction action) const;
     void updateCloseCommand();
+    // Greys or enables the close command of the system menu where there is one.
+    void applyCloseCommand();
 
     bool FCloseCommandEnabled = true;
 };

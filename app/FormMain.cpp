@@ -13,6 +13,7 @@
 #include "app/MessageBox.h"
 #include "app/Model.h"
 #include "app/Pictures.h"
+#include "app/QtTranslations.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
 #include "framework/lang/ExceptionText.h"
@@ -123,6 +124,7 @@ int TAFMain::run(int& argc, char** argv) {
 
         Application::TKuvoApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("KuvoOnlineCheck"));
+        QtTranslations::install(application);
         // Lets the desktop match the window to the installed desktop entry and its icon.
         QGuiApplication::setDesktopFileName(QStringLiteral("de.quendo.KuvoOnlineCheck"));
         QGuiApplication::setWindowIcon(

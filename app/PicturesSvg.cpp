@@ -11,8 +11,7 @@ QImage draw(const QString& resource, const QSize& pixels) {
     if (!renderer.isValid() || pixels.isEmpty()) return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const QSizeF drawn =
-        QSizeF(renderer.defaultSize()).scaled(QSizeF(pixels), Qt::KeepAspectRatio);
+    const QSizeF drawn = QSizeF(renderer.defaultSize()).scaled(QSizeF(pixels), Qt::KeepAspectRatio);
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF((pixels.width() - drawn.width()) / 2,
                                              (pixels.height() - drawn.height()) / 2),

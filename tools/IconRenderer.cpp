@@ -51,10 +51,11 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-    std::fputs("usage: kuvo-render-icon SVG SIZE PNG\n"
-               "       kuvo-render-icon --scale FACTOR SVG PNG\n"
-               "       kuvo-render-icon --ico SVG ICO\n",
-               stderr);
+    std::fputs(
+        "usage: kuvo-render-icon SVG SIZE PNG\n"
+        "       kuvo-render-icon --scale FACTOR SVG PNG\n"
+        "       kuvo-render-icon --ico SVG ICO\n",
+        stderr);
     return EXIT_USAGE;
 }
 

@@ -31,10 +31,9 @@ constexpr int ROLE_IMAGE = Qt::UserRole + 1;
 constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
 
 const char* const IMAGE_FILES[] = {
-    "tree-0-this-pc",       "tree-1-folder",     "tree-2-local-drive",
-    "tree-3-network-drive", "tree-4-unreadable", "tree-5-quendo-folder",
-    "tree-6-pictures",      "tree-7-desktop",    "tree-8-documents",
-    "tree-9-downloads",     "tree-10-music",     "tree-11-videos"};
+    "tree-0-this-pc",    "tree-1-folder",        "tree-2-local-drive", "tree-3-network-drive",
+    "tree-4-unreadable", "tree-5-quendo-folder", "tree-6-pictures",    "tree-7-desktop",
+    "tree-8-documents",  "tree-9-downloads",     "tree-10-music",      "tree-11-videos"};
 
 struct TKnownFolder {
     Quendo::Platform::eKnownFolder folder;

@@ -68,11 +68,12 @@ QTreeWidget* treeOf(TWizardDriver& driver) {
 
 // The node whose folder is folder (with or without trailing delimiter).
 QTreeWidgetItem* nodeOf(TWizardDriver& driver, std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == Quendo::Platform::PATH_DELIMITER)
+        folder.pop_back();
     QTreeWidgetItemIterator it(treeOf(driver));
     for (; *it != nullptr; ++it) {
         std::string own = TPage::folderOf(**it);
-        while (own.size() > 1 && own.back() == '/') own.pop_back();
+        while (own.size() > 1 && own.back() == Quendo::Platform::PATH_DELIMITER) own.pop_back();
         if (own == folder) return *it;
     }
     return nullptr;

@@ -3,8 +3,9 @@
 // the question, the folder tree with ticks, the calculation in progress, the
 // result, the details dialog with both its tabs, the abort page and the network
 // page; beside them the details' report as PDF, whose first page the screenshots
-// script renders. The machine is a generated one (see TDemoMachine); /usr is
-// offered as a further disk so that the calculation runs long enough to be seen.
+// script renders. The machine is a generated one (see TDemoMachine); a big system
+// folder is offered as a further disk so that the calculation runs long enough to
+// be seen.
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "app/controls/AIconLinkLabel.h"
 #include "app/details/DetailsDialog.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 
 namespace {
@@ -61,7 +63,7 @@ QTreeWidgetItem* nodeOf(TWizardDriver& driver, const std::string& folder) {
 void details(TWizardDriver& driver, TShots& shots);
 
 void wholeRun(TShots& shots) {
-    const TDemoMachine machine({"/usr/"});
+    const TDemoMachine machine({Sample::BIG_FOLDER});
     TWizardDriver driver;
     shots.save(driver, QStringLiteral("01-start"));
     driver.startWizard();
@@ -74,7 +76,7 @@ void wholeRun(TShots& shots) {
     shots.save(driver, QStringLiteral("03-folder-empty"));
     driver.typeFolder(QString::fromStdString(machine.disk));
     shots.save(driver, QStringLiteral("04-folder-no-installation"));
-    driver.typeFolder(QStringLiteral("/"));
+    driver.typeFolder(QString::fromStdString(Sample::DRIVE_ROOT));
     shots.save(driver, QStringLiteral("05-folder-drive-root"));
     driver.typeFolder(QString::fromStdString(machine.installation));
     shots.save(driver, QStringLiteral("06-folder-valid"));
@@ -95,7 +97,7 @@ void wholeRun(TShots& shots) {
     }
     nodeOf(driver, machine.disk + "Archiv")->setCheckState(0, Qt::Checked);
     nodeOf(driver, machine.share)->setCheckState(0, Qt::Checked);
-    nodeOf(driver, "/usr/")->setCheckState(0, Qt::Checked);
+    nodeOf(driver, Sample::BIG_FOLDER)->setCheckState(0, Qt::Checked);
     QTest::qWait(300);
     shots.save(driver, QStringLiteral("09-folder-tree"));
     driver.click(QStringLiteral("btnWeiter"));
@@ -143,7 +145,7 @@ void abortRun(TShots& shots) {
 // Started from a share: the network page, with the server from the settings.
 void networkRun(TShots& shots) {
     const Quendo::Testing::TTempDir temp;
-    const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+    const TFileServerStart server(temp, makeInstallation(temp), Sample::PROGRAM_ON_SHARE);
     TWizardDriver driver;
     driver.startWizard();
     if (!driver.waitForPage(QStringLiteral("FrameStartViaNetwork")))

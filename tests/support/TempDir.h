@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace Quendo::Testing {
 
 class TTempDir {
@@ -15,8 +17,14 @@ public:
 
     // The folder, without trailing delimiter.
     const std::string& path() const { return FPath; }
-    // path() + "/" + relative.
-    std::string operator/(const std::string& relative) const { return FPath + "/" + relative; }
+    // path() + relative, joined and with "/" written as the system's delimiter.
+    std::string operator/(const std::string& relative) const {
+        std::string joined = FPath + Quendo::Platform::PATH_DELIMITER + relative;
+        for (char& c : joined) {
+            if (c == '/') c = Quendo::Platform::PATH_DELIMITER;
+        }
+        return joined;
+    }
 
     // Creates a file of the given apparent size (sparse, needs no disk space),
     // creating missing parent folders.

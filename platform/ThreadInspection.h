@@ -4,7 +4,8 @@
 // so that each can record its own stack.
 //
 // listThreadIds and isDebuggerAttached are stateless and safe from any thread.
-// visitThreads may be called from any thread; calls are serialised with each other.
+// visitThreads and visitSuspendedStacks may be called from any thread; calls of each
+// are serialised with each other.
 
 #include <chrono>
 #include <cstddef>
@@ -36,5 +37,21 @@ using TThreadVisit = void (*)(void* context, std::size_t index) noexcept;
 // that are never restarted (poll, epoll_wait, sleeps) may return EINTR.
 std::vector<bool> visitThreads(const std::vector<std::uint32_t>& threadIds, TThreadVisit visit,
                                void* context, std::chrono::milliseconds timeout);
+
+// A routine run on the calling thread while thread threadIds[index] is suspended,
+// with the bounds [stackPointer, stackEnd) of the stack that thread uses. The
+// suspended thread may hold any lock (the heap's among them), so visit must not
+// allocate, take locks or raise; it may read the given stack.
+using TSuspendedStackVisit = void (*)(void* context, std::size_t index, std::uintptr_t stackPointer,
+                                      std::uintptr_t stackEnd) noexcept;
+
+// For systems that cannot run code on an interrupted thread (Windows): suspends each
+// listed thread in turn, runs visit(context, i, ...) for thread threadIds[i] and
+// resumes it. Answers, per thread, whether visit ran. The calling thread, a thread
+// that has ended or cannot be suspended is answered false. Where visitThreads
+// interrupts threads (POSIX), nothing is suspended and every thread is answered
+// false.
+std::vector<bool> visitSuspendedStacks(const std::vector<std::uint32_t>& threadIds,
+                                       TSuspendedStackVisit visit, void* context);
 
 }  // namespace Quendo::Platform

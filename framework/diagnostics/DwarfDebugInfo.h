@@ -1,7 +1,9 @@
 #pragma once
 // The symbol source of the stack traces: resolves code addresses of the running
 // process to module, routine, source file and line from the modules' own DWARF debug
-// information (compressed sections are inflated by libdw itself).
+// information. On Linux libdw reads it (and inflates compressed sections itself);
+// on Windows the module and offset come from the loader and GCC's libbacktrace reads
+// the DWARF sections of the program's own PE file (DbgHelp cannot read gcc's).
 //
 // Only the debug information inside the loaded files is read: no separate debug
 // files and no network lookup, whatever the environment asks for. A module loaded
@@ -22,8 +24,6 @@
 #include "framework/threading/Mutex.h"
 #include "framework/threading/ThreadAnnotations.h"
 
-struct Dwfl;
-
 namespace Quendo::System::Lang::DebugSymbols::DwarfDebugInfo {
 
 // What is known about one code address. Empty texts and 0 mean "not known".
@@ -38,6 +38,7 @@ struct TAddressInfo {
 class TDwarfDebugInfo final {
 public:
     TDwarfDebugInfo();
+    ~TDwarfDebugInfo();
     TDwarfDebugInfo(const TDwarfDebugInfo&) = delete;
     TDwarfDebugInfo& operator=(const TDwarfDebugInfo&) = delete;
 
@@ -54,12 +55,15 @@ public:
     static constexpr std::size_t MAX_CACHED = 4096;
 
 private:
+    // The platform's reader of modules and debug information.
+    struct TReader;
+
     void reportModules() QUENDO_REQUIRES(FMutex);
     TAddressInfo resolveOne(std::uintptr_t address, bool withSymbols, bool& moduleMissing)
         QUENDO_REQUIRES(FMutex);
 
     Synchronization::TMutex FMutex;
-    Dwfl* FDwfl QUENDO_GUARDED_BY(FMutex);
+    std::unique_ptr<TReader> FReader QUENDO_GUARDED_BY(FMutex);
     // Addresses resolved with symbols.
     std::unordered_map<std::uintptr_t, TAddressInfo> FCache QUENDO_GUARDED_BY(FMutex);
 };

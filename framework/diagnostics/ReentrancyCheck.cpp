@@ -1,7 +1,10 @@
 #include "framework/diagnostics/ReentrancyCheck.h"
 
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
+
+#include "platform/ThreadLocalKey.h"
 
 namespace Quendo::System::Utils::Reentrancy::Check {
 
@@ -9,17 +12,47 @@ namespace {
 
 using TCounts = std::unordered_map<std::string, std::uint32_t>;
 
-// Made on the thread's first guarded run and freed when the thread ends.
-thread_local std::unique_ptr<TCounts> tCounts;
-// Set while the failure to make tCounts is being reported. Constructing the report
+// The thread's counts: made on its first guarded run, kept under a thread key and
+// freed by the key's destructor when the thread ends. (Not a thread_local object
+// with a destructor: built with mingw-w64, such a destructor ran on corrupted
+// storage when a thread ended after raising and resolving an exception.)
+void freeCounts(void* counts) {
+    delete static_cast<TCounts*>(counts);
+}
+
+// Allocated once, never freed: threads may end at any time.
+Quendo::Platform::TThreadKey countsKey() {
+    static const Quendo::Platform::TThreadKey key = [] {
+        Quendo::Platform::TThreadKey made = Quendo::Platform::INVALID_THREAD_KEY;
+        Quendo::Platform::allocateThreadKey(made, freeCounts);
+        return made;
+    }();
+    return key;
+}
+
+TCounts* countsOrNull() noexcept {
+    const Quendo::Platform::TThreadKey key = countsKey();
+    return key == Quendo::Platform::INVALID_THREAD_KEY
+               ? nullptr
+               : static_cast<TCounts*>(Quendo::Platform::getThreadKeyValue(key));
+}
+// Set while the failure to make the counts is being reported. Constructing the report
 // records its stack, which runs guarded code again; that run must fail plainly
 // instead of reporting once more.
 thread_local bool tReportingFailure = false;
 
 TCounts& countsOfThisThread() {
-    if (tCounts) return *tCounts;
+    if (TCounts* counts = countsOrNull()) return *counts;
     try {
-        tCounts = std::make_unique<TCounts>();
+        const Quendo::Platform::TThreadKey key = countsKey();
+        if (key == Quendo::Platform::INVALID_THREAD_KEY) {
+            throw std::runtime_error("no thread key for the reentrancy counts");
+        }
+        auto counts = std::make_unique<TCounts>();
+        if (Quendo::Platform::setThreadKeyValue(key, counts.get()) != 0) {
+            throw std::runtime_error("the reentrancy counts cannot be kept for the thread");
+        }
+        return *counts.release();
     } catch (const std::exception& e) {
         if (tReportingFailure) throw;
         tReportingFailure = true;
@@ -30,7 +63,6 @@ TCounts& countsOfThisThread() {
             std::string("Failed to retrieve thread-local reentrancy context hashmap\r\n") +
             e.what());
     }
-    return *tCounts;
 }
 
 }  // namespace
@@ -55,11 +87,12 @@ bool TReentrancyCheck::enter(const std::string& context, bool functionAssigned,
 }
 
 void TReentrancyCheck::leave(const std::string& context, std::uint32_t count) noexcept {
-    if (!tCounts) return;
-    const auto found = tCounts->find(context);
-    if (found == tCounts->end()) return;
+    TCounts* const counts = countsOrNull();
+    if (counts == nullptr) return;
+    const auto found = counts->find(context);
+    if (found == counts->end()) return;
     if (count <= 1) {
-        tCounts->erase(found);
+        counts->erase(found);
     } else {
         found->second = count - 1;
     }
@@ -72,9 +105,10 @@ void TReentrancyCheck::thresholdViolated(std::uint32_t count) {
 }
 
 std::uint32_t TReentrancyCheck::getReentrantInvocationCount(const std::string& context) {
-    if (!tCounts) return 0;
-    const auto found = tCounts->find(context);
-    return found == tCounts->end() ? 0 : found->second;
+    const TCounts* const counts = countsOrNull();
+    if (counts == nullptr) return 0;
+    const auto found = counts->find(context);
+    return found == counts->end() ? 0 : found->second;
 }
 
 bool TReentrancyCheck::isReentrant(const std::string& context) {

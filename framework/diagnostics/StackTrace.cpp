@@ -169,6 +169,38 @@ void recordInterruptedStack(void* context, std::size_t index) noexcept {
     TStackWalker::recordInterrupted(*stacks[index]);
 }
 
+// The threads that visitThreads could not interrupt, as positions in the stacks.
+struct TSuspendedVisit {
+    std::vector<std::unique_ptr<TInterruptedStack>>* stacks;
+    std::vector<std::size_t> positions;
+};
+
+void recordSuspendedStack(void* context, std::size_t index, std::uintptr_t stackPointer,
+                          std::uintptr_t stackEnd) noexcept {
+    auto& visit = *static_cast<TSuspendedVisit*>(context);
+    TStackWalker::recordSuspended(*(*visit.stacks)[visit.positions[index]], stackPointer, stackEnd);
+}
+
+// Reads the stacks of the threads not visited yet from outside, where the system
+// suspends threads instead of interrupting them (Windows).
+void visitRemainingThreads(const std::vector<std::uint32_t>& others,
+                           std::vector<std::unique_ptr<TInterruptedStack>>& stacks,
+                           std::vector<bool>& visited) {
+    TSuspendedVisit visit{&stacks, {}};
+    std::vector<std::uint32_t> remaining;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (visited[i]) continue;
+        visit.positions.push_back(i);
+        remaining.push_back(others[i]);
+    }
+    if (remaining.empty()) return;
+    const std::vector<bool> suspended =
+        Platform::visitSuspendedStacks(remaining, recordSuspendedStack, &visit);
+    for (std::size_t j = 0; j < remaining.size(); ++j) {
+        if (suspended[j]) visited[visit.positions[j]] = true;
+    }
+}
+
 TThreads gatherAllThreads(const void* entryFrame) {
     if (Platform::isDebuggerAttached()) return {};
     const TModuleIDProvider ids;
@@ -194,6 +226,7 @@ TThreads gatherAllThreads(const void* entryFrame) {
     try {
         visited =
             Platform::visitThreads(others, recordInterruptedStack, &stacks, THREAD_VISIT_TIMEOUT);
+        visitRemainingThreads(others, stacks, visited);
     } catch (...) {
         semaphore->releaseExclusiveLock();
         throw;

@@ -130,6 +130,13 @@ void TStackWalker::recordInterrupted(TInterruptedStack& stack) noexcept {
     stack.FCount = raw.count;
 }
 
+void TStackWalker::recordSuspended(TInterruptedStack& stack, std::uintptr_t stackPointer,
+                                   std::uintptr_t stackEnd) noexcept {
+    TAddressSink raw{stack.FAddresses.get(), MAX_RAW_ADDRESSES};
+    scanStack(stackPointer, stackEnd, *stack.FCodeMap, raw);
+    stack.FCount = raw.count;
+}
+
 TStackFrames TStackWalker::resolve(const TAddressList& addresses, bool withSymbols) {
     TStackFrames frames;
     if (addresses.empty()) return frames;

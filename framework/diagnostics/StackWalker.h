@@ -10,7 +10,8 @@
 //
 // Thread safety: recording works on the calling thread's own stack and may run on
 // many threads at once. recordInterrupted runs inside a signal handler: it
-// allocates nothing and takes no lock. resolve takes the debug-symbols lock shared.
+// allocates nothing and takes no lock, as does recordSuspended. resolve takes the
+// debug-symbols lock shared.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,12 @@ public:
     // Records the raw trace of the calling thread, which a signal has interrupted,
     // from the interrupted code's stack pointer outwards. Async-signal-safe.
     static void recordInterrupted(TInterruptedStack& stack) noexcept;
+
+    // Records the raw trace of another thread, suspended while its stack
+    // [stackPointer, stackEnd) is scanned (Platform::visitSuspendedStacks). Allocates
+    // nothing and takes no lock.
+    static void recordSuspended(TInterruptedStack& stack, std::uintptr_t stackPointer,
+                                std::uintptr_t stackEnd) noexcept;
 
     // One frame per address, in list order. With withSymbols the debug information
     // names routine, source file and line; without it only the module is named.

@@ -4,8 +4,9 @@
 // key of another length is taken by the constructor and refused at first use with
 // "Invalid key size".
 //
-// The legacy path's software cipher is OpenSSL's built-in AES, driven block-wise
-// without its own padding.
+// The legacy path's software cipher is OpenSSL's built-in AES on Linux, driven
+// block-wise without its own padding; on Windows the chaining modes are computed in
+// software over CNG's single-block AES.
 //
 // Thread safety: as TBlockCipherEncryptionBase, one thread at a time.
 

@@ -1,13 +1,13 @@
 #pragma once
 // The base of the binary-to-text encodings (Base64, hexadecimal).
 //
-// encode and decode use the platform codec (OpenSSL) for the subclass's format
-// number, or the subclass's own codec where isLegacy says so. Empty input always
-// gives empty output. Text is UTF-8 (the encodings produce ASCII).
+// encode and decode use the platform codec (OpenSSL; CryptoAPI on Windows) for the subclass's
+// format number, or the subclass's own codec where isLegacy says so. Empty input always gives empty
+// output. Text is UTF-8 (the encodings produce ASCII).
 //
 // Errors: every failure of the platform codec and of the UTF-8 check raises
 // EBinaryEncodeException; its message names the step and ends with the reason
-// (OpenSSL's error string where OpenSSL reported one). Malformed text never reads
+// (OpenSSL's error string, or Windows' description of the last error). Malformed text never reads
 // outside the input. A subclass's own codec raises what its header says.
 //
 // Thread safety: encoders keep no state; one instance may be used by several

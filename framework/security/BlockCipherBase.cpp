@@ -1,19 +1,12 @@
 #include "framework/security/BlockCipherBase.h"
 
-#include <openssl/evp.h>
-
 #include <exception>
 
-#include "framework/security/EvpCipher.h"
-#include "framework/security/OpenSSLError.h"
 #include "framework/security/Wipe.h"
 
 namespace Quendo::System::Utils::Encryption::BlockCipherBase {
 
 namespace {
-
-using OpenSSLError::clearOpenSSLErrors;
-using OpenSSLError::getOpenSSLErrorText;
 
 using eMode = eBLOCK_CIPHER_ENCRYPTION_MODE;
 using eChaining = eBLOCK_CIPHER_CHAINING_MODE;
@@ -21,23 +14,6 @@ using eChaining = eBLOCK_CIPHER_CHAINING_MODE;
 constexpr const char* INPUT_MISSING = "Input data is missing";
 constexpr const char* IV_MISMATCH = "Supplied IV must match block size";
 constexpr const char* UNKNOWN_MODE = "Unknown encryption mode";
-
-[[noreturn]] void fail(const std::string& step) {
-    throw EBlockCipherEncryptionException(step + getOpenSSLErrorText());
-}
-
-// The OpenSSL name of the mode.
-std::string chainingName(eChaining mode) {
-    switch (mode) {
-        case eChaining::ECB:
-            return "ECB";
-        case eChaining::CBC:
-            return "CBC";
-        case eChaining::CFB8:
-            return "CFB8";
-    }
-    throw EBlockCipherEncryptionException(UNKNOWN_MODE);
-}
 
 bool padsBlocks(eChaining mode) {
     return mode == eChaining::ECB || mode == eChaining::CBC;
@@ -68,48 +44,8 @@ TBytes unpadPKCS7(const TBytes& data, std::uint32_t blockSize) {
     return TBytes(data.begin(), data.end() - static_cast<std::ptrdiff_t>(n));
 }
 
-struct TBlockCipherEncryptionBase::TCipherHandle {
-    EVP_CIPHER* cipher = nullptr;
-
-    TCipherHandle() = default;
-    TCipherHandle(const TCipherHandle&) = delete;
-    TCipherHandle& operator=(const TCipherHandle&) = delete;
-    ~TCipherHandle() { EVP_CIPHER_free(cipher); }
-};
-
-TBlockCipherEncryptionBase::TBlockCipherEncryptionBase(TBytes key,
-                                                       eBLOCK_CIPHER_CHAINING_MODE chainingMode)
-    : FKey(std::move(key)), FChainingMode(chainingMode) {}
-
-TBlockCipherEncryptionBase::~TBlockCipherEncryptionBase() {
-    Wipe::wipeBytes(FKey);
-}
-
 void TBlockCipherEncryptionBase::checkKeySize() const {
     if (!isValidKeySize(FKey.size())) throw EBlockCipherEncryptionException("Invalid key size");
-}
-
-void TBlockCipherEncryptionBase::initialize() {
-    if (FInitialized) return;
-    checkKeySize();
-    clearOpenSSLErrors();
-    if (!FCNGAlgorithm) {
-        const std::string name = getAlgorithmName() + "-" + std::to_string(FKey.size() * 8) + "-" +
-                                 chainingName(FChainingMode);
-        auto handle = std::make_unique<TCipherHandle>();
-        handle->cipher = EVP_CIPHER_fetch(nullptr, name.c_str(), "provider=default");
-        if (handle->cipher == nullptr) fail("Failed to load a CNG provider: ");
-        FCNGAlgorithm = std::move(handle);
-    }
-    // The IV length of the chained modes; ECB has no IV and takes one of the block
-    // length, which it ignores.
-    const int ivLength = EVP_CIPHER_get_iv_length(FCNGAlgorithm->cipher);
-    const int blockLength =
-        ivLength > 0 ? ivLength : EVP_CIPHER_get_block_size(FCNGAlgorithm->cipher);
-    if (blockLength <= 0) fail("Failed to calculate the block length for the IV: ");
-    FBlockLength = static_cast<std::uint32_t>(blockLength);
-    afterInitialize();
-    FInitialized = true;
 }
 
 void TBlockCipherEncryptionBase::legacyInitializeOnce() {
@@ -134,17 +70,6 @@ TBytes TBlockCipherEncryptionBase::ivForEncryption(const TBytes& iv,
         throw EBlockCipherEncryptionException("Failed to initialize IV: \r\n" + e.getMessage(),
                                               std::current_exception());
     }
-}
-
-TBytes TBlockCipherEncryptionBase::platformCrypt(const TBytes& data, const TBytes& iv,
-                                                 bool blockPadding, bool encrypting) {
-    clearOpenSSLErrors();
-    const bool usesIV = EVP_CIPHER_get_iv_length(FCNGAlgorithm->cipher) > 0;
-    auto output = EvpCipher::runCipher(FCNGAlgorithm->cipher, FKey, usesIV ? iv.data() : nullptr,
-                                       blockPadding, encrypting, data);
-    if (!output)
-        fail(encrypting ? "Failed to encrypt plaintext: " : "Failed to decrypt ciphertext: ");
-    return std::move(*output);
 }
 
 TEncryptionResult TBlockCipherEncryptionBase::legacyEncrypt(const TBytes& data, bool blockPadding,

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the block ciphers: encryption and decryption in ECB, CBC or 8-bit
-// CFB, through the platform (OpenSSL's EVP ciphers, mode NEXT_GEN) or through a
+// CFB, through the platform (OpenSSL's EVP ciphers, on Windows CNG with the
+// "Microsoft Primitive Provider"; mode NEXT_GEN) or through a
 // subclass's software cipher with the padding done here (mode LEGACY).
 //
 // The constructors only keep the key; its size is checked on first use of a path
@@ -13,7 +14,9 @@
 // Padding is PKCS#7. The platform path pads in ECB and CBC only (CFB8 is a stream
 // mode and takes any length); without padding, ECB and CBC data that is not whole
 // blocks fails with "Failed to encrypt plaintext: " / "Failed to decrypt
-// ciphertext: " + OpenSSL's reason, as does decryption under a wrong key or with
+// ciphertext: " + the platform's reason (CNG refuses them already when asked for
+// the output size: "Failed to query size of output buffer: "), as does decryption
+// under a wrong key or with
 // damaged padding. The legacy path pads in every mode when encrypting and removes
 // padding in ECB and CBC only when decrypting (see unpadPKCS7).
 //
@@ -113,7 +116,8 @@ protected:
     virtual std::uint32_t getLegacyBlockSize() const = 0;
     virtual bool isValidKeySize(std::size_t length) const = 0;
     // The platform algorithm's name ("AES"); with the key size in bits and the
-    // chaining mode it names the OpenSSL cipher ("AES-256-CBC").
+    // chaining mode it names the OpenSSL cipher ("AES-256-CBC"); CNG opens it as it
+    // stands.
     virtual std::string getAlgorithmName() const = 0;
     virtual void afterInitialize() = 0;
     virtual void legacyInitialize() = 0;

@@ -2,15 +2,17 @@
 // Keyed hashes (HMAC, RFC 2104) with MD5, SHA1, SHA256, SHA384 or SHA512.
 //
 // sign answers the HMAC of data keyed with key; the mode defaults to
-// TAbstractHash::getDefaultMode(). The NEXT_GEN mode uses OpenSSL's EVP_MAC; the
-// LEGACY mode OpenSSL's one-shot HMAC function. Empty data is allowed.
+// TAbstractHash::getDefaultMode(). The NEXT_GEN mode uses OpenSSL's EVP_MAC (CNG's
+// keyed hashes on Windows); the LEGACY mode OpenSSL's one-shot HMAC function (on
+// Windows RFC 2104 computed over CNG's plain hashes). Empty data is allowed.
 //
 // Errors: an empty key raises EHMACException
 // "Failed to create signature: missing secret" (whatever the data and mode). In the
-// LEGACY mode: "Failed to load openssl" when OpenSSL cannot be initialised,
+// LEGACY mode: "Failed to load openssl" when OpenSSL cannot be initialised (Linux),
 // "Algorithm not supported by legacy implementation" for MD2 and MD4, and OpenSSL's
 // error text for a failure inside its HMAC. The NEXT_GEN mode and an unknown mode
-// raise the EHashException messages of Hash.h (MD2 and MD4 cannot be opened there).
+// raise the EHashException messages of Hash.h (MD2 and MD4 cannot be opened there on
+// Linux; CNG has them).
 //
 // Thread safety: an instance is for one thread at a time (see Hash.h); staticSign
 // makes its own instance and may be called from any thread.

@@ -1,14 +1,17 @@
 #pragma once
-// Hashes over OpenSSL: the algorithm and mode enumerations, and the base class of
+// Hashes over OpenSSL (CNG on Windows): the algorithm and mode enumerations, and the base class of
 // the hash classes, which opens its algorithm once and then hashes with it.
 //
 // Modes: NEXT_GEN is the platform path (OpenSSL's provider-based EVP interfaces,
-// algorithms from its default provider only); LEGACY is a subclass's own fallback.
+// algorithms from its default provider only; on Windows CNG's algorithms of the
+// "Microsoft Primitive Provider"); LEGACY is a subclass's own fallback.
 // getDefaultMode answers NEXT_GEN, the platform path being present on every system
 // this builds for. MD2 and MD4 are not in the default provider: opening them fails.
 //
-// Errors (EHashException, each message ending in OpenSSL's error text):
+// Errors (EHashException, each message ending in OpenSSL's error text or the
+// description of CNG's status):
 //   "Failed to load a CNG provider: "            the algorithm cannot be opened
+//   "Failed to calculate size of hash object buffer: " (CNG only)
 //   "Failed to calculate length of the hash: "   its digest length cannot be read
 //   "Failed to create hash: " / "Failed to hash data: " / "Failed to close hash: "
 //                                                the steps of one computation

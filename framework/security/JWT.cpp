@@ -1,13 +1,12 @@
 #include "framework/security/JWT.h"
 
-#include <openssl/crypto.h>
-
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "framework/lang/AsciiText.h"
 #include "framework/lang/Utf8.h"
 #include "framework/security/HMAC.h"
+#include "framework/security/Wipe.h"
 
 namespace Quendo::System::Utils::Encryption::JWT {
 
@@ -111,7 +110,7 @@ bool TJSONWebToken::verify(const std::string& token, eJWT_ALGORITHM algorithm,
         case eJWT_ALGORITHM::JWT_ALGORITHM_HS256: {
             const std::string expected = sign(parts[0] + "." + parts[1], key);
             return expected.size() == signature.size() &&
-                   CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0;
+                   Wipe::equalInConstantTime(expected.data(), signature.data(), expected.size());
         }
         case eJWT_ALGORITHM::JWT_ALGORITHM_UNKNOWN:
             break;

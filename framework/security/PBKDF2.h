@@ -1,14 +1,15 @@
 #pragma once
 // Password-based key derivation, PBKDF2 of RFC 8018.
 //
-// TPBKDF2 derives with HMAC-SHA256 on the platform (OpenSSL's PBKDF2). The
+// TPBKDF2 derives with HMAC-SHA256 on the platform (OpenSSL's PBKDF2, on Windows
+// CNG's BCryptDeriveKeyPBKDF2). The
 // algorithm is opened once per process, on the first derivation, and then shared.
 // TPBKDF2Legacy computes the same function in software over a pseudo-random
 // function, TPseudoRandomFunction (HMAC with a chosen hash).
 //
 // Errors (EKeyDerivationException):
 //   "password and/or salt are empty"               either input is empty
-//   "Failed to load a CNG provider: " / "Failed to derive key: " + OpenSSL's reason
+//   "Failed to load a CNG provider: " / "Failed to derive key: " + the platform's reason
 //                                                   (TPBKDF2; zero iterations fail here)
 //   "PRF output size is zero", "zero iterations are not allowed",
 //   "returned block size is not equal to defined output size",

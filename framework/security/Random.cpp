@@ -1,28 +1,6 @@
 #include "framework/security/Random.h"
 
-#include <openssl/rand.h>
-
-#include <algorithm>
-#include <climits>
-
-#include "framework/security/OpenSSLError.h"
-
 namespace Quendo::System::Utils::Encryption::Random {
-
-TBytes TSecureRandom::genRandom(std::uint32_t length) const {
-    TBytes bytes(length);
-    OpenSSLError::clearOpenSSLErrors();
-    // RAND_bytes takes an int count.
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t slice = std::min<std::size_t>(bytes.size() - done, INT_MAX);
-        if (RAND_bytes(bytes.data() + done, static_cast<int>(slice)) != 1) {
-            throw ESecureRandomException("Failed to generate random bytes: " +
-                                         OpenSSLError::getOpenSSLErrorText());
-        }
-        done += slice;
-    }
-    return bytes;
-}
 
 TBytes TSecureRandom::getStaticRandom(std::uint32_t length) {
     return TSecureRandom().genRandom(length);

@@ -1,13 +1,15 @@
 #pragma once
-// A parsed URI (RFC 3986, the "URI" production: a scheme is required), over
-// liburiparser.
+// A parsed URI (RFC 3986, the "URI" production: a scheme is required), read by a
+// strict parser of the RFC's grammar of its own (no URI library is at hand for
+// every system the program is built for).
 //
 // The components are answered as they stand in the text (no percent-decoding, no
 // normalisation); an absent component is empty. The host of an IP literal is
 // answered without its brackets. getPort answers -1 when the URI names no port.
 //
 // Errors: text that is not a URI raises EURIException "Malformed URI: " + the text
-// + " (at character N)" (N counted from 1); a URI without scheme "Malformed URI: "
+// + " (at character N)" (N counted from 1: the first character that no rule of the
+// grammar takes); a URI reference without scheme "Malformed URI: "
 // + the text + " (no scheme)".
 //
 // Immutable after construction; may be shared between threads.

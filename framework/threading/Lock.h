@@ -1,6 +1,7 @@
 #pragma once
-// The framework's slim reader/writer lock: the interface, the plain lock over
-// std::shared_mutex, and the exception class of the lock family.
+// The framework's slim reader/writer lock: the interface, the plain lock over the
+// system's reader/writer mutex (platform/SharedMutex.h), and the exception class of
+// the lock family.
 //
 // Thread safety: every operation may be called from any thread. Writers exclude
 // readers and each other; readers share. The lock keeps no bookkeeping of its own:
@@ -8,15 +9,14 @@
 // asks again for a hold it already has (exclusive after exclusive, exclusive after
 // shared, shared after exclusive) never gets it: the trying forms answer false; the
 // waiting forms wait for themselves, except where glibc detects the deadlock
-// (exclusive or shared after exclusive), in which case std::shared_mutex raises
+// (exclusive or shared after exclusive), in which case the POSIX mutex raises
 // std::system_error (resource_deadlock_would_occur). Either way it is a programming
 // error. Releasing a hold the thread does not have is undefined. The reentrant
 // variant (per-thread hold counts) builds on this lock.
 
-#include <shared_mutex>
-
 #include "framework/lang/Exceptions.h"
 #include "framework/threading/ThreadAnnotations.h"
+#include "platform/SharedMutex.h"
 
 namespace Quendo::System::Lang::Synchronization::SRWLock::Lock {
 
@@ -40,7 +40,7 @@ public:
     virtual void releaseShared() QUENDO_RELEASE_SHARED() = 0;
 };
 
-// The plain lock: each operation maps one-to-one onto std::shared_mutex. Never
+// The plain lock: each operation maps one-to-one onto the system's mutex. Never
 // allocates; no clean-up at destruction (it must not be held then). Not copyable.
 class QUENDO_CAPABILITY("mutex") TSRWLock final : public ISRWLock {
 public:
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    std::shared_mutex FSRWLock;
+    Platform::TSharedMutex FSRWLock;
 };
 
 }  // namespace Quendo::System::Lang::Synchronization::SRWLock::Lock

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
-
 namespace Quendo::Testing {
 
 class TTempDir {
@@ -17,14 +15,8 @@ public:
 
     // The folder, without trailing delimiter.
     const std::string& path() const { return FPath; }
-    // path() + relative, joined and with "/" written as the system's delimiter.
-    std::string operator/(const std::string& relative) const {
-        std::string joined = FPath + Quendo::Platform::PATH_DELIMITER + relative;
-        for (char& c : joined) {
-            if (c == '/') c = Quendo::Platform::PATH_DELIMITER;
-        }
-        return joined;
-    }
+    // path() + the system's delimiter + relative, whose "/" become that delimiter.
+    std::string operator/(const std::string& relative) const;
 
     // Creates a file of the given apparent size (sparse, needs no disk space),
     // creating missing parent folders.

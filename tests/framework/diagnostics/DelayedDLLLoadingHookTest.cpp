@@ -26,8 +26,9 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using enum Quendo::System::Utils::Checkpoints::Common::eCHECKPOINT_CHARACTERISTIC;
 
-// A library every Debian system has, and a function in it.
-const std::string kLibrary = "libm.so.6";
+// A library every system has (libm on Linux, the C run-time on Windows: see the
+// CMakeLists), and a function in it.
+const std::string kLibrary = KUVO_TEST_MATH_LIBRARY;
 const std::string kFunction = "cos";
 
 using TCosine = double (*)(double);
@@ -49,11 +50,13 @@ TEST(DelayedDLLLoadingHookTest, ReportsTheLoadingAndTheLookUp) {
     EXPECT_THAT(
         recording.getCheckpoints(),
         ElementsAre(
-            TCheckpoint{{DELAYED_LOADING},
-                        "Delayed loading current status: 'Preload library' for DLL 'libm.so.6'"},
+            TCheckpoint{
+                {DELAYED_LOADING},
+                "Delayed loading current status: 'Preload library' for DLL '" + kLibrary + "'"},
             TCheckpoint{{SKIP_STACKTRACING, DELAYED_LOADING},
                         "Delayed loading current status: 'Preget procedure address' for export "
-                        "by name 'cos', DLL 'libm.so.6'"}));
+                        "by name 'cos', DLL '" +
+                            kLibrary + "'"}));
 }
 
 TEST(DelayedDLLLoadingHookTest, FailuresBecomeExceptionsAndAreReported) {
@@ -66,8 +69,8 @@ TEST(DelayedDLLLoadingHookTest, FailuresBecomeExceptionsAndAreReported) {
         {"libkuvo-missing.so.1", kFunction,
          "Could not load DLL 'libkuvo-missing.so.1' with error code 126"},
         {kLibrary, "kuvo_missing_function",
-         "Could not load export by name 'kuvo_missing_function' from DLL 'libm.so.6' with error "
-         "code 127"},
+         "Could not load export by name 'kuvo_missing_function' from DLL '" + kLibrary +
+             "' with error code 127"},
     };
     for (const auto& c : cases) {
         const TRecordingCheckpointScope recording;

@@ -61,9 +61,10 @@ TEST(ModuleIDProviderTest, ThreadNumbersAreTheSystemsOwn) {
 
 TEST(ModuleIDProviderTest, NamesAreTheFileNamesOfThisProgram) {
     const auto provider = TModuleIDProvider::Create();
-    // The provider is linked into the test program, so both are its name.
-    EXPECT_EQ(provider->getCurrentModuleName(), "diagnostics_tests");
-    EXPECT_EQ(provider->getCurrentHostModuleName(), "diagnostics_tests");
+    // The provider is linked into the test program, so both are its file name.
+    const std::string program = std::string("diagnostics_tests") + KUVO_EXECUTABLE_SUFFIX;
+    EXPECT_EQ(provider->getCurrentModuleName(), program);
+    EXPECT_EQ(provider->getCurrentHostModuleName(), program);
 }
 
 TEST(ModuleIDProviderTest, ModuleProcessIDIsStableAndStartsWithTheCreationTime) {

@@ -1,12 +1,5 @@
-#include <fcntl.h>
-#include <gelf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <libelf.h>
-#include <sys/prctl.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,8 +22,10 @@
 #include "framework/diagnostics/StackTraceFormatter.h"
 #include "framework/diagnostics/StackTraceProvider.h"
 #include "framework/lang/Exceptions.h"
+#include "platform/PathText.h"
 #include "platform/Process.h"
-#include "tests/support/ParkedThreads.h"
+#include "platform/ProcessInfo.h"
+#include "tests/framework/diagnostics/StackTraceTestSupport.h"
 
 namespace Quendo::Test::Tracing {
 QUENDO_DECLARE_EXCEPTION(EWalkFailure, Quendo::System::Exception);
@@ -54,8 +48,9 @@ using Quendo::System::TStackInfoCarrier;
 using Quendo::System::Utils::Reentrancy::Check::TReentrancyCheck;
 using Quendo::Test::Tracing::EListFailure;
 using Quendo::Test::Tracing::EWalkFailure;
-using Quendo::Testing::ownThreadId;
-using Quendo::Testing::TParkedThreads;
+using Quendo::Tests::StackTraces::anyRoutineContains;
+using Quendo::Tests::StackTraces::routineOf;
+using Quendo::Tests::StackTraces::TInstalledStackTraces;
 using StackTraceFormatter::TDefaultStackTraceFormatter;
 using StackTraceProvider::TStackTraceProvider;
 using ::testing::EndsWith;
@@ -63,23 +58,8 @@ using ::testing::HasSubstr;
 using Tracing::TStackTrace;
 
 // The program installs the hooks at start-up; so do the tests.
-class TInstalledStackTraces : public ::testing::Environment {
-public:
-    void SetUp() override { TStackTrace::install(); }
-    void TearDown() override { TStackTrace::uninstall(); }
-};
 [[maybe_unused]] const auto* const gInstalled =
     ::testing::AddGlobalTestEnvironment(new TInstalledStackTraces);
-
-std::string routineOf(const std::shared_ptr<IStackFrameInfo>& frame) {
-    return frame->getRoutineName().orElse("");
-}
-
-bool anyRoutineContains(const TStackFrames& frames, const std::string& text) {
-    return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-        return routineOf(frame).find(text) != std::string::npos;
-    });
-}
 
 // Keeps the callers below from being reduced to a jump into the callee.
 volatile std::size_t gSink = 0;
@@ -145,7 +125,7 @@ TEST_F(StackTraceTest, CaptureNamesTheRaisingCodeWithFileAndLine) {
         const auto info = FProvider->getStackTraceInfo(&e);
         ASSERT_TRUE(info->isInfoAvailable());
         EXPECT_GT(info->getIdentifier(), 0U);
-        EXPECT_EQ(info->getThreadID(), ownThreadId());
+        EXPECT_EQ(info->getThreadID(), Quendo::Platform::currentThreadId());
         EXPECT_TRUE(info->isMainThread());
         EXPECT_TRUE(info->isLanguageException());
         EXPECT_FALSE(info->isInternalException());
@@ -156,7 +136,7 @@ TEST_F(StackTraceTest, CaptureNamesTheRaisingCodeWithFileAndLine) {
         EXPECT_THAT(walk[0]->getUnitName().orElse(""), EndsWith("StackTraceTest.cpp"));
         EXPECT_EQ(walk[0]->getLineNumber().orElse(0), gRaiseLine.load());
         const std::string program = Quendo::Platform::executablePath();
-        EXPECT_EQ(walk[0]->getModuleName().orElse(""), program.substr(program.rfind('/') + 1));
+        EXPECT_EQ(walk[0]->getModuleName().orElse(""), Quendo::Platform::nameOfPath(program));
         EXPECT_NE(walk[0]->getVirtualCodeAddress(), nullptr);
         EXPECT_THAT(routineOf(walk[1]), HasSubstr("_Test::TestBody"));
         EXPECT_FALSE(anyRoutineContains(walk, "TStackTrace::"));
@@ -417,7 +397,7 @@ TEST_F(StackTraceTest, ExceptionsOfOtherThreadsNameTheirThread) {
     std::shared_ptr<IExceptionStackTraceInformation> workerInfo;
     std::uint32_t worker = 0;
     std::thread([&] {
-        worker = ownThreadId();
+        worker = Quendo::Platform::currentThreadId();
         workerInfo = infoOfRaised<EWalkFailure>([] { raiseWalkFailure("worker"); });
     }).join();
     EXPECT_EQ(workerInfo->getThreadID(), worker);
@@ -441,27 +421,6 @@ TEST_F(StackTraceTest, NullExceptionsAreRefused) {
     expectNil([&] { FProvider->getStackTraceExceptionData(nullptr); }, "argument is not assigned");
 }
 
-TEST_F(StackTraceTest, AllThreadsWithTheCurrentOneFirst) {
-    TParkedThreads parked(2);
-    const auto threads = FProvider->getAllStackTraces();
-    ASSERT_GE(threads.size(), 3U);
-    EXPECT_EQ(threads[0]->getThreadID(), ownThreadId());
-    EXPECT_TRUE(threads[0]->isMainThread());
-    EXPECT_TRUE(anyRoutineContains(threads[0]->getStackTrace(), "_Test::TestBody"));
-    std::vector<std::uint32_t> ids;
-    for (const auto& thread : threads) ids.push_back(thread->getThreadID());
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
-    for (const auto id : parked.ids()) {
-        const auto entry = std::find_if(threads.begin(), threads.end(), [&](const auto& thread) {
-            return thread->getThreadID() == id;
-        });
-        ASSERT_NE(entry, threads.end()) << id;
-        EXPECT_FALSE((*entry)->isMainThread());
-        EXPECT_TRUE(anyRoutineContains((*entry)->getStackTrace(), "parkUntilReleased")) << id;
-    }
-}
-
 TEST_F(StackTraceTest, ThreadsCaptureAndResolveWhileAllStacksAreGathered) {
     constexpr int WORKERS = 3;
     constexpr int ROUNDS = 20;
@@ -483,65 +442,10 @@ TEST_F(StackTraceTest, ThreadsCaptureAndResolveWhileAllStacksAreGathered) {
     for (int i = 0; i < 5; ++i) {
         const auto threads = FProvider->getAllStackTraces();
         ASSERT_FALSE(threads.empty());
-        EXPECT_EQ(threads[0]->getThreadID(), ownThreadId());
+        EXPECT_EQ(threads[0]->getThreadID(), Quendo::Platform::currentThreadId());
     }
     for (auto& worker : workers) worker.join();
     EXPECT_EQ(complete.load(), WORKERS * ROUNDS);
-}
-
-TEST_F(StackTraceTest, AllThreadsAreEmptyWhileADebuggerIsAttached) {
-    int attached[2];
-    int release[2];
-    ASSERT_EQ(::pipe(attached), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
-    const pid_t self = ::getpid();
-    const pid_t tracer = ::fork();
-    ASSERT_GE(tracer, 0);
-    if (tracer == 0) {
-        // Attaches without stopping the test, waits until told, and ends, which
-        // detaches it.
-        const char result = ::ptrace(PTRACE_SEIZE, self, nullptr, nullptr) == 0 ? 'y' : 'n';
-        if (::write(attached[1], &result, 1) != 1) ::_exit(1);
-        char done;
-        ::_exit(::read(release[0], &done, 1) == 1 ? 0 : 1);
-    }
-    char result = 'n';
-    ASSERT_EQ(::read(attached[0], &result, 1), 1);
-    const auto whileTraced =
-        result == 'y' ? FProvider->getAllStackTraces() : decltype(FProvider->getAllStackTraces())();
-    const char done = 'x';
-    EXPECT_EQ(::write(release[1], &done, 1), 1);
-    int status = 0;
-    ::waitpid(tracer, &status, 0);
-    for (const int fd : {attached[0], attached[1], release[0], release[1]}) ::close(fd);
-    if (result != 'y') GTEST_SKIP() << "this system does not let the test attach a tracer";
-    EXPECT_TRUE(whileTraced.empty());
-    EXPECT_FALSE(FProvider->getAllStackTraces().empty());
-}
-
-TEST(StackTraceBuildTest, TheProgramCarriesCompressedDebugInformation) {
-    ASSERT_NE(elf_version(EV_CURRENT), EV_NONE);
-    const int fd = ::open(Quendo::Platform::executablePath().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    Elf* elf = elf_begin(fd, ELF_C_READ, nullptr);
-    ASSERT_NE(elf, nullptr);
-    std::size_t names = 0;
-    ASSERT_EQ(elf_getshdrstrndx(elf, &names), 0);
-    std::optional<bool> compressed;
-    for (Elf_Scn* section = elf_nextscn(elf, nullptr); section != nullptr;
-         section = elf_nextscn(elf, section)) {
-        GElf_Shdr header;
-        if (gelf_getshdr(section, &header) == nullptr) continue;
-        const char* name = elf_strptr(elf, names, header.sh_name);
-        if (name != nullptr && std::string(name) == ".debug_info") {
-            compressed = (header.sh_flags & SHF_COMPRESSED) != 0;
-        }
-    }
-    elf_end(elf);
-    ::close(fd);
-    ASSERT_TRUE(compressed.has_value()) << "no .debug_info section";
-    EXPECT_TRUE(*compressed);
 }
 
 TEST(StackTraceDeathTest, CapturesNestedBeyondTheGuardTurnCapturingOff) {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "framework/environment/ApplicationBase.h"
 #include "framework/environment/FileSearch.h"
 #include "framework/lang/Exceptions.h"
+#include "tests/support/Latch.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST_F(ApplicationBaseTest, ConcurrentCallersSearchOnceAndAgree) {
     placeMarker("a/b");
     auto search = searchFrom(folder("a/b/c/d"));
     constexpr int THREADS = 8;
-    std::latch start(THREADS);
+    Quendo::Testing::TLatch start(THREADS);
     std::vector<std::string> bases(THREADS);
     std::vector<std::string> uncs(THREADS);
     std::vector<std::thread> threads;
@@ -162,7 +162,7 @@ TEST_F(ApplicationBaseTest, ConcurrentCallersSearchOnceAndAgree) {
 TEST_F(ApplicationBaseTest, ConcurrentCallersWithoutMarkerAllSearch) {
     auto search = searchFrom(folder("a/b/c/d"));
     constexpr int THREADS = 8;
-    std::latch start(THREADS);
+    Quendo::Testing::TLatch start(THREADS);
     std::atomic<int> present{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {

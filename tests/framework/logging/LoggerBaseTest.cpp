@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "framework/logging/LoggerBase.h"
 #include "platform/ProcessInfo.h"
 #include "tests/framework/logging/ItemRecorder.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ TEST_F(LoggerBaseTest, ExceptionFromHandleItemReachesTheCaller) {
 TEST(LoggerBaseFinalizeTest, ConcurrentCallsFinalizeOnce) {
     for (int round = 0; round < 200; ++round) {
         Quendo::Testing::TItemRecorder recorder;
-        std::latch start(4);
+        Quendo::Testing::TLatch start(4);
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&] {

@@ -10,6 +10,7 @@
 
 #include "framework/security/AES.h"
 #include "tests/framework/security/Bytes.h"
+#include "tests/framework/security/PlatformCases.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using SecurityTest::fromHex;
 using SecurityTest::repeated;
 using SecurityTest::TBytes;
 using SecurityTest::toHex;
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::StartsWith;
 using testing::StrEq;
@@ -74,6 +76,13 @@ TEST(AESTest, AgreesWithTheNistVectorsOnBothPaths) {
         for (const eMode mode : MODES) {
             SCOPED_TRACE(std::string(v.name) + (mode == eMode::LEGACY ? " LEGACY" : " NEXT_GEN"));
             TAESEncryption aes(fromHex(v.key), v.chaining);
+            if (mode == eMode::NEXT_GEN && v.chaining == eChaining::CFB8 &&
+                !SecurityTest::platformOffersCfb8()) {
+                EXPECT_THAT([&] { aes.encrypt(fromHex(v.plain), false, fromHex(IV), mode); },
+                            ThrowsMessage<EBlockCipherEncryptionException>(
+                                StartsWith("Failed to set message block length: ")));
+                continue;
+            }
             const auto result = aes.encrypt(fromHex(v.plain), false, fromHex(IV), mode);
             EXPECT_EQ(toHex(result.getFirst()), v.cipher);
             EXPECT_EQ(toHex(result.getSecond()), IV);
@@ -98,9 +107,11 @@ TEST(AESTest, PaddingAddsUpToAWholeBlockAndIsRemovedAgain) {
 
 TEST(AESTest, DataThatIsNotWholeBlocksNeedsPadding) {
     TAESEncryption aes(fromHex(KEY128));
+    // OpenSSL refuses while encrypting, CNG already when asked for the output size.
     EXPECT_THAT([&] { aes.encrypt(repeated(1, 15), false, fromHex(IV), eMode::NEXT_GEN); },
                 ThrowsMessage<EBlockCipherEncryptionException>(
-                    StartsWith("Failed to encrypt plaintext: ")));
+                    AnyOf(StartsWith("Failed to encrypt plaintext: "),
+                          StartsWith("Failed to query size of output buffer: "))));
     EXPECT_THAT([&] { aes.encrypt(repeated(1, 15), false, fromHex(IV), eMode::LEGACY); },
                 ThrowsMessage<EBlockCipherEncryptionException>(
                     StrEq("Data does not fit blocksize of algorithm: 16")));

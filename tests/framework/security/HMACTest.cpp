@@ -9,6 +9,7 @@
 
 #include "framework/security/HMAC.h"
 #include "tests/framework/security/Bytes.h"
+#include "tests/framework/security/PlatformCases.h"
 
 namespace {
 
@@ -163,18 +164,27 @@ TEST(HMACTest, OutputSizes) {
     }
 }
 
-TEST(HMACTest, Md2AndMd4AreRefusedInBothModes) {
+// CNG signs with MD2 and MD4, OpenSSL refuses them; the legacy form has neither.
+TEST(HMACTest, Md2AndMd4OnThePlatformOnly) {
     for (const eHASH_ALGORITHM algorithm : {eHASH_ALGORITHM::MD2, eHASH_ALGORITHM::MD4}) {
         SCOPED_TRACE(getAlgorithmName(algorithm));
         THMAC hmac(algorithm);
-        // Neither a failed sign nor a failed size query leaves a half-opened algorithm.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            EXPECT_THAT(
-                [&] { hmac.sign(bytesOf("data"), bytesOf("key")); },
-                ThrowsMessage<EHashException>(StartsWith("Failed to load a CNG provider: error:")));
-            EXPECT_THAT(
-                [&] { hmac.getOutputSize(eHASH_MODE::NEXT_GEN); },
-                ThrowsMessage<EHashException>(StartsWith("Failed to load a CNG provider: error:")));
+        if (SecurityTest::platformHashesMd2AndMd4()) {
+            const TBytes signature = hmac.sign(bytesOf("data"), bytesOf("key"));
+            EXPECT_EQ(signature.size(), 16u);
+            EXPECT_NE(hmac.sign(bytesOf("data"), bytesOf("other key")), signature);
+            EXPECT_EQ(hmac.getOutputSize(eHASH_MODE::NEXT_GEN), 16u);
+        } else {
+            // Neither a failed sign nor a failed size query leaves a half-opened
+            // algorithm.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                EXPECT_THAT([&] { hmac.sign(bytesOf("data"), bytesOf("key")); },
+                            ThrowsMessage<EHashException>(
+                                StartsWith("Failed to load a CNG provider: error:")));
+                EXPECT_THAT([&] { hmac.getOutputSize(eHASH_MODE::NEXT_GEN); },
+                            ThrowsMessage<EHashException>(
+                                StartsWith("Failed to load a CNG provider: error:")));
+            }
         }
         EXPECT_THAT([&] { hmac.sign(bytesOf("data"), bytesOf("key"), eHASH_MODE::LEGACY); },
                     ThrowsMessage<EHMACException>(

@@ -8,6 +8,7 @@
 
 #include "framework/security/Hash.h"
 #include "tests/framework/security/Bytes.h"
+#include "tests/framework/security/PlatformCases.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST(AbstractHashTest, EachPathIsInitialisedOnceOnFirstUse) {
 }
 
 TEST(AbstractHashTest, AFailedOpeningKeepsNothingAndIsTriedAgain) {
-    TCountingDigest hash(eHASH_ALGORITHM::MD4);
+    const auto unopenable = SecurityTest::unopenableHash();
+    TCountingDigest hash(unopenable.algorithm, unopenable.flags);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         EXPECT_THAT([&] { hash.digest(bytesOf("abc"), eHASH_MODE::NEXT_GEN); },

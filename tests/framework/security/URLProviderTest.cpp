@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/diagnostics/ServiceLocator.h"
@@ -164,6 +165,36 @@ TEST(URITest, TextsThatAreNoURI) {
                     ThrowsMessage<EURIException>(StartsWith("Malformed URI: ")))
             << text;
     }
+}
+
+TEST(URITest, NamesTheFirstCharacterNoRuleTakes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"no uri", "Malformed URI: no uri (at character 3)"},
+        {"http://exa mple.com/", "Malformed URI: http://exa mple.com/ (at character 11)"},
+        {"http://[::1/", "Malformed URI: http://[::1/ (at character 12)"},
+        {"http://[1:2:3:4:5:6:7]/", "Malformed URI: http://[1:2:3:4:5:6:7]/ (at character 22)"},
+        {"http://[1::2::3]/", "Malformed URI: http://[1::2::3]/ (at character 13)"},
+        {"http://host/%zz", "Malformed URI: http://host/%zz (at character 13)"},
+        {"http://host:8x/", "Malformed URI: http://host:8x/ (at character 14)"},
+        {"1a:b", "Malformed URI: 1a:b (at character 3)"},
+        {"//host/path", "Malformed URI: //host/path (no scheme)"},
+        {"", "Malformed URI:  (no scheme)"},
+    };
+    for (const auto& [text, message] : cases) {
+        EXPECT_THAT([&] { TURI{text}; }, ThrowsMessage<EURIException>(message)) << text;
+    }
+}
+
+TEST(URITest, IPLiteralsAndEmptyParts) {
+    EXPECT_EQ(TURI("http://[::ffff:192.0.2.1]:8080/").getHost(), "::ffff:192.0.2.1");
+    EXPECT_EQ(TURI("http://[::ffff:192.0.2.1]:8080/").getPort(), 8080);
+    EXPECT_EQ(TURI("http://[v1.fe80::a+en1]/").getHost(), "v1.fe80::a+en1");
+    EXPECT_EQ(TURI("http://[1:2:3:4:5:6:7:8]").getHost(), "1:2:3:4:5:6:7:8");
+    const TURI empty("file:///C:/Quendo/a%20b.txt?#");
+    EXPECT_EQ(empty.getHost(), "");
+    EXPECT_EQ(empty.getPath(), "/C:/Quendo/a%20b.txt");
+    EXPECT_EQ(empty.getQuery(), "");
+    EXPECT_EQ(empty.getPort(), -1);
 }
 
 }  // namespace

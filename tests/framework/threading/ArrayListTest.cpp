@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/GenericArrayEnumerable.h"
 #include "framework/threading/ArrayList.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(COWArrayListTest, ConcurrentAppendsAreAllKept) {
     constexpr int WRITERS = 4;
     constexpr int ITEMS = 1000;
     auto list = TCOWArrayList<int>::Create();
-    std::latch start(WRITERS);
+    Quendo::Testing::TLatch start(WRITERS);
 
     std::vector<std::thread> writers;
     for (int w = 0; w < WRITERS; ++w) {

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -22,6 +21,7 @@
 #include "framework/threading/ObjectTLS.h"
 #include "framework/threading/TLS.h"
 #include "tests/framework/threading/OtherThread.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ public:
     }
 
 private:
-    std::latch FTaken;
-    std::latch FRelease{1};
+    Quendo::Testing::TLatch FTaken;
+    Quendo::Testing::TLatch FRelease{1};
     std::vector<TProbe*> FObjects;
     std::atomic<bool> FSameOnSecondCall{true};
     std::vector<std::thread> FThreads;
@@ -245,7 +245,7 @@ TEST(ManagedObjectConcurrencyTest, ObjectsComeAndGoWhileThreadsComeAndGo) {
     ObjectMultiplexedTLS::TMultiplexedThreadLocalObject<TProbe> shared;
     constexpr int THREADS = 4;
     constexpr int ROUNDS = 50;
-    std::latch start(THREADS);
+    Quendo::Testing::TLatch start(THREADS);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&] {

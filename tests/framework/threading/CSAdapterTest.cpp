@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <latch>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
 
 #include "framework/threading/CSAdapter.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST(SRWLockCSAdapterTest, SerialisesWritersAcrossThreads) {
     long readerSum = 0;
     constexpr int THREADS = 4;
     constexpr int ROUNDS = 5000;
-    std::latch start(THREADS + 1);
+    Quendo::Testing::TLatch start(THREADS + 1);
 
     std::vector<std::thread> writers;
     for (int t = 0; t < THREADS; ++t) {

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,7 @@
 #include "framework/lang/EqualityComparer.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/threading/Hashmap.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ thread_local bool tPauseInComparer = false;
 // A reader stopped in the middle of a look-up holds no lock that a writer waits for,
 // and finishes on the snapshot it started with.
 TEST(COWHashmapTest, AReaderInsideALookUpKeepsItsSnapshotWhileAWriterAdds) {
-    std::latch readerInside(1);
-    std::latch writerDone(1);
+    Quendo::Testing::TLatch readerInside(1);
+    Quendo::Testing::TLatch writerDone(1);
     const auto pauseOnce = [&] {
         if (!tPauseInComparer) return;
         tPauseInComparer = false;
@@ -262,7 +262,7 @@ TEST(COWHashmapTest, ReadersRacingWritersSeeOnlyWholeSnapshots) {
             }
         });
     }
-    std::latch start(WRITERS);
+    Quendo::Testing::TLatch start(WRITERS);
     std::vector<std::thread> writers;
     for (int w = 0; w < WRITERS; ++w) {
         writers.emplace_back([&, w] {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "framework/threading/Lock.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(SRWLockTest, WritersExcludeEachOtherAndReaders) {
     long second = 0;  // guarded by lock; always equal to first outside a write
     constexpr int THREADS = 4;
     constexpr int ROUNDS = 2000;
-    std::latch start(2 * THREADS);
+    Quendo::Testing::TLatch start(2 * THREADS);
     std::atomic<int> inconsistent{0};
 
     std::vector<std::thread> threads;

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "framework/threading/MultiplexedTLS.h"
 #include "framework/threading/TLS.h"
 #include "tests/framework/threading/OtherThread.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST(MultiplexedThreadLocalStorageTest, FinalizeRemovesTheVariableFromEveryThrea
     const auto key = variable.getInstanceID();
     int mine = 0;
     int theirs = 0;
-    std::latch written(1);
-    std::latch finalized(1);
+    Quendo::Testing::TLatch written(1);
+    Quendo::Testing::TLatch finalized(1);
     bool otherMapHoldsKey = true;
     std::thread other([&] {
         variable.setValue(&theirs);
@@ -90,8 +90,8 @@ TEST(MultiplexedThreadLocalStorageTest, WritesOvertakenByFinalizeLeaveNoEntry) {
     TMultiplexedThreadLocalStorage variable;
     const auto key = variable.getInstanceID();
     constexpr int THREADS = 4;
-    std::latch running(THREADS + 1);
-    std::latch finalized(1);
+    Quendo::Testing::TLatch running(THREADS + 1);
+    Quendo::Testing::TLatch finalized(1);
     std::atomic<int> entriesLeft{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {

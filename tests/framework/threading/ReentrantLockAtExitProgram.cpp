@@ -17,12 +17,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "framework/threading/ReentrantLock.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
     // Starts a thread that runs first, waits until it has run, and leaves it
     // waiting to use the lock once more before it ends.
     void startWorker(void (*first)()) {
-        std::latch used(1);
+        Quendo::Testing::TLatch used(1);
         FWorker = std::thread([this, first, &used] {
             first();
             used.count_down();

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "framework/threading/ReentrantLock.h"
 #include "framework/threading/TLS.h"
 #include "tests/framework/threading/OtherThread.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -130,8 +130,8 @@ TEST(ReentrantSRWLockTest, SharedHoldsUnderAnExclusiveHoldOnlyCount) {
 
 TEST(ReentrantSRWLockTest, HoldsOfAnotherThreadAreNeitherSharedNorReleasable) {
     TReentrantSRWLock lock;
-    std::latch held(1);
-    std::latch done(1);
+    Quendo::Testing::TLatch held(1);
+    Quendo::Testing::TLatch done(1);
     std::thread owner([&] {
         lock.acquireExclusive();
         held.count_down();
@@ -201,7 +201,7 @@ TEST(ReentrantSRWLockTest, NestedHoldsExcludeWritersAndReadersUnderContention) {
     long second = 0;  // guarded by lock; equal to first outside a write
     constexpr int THREADS = 3;
     constexpr int ROUNDS = 500;
-    std::latch start(2 * THREADS);
+    Quendo::Testing::TLatch start(2 * THREADS);
     std::atomic<int> inconsistent{0};
 
     std::vector<std::thread> threads;

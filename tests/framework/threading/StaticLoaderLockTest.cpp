@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "framework/lang/Exceptions.h"
 #include "framework/threading/StaticLoaderLock.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(StaticLoaderLockTest, ThreadsAskingForTheSameEmptySlotBuildItOnce) {
     for (int round = 0; round < 20; ++round) {
         TStaticSlot<TSingletonRef> slot;
         std::atomic<int> builds{0};
-        std::latch start(THREADS);
+        Quendo::Testing::TLatch start(THREADS);
         std::vector<TSingletonRef> answers(THREADS);
         std::vector<std::thread> threads;
         for (int t = 0; t < THREADS; ++t) {
@@ -139,7 +139,7 @@ TEST(StaticLoaderLockTest, DifferentSlotsAreBuiltConcurrentlyWithoutMixingUp) {
     constexpr int THREADS = 8;
     TStaticSlot<TSingletonRef> slots[SLOTS];
     std::atomic<int> builds[SLOTS] = {};
-    std::latch start(THREADS);
+    Quendo::Testing::TLatch start(THREADS);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {

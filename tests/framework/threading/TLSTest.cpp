@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/ThreadLocalKey.h"
 #include "tests/framework/threading/OtherThread.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ThreadLocalStorageTest, ThreadsStartingTogetherShareOneKey) {
     constexpr int THREADS = 8;
     std::array<int, THREADS> values{};
     std::array<bool, THREADS> readBack{};
-    std::latch start(THREADS);
+    Quendo::Testing::TLatch start(THREADS);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {

@@ -1,6 +1,6 @@
-#include "framework/security/Wipe.h"
-
 #include <openssl/crypto.h>
+
+#include "framework/security/Wipe.h"
 
 namespace Quendo::System::Utils::Encryption::Wipe {
 
@@ -15,6 +15,10 @@ void wipeText(std::string& text) noexcept {
     text.resize(text.capacity());
     if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
     text.clear();
+}
+
+bool equalInConstantTime(const void* a, const void* b, std::size_t length) noexcept {
+    return CRYPTO_memcmp(a, b, length) == 0;
 }
 
 }  // namespace Quendo::System::Utils::Encryption::Wipe

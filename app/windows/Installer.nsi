@@ -4,10 +4,11 @@
 ;            -DOUTFILE=<exe> Installer.nsi
 ; STAGE holds the installed files (cmake --install of the component "wizard");
 ; LISTS holds InstallFiles.nsh and UninstallFiles.nsh, written from STAGE.
-Unicode true
+; A 64-bit installer, as the program: it writes the 64-bit programs folder and
+; registry view, and runs where wine has no 32-bit support.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Kuvo-Online-Check"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quendo.KuvoOnlineCheck"
@@ -24,6 +25,7 @@ VIAddVersionKey /LANG=1031 "CompanyName" "Quendo"
 VIAddVersionKey /LANG=1031 "FileDescription" "Installation von Quendo ${PRODUCT}"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "© Quendo"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -38,17 +40,12 @@ VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
+; Per machine: the start-menu entry for all users.
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "Quendo ${PRODUCT} läuft nur auf 64-Bit-Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 

@@ -55,6 +55,15 @@ TFrameWeitereOrdnerAuswahl::TDriveSource& driveSource() {
     return instance;
 }
 
+std::string systemKnownFolder(Quendo::Platform::eKnownFolder folder) {
+    return Quendo::System::IO::KnownFolders::getKnownFolderPath(folder);
+}
+
+TFrameWeitereOrdnerAuswahl::TKnownFolderSource& knownFolderSource() {
+    static TFrameWeitereOrdnerAuswahl::TKnownFolderSource instance = systemKnownFolder;
+    return instance;
+}
+
 int& listingTimeLimit() {
     static int instance = FolderLister::TFolderLister::DEFAULT_TIME_LIMIT;
     return instance;
@@ -71,6 +80,10 @@ QString nameOf(const std::string& folder) {
 
 void TFrameWeitereOrdnerAuswahl::setDriveSource(TDriveSource source) {
     driveSource() = source ? std::move(source) : TDriveSource(systemDrives);
+}
+
+void TFrameWeitereOrdnerAuswahl::setKnownFolderSource(TKnownFolderSource source) {
+    knownFolderSource() = source ? std::move(source) : TKnownFolderSource(systemKnownFolder);
 }
 
 void TFrameWeitereOrdnerAuswahl::setListingTimeLimit(int milliseconds) {
@@ -200,7 +213,7 @@ void TFrameWeitereOrdnerAuswahl::buildTree() {
     int image = IMAGE_PICTURES;
     for (const auto& known : KNOWN_FOLDERS) {
         // Raises when the system cannot tell; the program's exception display says so.
-        const std::string path = Quendo::System::IO::KnownFolders::getKnownFolderPath(known.folder);
+        const std::string path = knownFolderSource()(known.folder);
         // A server's administrator often has none of them; a missing one is not offered.
         if (Quendo::Platform::getPathKind(path) == Quendo::Platform::ePathKind::FOLDER) {
             addNode(root, QString::fromUtf8(known.text), false, image, path);

@@ -18,11 +18,13 @@
 #include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/FrameBase.h"
 #include "framework/environment/SysInfoInterfaces.h"
 #include "framework/lang/ManagedDictionary.h"
+#include "platform/SystemFolders.h"
 #include "ui_FrameWeitereOrdnerAuswahl.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderLister {
@@ -66,6 +68,10 @@ public:
     using TDriveSource = std::function<std::shared_ptr<TResourceTable>(const TLoggerRef&)>;
     static void setDriveSource(TDriveSource source);
     static void setListingTimeLimit(int milliseconds);
+    // The path of a known folder of the user; the system's by default (raising when
+    // the system cannot tell), an empty function restores it.
+    using TKnownFolderSource = std::function<std::string(Quendo::Platform::eKnownFolder)>;
+    static void setKnownFolderSource(TKnownFolderSource source);
 
     // The node's folder (the hidden column); empty for "Dieser PC".
     static std::string folderOf(const QTreeWidgetItem& node);

@@ -67,8 +67,17 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
     temp.makeFolder("ram/Cache");
     temp.makeFolder("home/Pictures");
     temp.makeFolder("home/Documents");
-    qputenv("HOME", QByteArray::fromStdString(temp / "home"));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp / "home/.config"));
+    const std::string home = temp / "home";
+    TFrameWeitereOrdnerAuswahl::setKnownFolderSource([home](Quendo::Platform::eKnownFolder folder) {
+        switch (folder) {
+            case Quendo::Platform::eKnownFolder::PICTURES:
+                return home + Quendo::Platform::PATH_DELIMITER + "Pictures";
+            case Quendo::Platform::eKnownFolder::DOCUMENTS:
+                return home + Quendo::Platform::PATH_DELIMITER + "Documents";
+            default:
+                return home + Quendo::Platform::PATH_DELIMITER + "missing";
+        }
+    });
     auto table =
         std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
             std::string, std::shared_ptr<IResourceInfo>>>();
@@ -87,6 +96,7 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
 
 TDemoMachine::~TDemoMachine() {
     TFrameWeitereOrdnerAuswahl::setDriveSource({});
+    TFrameWeitereOrdnerAuswahl::setKnownFolderSource({});
 }
 
 TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& installation,

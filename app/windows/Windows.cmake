@@ -1,5 +1,5 @@
 # The wizard on Windows: a GUI program with its icon, version information and
-# manifest, and beside it what Qt needs at run time: its DLLs, the platform and
+# manifest, and beside it what Qt needs at run time: its DLLs and zlib's, the platform and
 # style plugins in their folders, and Qt's German texts. The build folder's bin/
 # gets the same, so that the program and its tests run there (under wine).
 set_target_properties(KuvoOnlineCheck PROPERTIES WIN32_EXECUTABLE ON)
@@ -23,6 +23,9 @@ find_file(KUVO_QTBASE_DE qtbase_de.qm PATHS /usr/share/qt6/translations
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(qt_libraries Qt6::Core Qt6::Gui Qt6::Widgets)
+# Qt takes zlib from the tool chain (libz-mingw-w64) as a DLL.
+find_file(KUVO_ZLIB_DLL zlib1.dll PATHS /usr/${KUVO_MINGW_TRIPLET}/lib /usr/${KUVO_MINGW_TRIPLET}/bin
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(qt_platform Qt6::QWindowsIntegrationPlugin)
 set(qt_style Qt6::QWindowsVistaStylePlugin)
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
@@ -36,7 +39,7 @@ add_custom_target(kuvo-qt-runtime ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${qt_platform}> ${bin}/platforms/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${qt_style}> ${bin}/styles/
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KUVO_QTBASE_DE} ${bin}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KUVO_QTBASE_DE} ${KUVO_ZLIB_DLL} ${bin}/
   COMMENT "Putting Qt's DLLs, plugins and German texts beside the programs"
   VERBATIM)
 add_dependencies(KuvoOnlineCheck kuvo-qt-runtime)
@@ -48,7 +51,7 @@ foreach(library IN LISTS qt_libraries)
 endforeach()
 install(FILES $<TARGET_FILE:${qt_platform}> DESTINATION platforms COMPONENT wizard)
 install(FILES $<TARGET_FILE:${qt_style}> DESTINATION styles COMPONENT wizard)
-install(FILES ${KUVO_QTBASE_DE} DESTINATION . COMPONENT wizard)
+install(FILES ${KUVO_QTBASE_DE} ${KUVO_ZLIB_DLL} DESTINATION . COMPONENT wizard)
 
 # kuvo-installer: KuvoOnlineCheck-Setup-<version>.exe in the build folder, made
 # with NSIS from the component "wizard" staged below installer/.

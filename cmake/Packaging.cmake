@@ -8,7 +8,6 @@ set(KUVO_PACKAGE_MAINTAINER "Quendo IT-Service <it-service@quendo.de>" CACHE STR
     "Maintainer field of the Debian packages")
 set(KUVO_PRODUCT_PAGE "${KUVO_URL_PORTAL_BASE}/faq/it-loesungen/kuvo-online/kuvo-online-check.php")
 
-set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kuvo-online-check)
 set(CPACK_PACKAGE_VENDOR Quendo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -47,6 +46,17 @@ the Kuvo Online storage package to start with. Its texts are German.
 KuvoOnlineCheck führt Kunden der Quendo-Bürosoftware durch die Wahl des
 Quendo-Ordners und weiterer Ordner, misst sie und empfiehlt das Speicherpaket
 von Kuvo Online, mit dem sie beginnen.]=])
+endif()
+
+# Windows: one zip of the headless tool, kuvo-online-check-<version>-win64.zip.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME kuvo-online-check-${PROJECT_VERSION}-win64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  set(CPACK_COMPONENTS_ALL cli)
+else()
+  set(CPACK_GENERATOR DEB)
 endif()
 
 include(CPack)

@@ -101,7 +101,8 @@ TAddressInfo TDwarfDebugInfo::resolveOne(std::uintptr_t address, bool withSymbol
     TAddressInfo info;
     moduleMissing = true;
     if (address == 0) return info;
-    const std::uintptr_t base = Platform::loadedModuleBase(reinterpret_cast<const void*>(address - 1));
+    const std::uintptr_t base =
+        Platform::loadedModuleBase(reinterpret_cast<const void*>(address - 1));
     if (base == 0) return info;
     moduleMissing = false;
     const TReader::TModule& known = FReader->moduleAt(base);

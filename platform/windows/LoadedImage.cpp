@@ -23,9 +23,9 @@ bool readAt(HANDLE file, std::uint32_t offset, void* into, DWORD size) {
 // text in the ANSI code page; lossy tells whether a character had no place there.
 std::string toAnsi(const std::wstring& text, bool& lossy) {
     BOOL replaced = FALSE;
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                           &replaced);
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                              static_cast<int>(text.size()), nullptr, 0, nullptr, &replaced);
     std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     if (size > 0) {
         ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
@@ -61,9 +61,10 @@ std::uintptr_t loadedModuleBase(const void* address) noexcept {
 }
 
 std::uintptr_t linkedImageBase(const std::string& path) {
-    const Windows::TScopedHandle file(::CreateFileW(
-        Windows::longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Windows::TScopedHandle file(
+        ::CreateFileW(Windows::longPath(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return 0;
     IMAGE_DOS_HEADER dos{};
     if (!readAt(file.get(), 0, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE) return 0;

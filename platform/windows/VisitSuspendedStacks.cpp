@@ -2,10 +2,9 @@
 // read from outside: the thread is suspended, its stack pointer taken from its
 // context, and the committed stack region above it visited before it resumes.
 
-#include "platform/ThreadInspection.h"
-
 #include <mutex>
 
+#include "platform/ThreadInspection.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/Win32.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <latch>
 #include <set>
 #include <string>
 #include <thread>
@@ -9,6 +8,7 @@
 
 #include "framework/diagnostics/ModuleIDProvider.h"
 #include "platform/ProcessInfo.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(ModuleIDProviderTest, ModuleThreadIDsAreOnePerThreadAndKept) {
     constexpr int kThreads = 4;
     std::vector<std::uint64_t> first(kThreads);
     std::vector<std::uint64_t> second(kThreads);
-    std::latch start(kThreads);
+    Quendo::Testing::TLatch start(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +9,7 @@
 
 #include "framework/diagnostics/InMemoryServiceLocator.h"
 #include "framework/diagnostics/ServiceLocator.h"
+#include "tests/support/Latch.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST(ServiceLocatorConcurrencyTest, ReadersSeeWholeServicesThatNeverGetOlder) {
     constexpr int kWrites = 300;
     std::atomic<bool> done{false};
     std::atomic<int> failures{0};
-    std::latch start(kReaders + 1);
+    Quendo::Testing::TLatch start(kReaders + 1);
     std::vector<std::thread> readers;
     for (int r = 0; r < kReaders; ++r) {
         readers.emplace_back([&] {
@@ -222,7 +222,7 @@ TEST(ServiceLocatorConcurrencyTest, RegistrationsRacingAPinNeverReplaceThePinned
         const auto locator = TInMemoryServiceLocator::Create();
         locator->registerService(std::string("racy"), counter(0));
         constexpr int kWriters = 3;
-        std::latch start(kWriters + 1);
+        Quendo::Testing::TLatch start(kWriters + 1);
         std::vector<std::thread> writers;
         for (int w = 1; w <= kWriters; ++w) {
             writers.emplace_back([&, w] {

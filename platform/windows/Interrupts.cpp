@@ -93,15 +93,15 @@ void TInterruptWatch::setOverdueHandler(std::chrono::milliseconds grace,
     FState->overdue = std::thread([state] {
         const HANDLE firstOrEnd[] = {state->target.first, state->ended};
         if (::WaitForMultipleObjects(2, firstOrEnd, FALSE, INFINITE) != WAIT_OBJECT_0) return;
-        std::function<void()> handler;
+        std::function<void()> onOverdue;
         DWORD wait = 0;
         {
             const std::lock_guard<std::mutex> hold(state->overdueMutex);
-            handler = state->overdueHandler;
+            onOverdue = state->overdueHandler;
             wait = static_cast<DWORD>(state->grace.count());
         }
         if (::WaitForSingleObject(state->ended, wait) != WAIT_TIMEOUT) return;
-        if (handler) handler();
+        if (onOverdue) onOverdue();
     });
 }
 

@@ -141,7 +141,8 @@ TEST_F(WindowsFileSystemTest, AnswersMissingAndWrongKindsWithTheirCodes) {
 }
 
 TEST_F(WindowsFileSystemTest, DriveRootsAndPathText) {
-    for (const char* root : {"C:\\", "C:", "c:\\", "R:\\"}) EXPECT_TRUE(isDriveRoot(root)) << root;
+    for (const char* drive : {"C:\\", "C:", "c:\\", "R:\\"})
+        EXPECT_TRUE(isDriveRoot(drive)) << drive;
     for (const char* folder : {"C:\\windows", "1:\\"}) {
         EXPECT_FALSE(isDriveRoot(folder)) << folder;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include "app/Pictures.h"
 #include "app/controls/Look.h"
 #include "app/dmimg.h"
+#include "platform/WindowMenu.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Form::Base {
 
@@ -163,6 +165,17 @@ void TAFKuvoOnlineCheckBase::showFrame(int direction, bool keepCurrent) {
 
 void TAFKuvoOnlineCheckBase::updateCloseCommand() {
     FCloseCommandEnabled = FUi.SetupPageControl->currentIndex() == 0 || FModel->isLastPage();
+    applyCloseCommand();
+}
+
+void TAFKuvoOnlineCheckBase::applyCloseCommand() {
+    // Only a real window of the windows platform has a system menu; the handles of
+    // other platforms (offscreen, xcb) are no window handles of the system.
+    if (internalWinId() == 0 || QGuiApplication::platformName() != QStringLiteral("windows")) {
+        return;
+    }
+    Quendo::Platform::setCloseCommandEnabled(static_cast<std::uintptr_t>(internalWinId()),
+                                             FCloseCommandEnabled);
 }
 
 void TAFKuvoOnlineCheckBase::frameChanged(QObject*) {
@@ -350,6 +363,10 @@ bool TAFKuvoOnlineCheckBase::event(QEvent* event) {
         FormActivate();
     } else if (event->type() == QEvent::Show && !FActivateDurchlaufen) {
         QTimer::singleShot(0, this, guarded(this, [this] { FormActivate(); }));
+    }
+    // A new native window has a system menu of its own.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) {
+        applyCloseCommand();
     }
     return handled;
 }

@@ -10,7 +10,8 @@
 //
 // The close box is allowed on the first page and on the last page only; elsewhere a
 // close request of the user is refused with a beep, "Abbrechen" taking the focus,
-// and the wizard is left through its buttons.
+// and the wizard is left through its buttons. On Windows the close command of the
+// system menu is greyed with it, and the close box with that.
 //
 // Keyboard: a focused button takes Enter and Space itself; elsewhere Enter presses
 // "Weiter", the default button. Tab runs from the help button through the page to
@@ -100,6 +101,8 @@ private:
     QAction* weiterActionFor(eButtonAction action) const;
     QAction* zurueckActionFor(eButtonAction action) const;
     void updateCloseCommand();
+    // Greys or enables the close command of the system menu where there is one.
+    void applyCloseCommand();
     void updateDefaultButton();
     // The tab order and the first focus of a page just shown.
     void arrangeFocus(TFrameBase& page);

@@ -1,8 +1,8 @@
 #pragma once
 // Qt's own texts (the standard dialogs, the edit's context menu) in German, as the
-// wizard's are: Qt's German translations from the translations folder of the Qt
-// the program runs on. Answers false when they are not installed; Qt's texts stay
-// English then and nothing else changes.
+// wizard's are: Qt's German catalogue beside the program (Windows ships it there),
+// else from the translations folder of the Qt the program runs on. Answers false
+// when neither is there; Qt's texts stay English then and nothing else changes.
 //
 // Main thread only; needs the application object.
 

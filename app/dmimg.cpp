@@ -1,10 +1,9 @@
 #include "app/dmimg.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "app/ExceptionHandlerBase.h"
+#include "app/Pictures.h"
 #include "framework/diagnostics/ServiceLocator.h"
 
 namespace dmimg {
@@ -18,14 +17,6 @@ constexpr int DISABLED_ALPHA = 120;
 // The sizes the pictures are drawn at; Qt picks the nearest for a button.
 constexpr int ICON_SIZES[] = {16, 24, 32, 48};
 
-QPixmap render(QSvgRenderer& renderer, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
-
 QPixmap disabledLook(const QPixmap& enabled) {
     QImage image = enabled.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -38,12 +29,13 @@ QPixmap disabledLook(const QPixmap& enabled) {
     return QPixmap::fromImage(image);
 }
 
-QIcon loadIcon(const QString& file) {
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) return {};
+QIcon loadIcon(const QString& picture) {
     QIcon icon;
     for (const int size : ICON_SIZES) {
-        const QPixmap pixmap = render(renderer, size);
+        const QImage image =
+            Quendo::KuvoOnlineCheck::GUI::Pictures::draw(picture, QSize(size, size));
+        if (image.isNull()) return {};
+        const QPixmap pixmap = QPixmap::fromImage(image);
         icon.addPixmap(pixmap, QIcon::Normal);
         icon.addPixmap(disabledLook(pixmap), QIcon::Disabled);
     }

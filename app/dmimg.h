@@ -4,7 +4,8 @@
 // lets controls find that list.
 //
 // The "IMAGES" resource is the Qt resource folder ":/IMAGES": a file "list" names
-// one picture per line as "<index> <file>", the files being SVG pictures beside it.
+// one picture per line as "<index> <picture>", the pictures lying beside it
+// (app/Pictures.h).
 // A disabled image is drawn grey and half transparent (alpha 120 of 255).
 //
 // GUI thread only.

@@ -4,7 +4,8 @@
 # only the tools built:
 #   cmake -S . -B build && cmake --build build --target kuvo-url-sign
 #   cmake -S . -B build-windows ... -DKUVO_HOST_TOOLS_DIR=$PWD/build
-# KUVO_URL_SIGN names the signer for the commands that run it.
+# KUVO_URL_SIGN names the signer for the commands that run it, KUVO_RENDER_ICON the
+# SVG renderer (a native build without the wizard has none).
 if(CMAKE_CROSSCOMPILING)
   set(KUVO_HOST_TOOLS_DIR "" CACHE PATH "Native build folder whose tools a cross build runs")
   if(NOT EXISTS "${KUVO_HOST_TOOLS_DIR}/KuvoHostTools.cmake")
@@ -13,6 +14,8 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   include("${KUVO_HOST_TOOLS_DIR}/KuvoHostTools.cmake")
   set(KUVO_URL_SIGN host::kuvo-url-sign)
+  set(KUVO_RENDER_ICON host::kuvo-render-icon)
 else()
   set(KUVO_URL_SIGN kuvo-url-sign)
+  set(KUVO_RENDER_ICON kuvo-render-icon)
 endif()

@@ -77,13 +77,18 @@ Quendo-Ordners und weiterer Ordner, misst sie und empfiehlt das Speicherpaket
 von Kuvo Online, mit dem sie beginnen.]=])
 endif()
 
-# Windows: one zip of the headless tool, kuvo-online-check-<version>-win64.zip.
+# Windows: one zip, kuvo-online-check-<version>-win64.zip, of the headless tool
+# and, built with Qt, the wizard with what it needs beside it (portable use
+# without the installer).
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kuvo-online-check-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
   set(CPACK_COMPONENTS_ALL cli)
+  if(KUVO_BUILD_WIZARD)
+    list(APPEND CPACK_COMPONENTS_ALL wizard)
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
 endif()

@@ -11,6 +11,10 @@
 # find_library and pkg-config look only there and in the toolchain's own folder
 # (/usr/x86_64-w64-mingw32, with zlib from libz-mingw-w64-dev), never in the host's.
 #
+# KUVO_WINDOWS_QT is the prefix of the Qt that scripts/windows-qt builds; without it
+# the toolchain asks the script, and takes its prefix when that Qt is complete. Qt's
+# tools (moc, uic, rcc) are the host's of the same version (QT_HOST_PATH=/usr).
+#
 # The C and C++ run-times and winpthread are linked statically, so the programs
 # import only system DLLs. Build-time tools run on the host: see tools/README.md.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -40,7 +44,28 @@ set(KUVO_WINDOWS_DEPS ${KUVO_WINDOWS_DEPS} CACHE PATH
 # try_compile runs this file again in a project of its own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KUVO_WINDOWS_DEPS)
 
-set(CMAKE_FIND_ROOT_PATH ${KUVO_WINDOWS_DEPS} /usr/${KUVO_MINGW_TRIPLET})
+if(NOT KUVO_WINDOWS_QT AND DEFINED ENV{KUVO_WINDOWS_QT})
+  set(KUVO_WINDOWS_QT $ENV{KUVO_WINDOWS_QT})
+endif()
+if(NOT KUVO_WINDOWS_QT)
+  execute_process(
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows-qt --print-prefix
+    OUTPUT_VARIABLE qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE qt_result)
+  if(qt_result EQUAL 0 AND EXISTS "${qt_prefix}/.complete")
+    set(KUVO_WINDOWS_QT ${qt_prefix})
+  endif()
+endif()
+set(KUVO_WINDOWS_QT "${KUVO_WINDOWS_QT}" CACHE PATH
+    "Prefix of the Qt built for Windows by scripts/windows-qt (empty: no wizard)")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KUVO_WINDOWS_QT)
+if(KUVO_WINDOWS_QT)
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH
+                  OUTPUT_VARIABLE host_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${host_multiarch}/cmake CACHE PATH "")
+endif()
+
+set(CMAKE_FIND_ROOT_PATH ${KUVO_WINDOWS_DEPS} ${KUVO_WINDOWS_QT} /usr/${KUVO_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -115,7 +115,8 @@ std::string absolutePath(const std::string& path);
 
 // Whether path names the root of a drive: "/" or the mount point of a mounted
 // file system (pseudo file systems such as proc or sysfs left out), links
-// followed. False when the path cannot be resolved.
+// followed; on Windows a drive letter with its colon ("C:", "C:\\") and the root of
+// a volume. False when the path cannot be resolved.
 bool isDriveRoot(const std::string& path);
 
 }  // namespace Quendo::Platform

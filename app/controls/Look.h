@@ -1,8 +1,8 @@
 #pragma once
 // The colours and fonts the window, the pages and the controls share.
 //
-// Families are the Windows ones the forms were designed with; Look::installFontSubstitutes
-// makes Liberation Sans stand in for them where they are not installed.
+// Families are the Windows ones the forms were designed with; on Linux
+// applyApplicationLook makes Liberation Sans stand in for them.
 
 #include <QColor>
 #include <QFont>
@@ -29,9 +29,9 @@ QFont font(const QString& family, int pixelSize, bool bold = false);
 // The window's and the pages' body text: 13 pixels.
 QFont bodyFont();
 
-// Process-wide: Liberation Sans for the three Windows families, and the body font
-// as the application's font, so that every control starts from it. Needs the
-// QApplication.
+// Process-wide: the body font as the application's font, so that every control
+// starts from it, and on Linux Liberation Sans for the three Windows families.
+// Needs the QApplication.
 void applyApplicationLook();
 
 }  // namespace Quendo::Controls::Look

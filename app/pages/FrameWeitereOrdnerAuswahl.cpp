@@ -40,10 +40,9 @@ constexpr int ROLE_LISTING = Qt::UserRole + 4;
 constexpr std::size_t INSERT_BATCH = 5000;
 
 const char* const IMAGE_FILES[] = {
-    "tree-0-this-pc.svg",       "tree-1-folder.svg",     "tree-2-local-drive.svg",
-    "tree-3-network-drive.svg", "tree-4-unreadable.svg", "tree-5-quendo-folder.svg",
-    "tree-6-pictures.svg",      "tree-7-desktop.svg",    "tree-8-documents.svg",
-    "tree-9-downloads.svg",     "tree-10-music.svg",     "tree-11-videos.svg"};
+    "tree-0-this-pc",    "tree-1-folder",        "tree-2-local-drive", "tree-3-network-drive",
+    "tree-4-unreadable", "tree-5-quendo-folder", "tree-6-pictures",    "tree-7-desktop",
+    "tree-8-documents",  "tree-9-downloads",     "tree-10-music",      "tree-11-videos"};
 
 struct TKnownFolder {
     Quendo::Platform::eKnownFolder folder;
@@ -65,6 +64,15 @@ TFrameWeitereOrdnerAuswahl::TDriveSource& driveSource() {
     return instance;
 }
 
+std::string systemKnownFolder(Quendo::Platform::eKnownFolder folder) {
+    return Quendo::System::IO::KnownFolders::getKnownFolderPath(folder);
+}
+
+TFrameWeitereOrdnerAuswahl::TKnownFolderSource& knownFolderSource() {
+    static TFrameWeitereOrdnerAuswahl::TKnownFolderSource instance = systemKnownFolder;
+    return instance;
+}
+
 int& listingTimeLimit() {
     static int instance = FolderLister::TFolderLister::DEFAULT_TIME_LIMIT;
     return instance;
@@ -74,6 +82,10 @@ int& listingTimeLimit() {
 
 void TFrameWeitereOrdnerAuswahl::setDriveSource(TDriveSource source) {
     driveSource() = source ? std::move(source) : TDriveSource(systemDrives);
+}
+
+void TFrameWeitereOrdnerAuswahl::setKnownFolderSource(TKnownFolderSource source) {
+    knownFolderSource() = source ? std::move(source) : TKnownFolderSource(systemKnownFolder);
 }
 
 void TFrameWeitereOrdnerAuswahl::setListingTimeLimit(int milliseconds) {
@@ -243,7 +255,7 @@ void TFrameWeitereOrdnerAuswahl::buildTree() {
     int image = IMAGE_PICTURES;
     for (const auto& known : KNOWN_FOLDERS) {
         // Raises when the system cannot tell; the program's exception display says so.
-        const std::string path = Quendo::System::IO::KnownFolders::getKnownFolderPath(known.folder);
+        const std::string path = knownFolderSource()(known.folder);
         // A server's administrator often has none of them; a missing one is not offered.
         if (SystemAccess::fileSystem().pathKind(path) == Quendo::Platform::ePathKind::FOLDER) {
             addNode(root, QString::fromUtf8(known.text), false, image, path);

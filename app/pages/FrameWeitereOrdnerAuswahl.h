@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "app/pages/FolderLister.h"
 #include "framework/environment/SysInfoInterfaces.h"
 #include "framework/lang/ManagedDictionary.h"
+#include "platform/SystemFolders.h"
 #include "ui_FrameWeitereOrdnerAuswahl.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl {
@@ -65,6 +67,10 @@ public:
     using TDriveSource = std::function<std::shared_ptr<TResourceTable>(const TLoggerRef&)>;
     static void setDriveSource(TDriveSource source);
     static void setListingTimeLimit(int milliseconds);
+    // The path of a known folder of the user; the system's by default (raising when
+    // the system cannot tell), an empty function restores it.
+    using TKnownFolderSource = std::function<std::string(Quendo::Platform::eKnownFolder)>;
+    static void setKnownFolderSource(TKnownFolderSource source);
 
     // The node's folder (the hidden column); empty for "Dieser PC".
     static std::string folderOf(const QTreeWidgetItem& node);

@@ -46,6 +46,11 @@ std::string canonicalPath(const std::string& path) {
 }
 
 bool isDriveRoot(const std::string& path) {
+    // A drive letter with its colon, as typed ("C:" or "C:\\"), names the root
+    // whether or not the drive is there, not the drive's current folder.
+    const bool letter = path.size() >= 2 && path[1] == ':' &&
+                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (letter && (path.size() == 2 || (path.size() == 3 && path[2] == '\\'))) return true;
     const std::string target = canonicalPath(path);
     if (target.empty()) return false;
     const std::wstring wide = toWide(target);

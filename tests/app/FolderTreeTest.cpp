@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -33,13 +34,22 @@ QTreeWidget* treeOf(TWizardDriver& driver) {
     return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
 }
 
-// The node whose folder is folder (with or without trailing delimiter).
+// path with its "/" written as the system's delimiter.
+std::string native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', Quendo::Platform::PATH_DELIMITER);
+    return path;
+}
+
+// The node whose folder is folder (with or without trailing delimiter; "/" stands
+// for the system's delimiter).
 QTreeWidgetItem* nodeOf(TWizardDriver& driver, std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    folder = native(folder);
+    while (folder.size() > 1 && folder.back() == Quendo::Platform::PATH_DELIMITER)
+        folder.pop_back();
     QTreeWidgetItemIterator it(treeOf(driver));
     for (; *it != nullptr; ++it) {
         std::string own = TPage::folderOf(**it);
-        while (own.size() > 1 && own.back() == '/') own.pop_back();
+        while (own.size() > 1 && own.back() == Quendo::Platform::PATH_DELIMITER) own.pop_back();
         if (own == folder) return *it;
     }
     return nullptr;
@@ -318,9 +328,10 @@ private slots:
         const auto userInfo = driver.window().getInfoContainer()->getUserInfo();
         const auto dirs = userInfo->getKuvoOnlineDirs();
         QCOMPARE(std::set<std::string>(dirs.begin(), dirs.end()),
-                 (std::set<std::string>{
-                     machine.share, machine.disk + "Archiv/", machine.disk + "Archiv/2023/",
-                     machine.disk + "Archiv/.versteckt/", machine.installation}));
+                 (std::set<std::string>{machine.share, native(machine.disk + "Archiv/"),
+                                        native(machine.disk + "Archiv/2023/"),
+                                        native(machine.disk + "Archiv/.versteckt/"),
+                                        machine.installation}));
         QCOMPARE(dirs.size(), std::size_t{5});
     }
 
@@ -340,7 +351,7 @@ private slots:
 
     void aWholeRunWithTwoFurtherSources() {
         TDemoMachine machine;
-        const std::string archiv = machine.disk + "Archiv/";
+        const std::string archiv = native(machine.disk + "Archiv/");
         QProcess cli;
         cli.start(KUVO_CLI_PATH,
                   {"--json", "--quiet", QString::fromStdString(machine.installation),

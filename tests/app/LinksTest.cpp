@@ -11,6 +11,7 @@
 #include "framework/diagnostics/ServiceLocator.h"
 #include "framework/security/URLProviderService.h"
 #include "framework/security/URLProviderServiceDefault.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::Testing::Wizard;
@@ -94,7 +95,7 @@ private slots:
             QCOMPARE(openedBy(driver.find<QWidget>("AIconLinkLabel1")), faq);
         }
         const TTempDir temp;
-        const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+        const TFileServerStart server(temp, makeInstallation(temp), Sample::PROGRAM_ON_SHARE);
         TWizardDriver driver;
         driver.startWizard();
         QVERIFY(driver.waitForPage("FrameStartViaNetwork"));

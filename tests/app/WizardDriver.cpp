@@ -18,6 +18,7 @@
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/logging/Manager.h"
 #include "platform/Volumes.h"
+#include "tests/app/SamplePaths.h"
 
 namespace Quendo::Testing::Wizard {
 
@@ -67,8 +68,17 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
     temp.makeFolder("ram/Cache");
     temp.makeFolder("home/Pictures");
     temp.makeFolder("home/Documents");
-    qputenv("HOME", QByteArray::fromStdString(temp / "home"));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp / "home/.config"));
+    const std::string home = temp / "home";
+    TFrameWeitereOrdnerAuswahl::setKnownFolderSource([home](Quendo::Platform::eKnownFolder folder) {
+        switch (folder) {
+            case Quendo::Platform::eKnownFolder::PICTURES:
+                return home + Quendo::Platform::PATH_DELIMITER + "Pictures";
+            case Quendo::Platform::eKnownFolder::DOCUMENTS:
+                return home + Quendo::Platform::PATH_DELIMITER + "Documents";
+            default:
+                return home + Quendo::Platform::PATH_DELIMITER + "missing";
+        }
+    });
     auto table =
         std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
             std::string, std::shared_ptr<IResourceInfo>>>();
@@ -87,6 +97,7 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
 
 TDemoMachine::~TDemoMachine() {
     TFrameWeitereOrdnerAuswahl::setDriveSource({});
+    TFrameWeitereOrdnerAuswahl::setKnownFolderSource({});
 }
 
 TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& installation,
@@ -97,16 +108,16 @@ TFileServerStart::TFileServerStart(const TTempDir& temp, const std::string& inst
     temp.makeFolder("common/Quendo");
     std::ofstream(temp / "common/Quendo/OBRIX96.ini")
         << "[INSTALLATION]\nSERVERKOMPONENTEN=" << installation << "\n";
-    std::ofstream(installation + "/settings.ini")
-        << "[Quendo]\nPhysicalPath=/srv/daten/quendo\n[SERVER]\nName=QSRV01\n";
+    std::ofstream(installation + Quendo::Platform::PATH_DELIMITER + "settings.ini")
+        << "[Quendo]\nPhysicalPath=" << Sample::SERVER_PATH << "\n[SERVER]\nName=QSRV01\n";
     auto table =
         std::make_shared<Quendo::System::Lang::Collections::ManagedDictionary::TManagedDictionary<
             std::string, std::shared_ptr<IResourceInfo>>>();
-    table->add(
-        "/", std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED, "", "", "ext4", true));
-    table->add("/mnt/q/",
-               std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE, "//qsrv01/quendo",
-                                               "//qsrv01/quendo", "cifs", false));
+    table->add(Sample::DRIVE_ROOT, std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_FIXED,
+                                                                   "", "", "ext4", true));
+    table->add(Sample::SHARE_ROOT,
+               std::make_shared<TResourceInfo>(Quendo::Platform::DRIVE_REMOTE, Sample::SHARE_NAME,
+                                               Sample::SHARE_NAME, "cifs", false));
     const std::string common = temp / "common";
     TFrameStart::setEnvironment(
         {[common] { return common; }, [executable] { return executable; },

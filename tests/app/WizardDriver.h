@@ -55,9 +55,10 @@ struct TDemoMachine {
 
 // A file server as the start page sees it: the installation file below a folder of
 // temp names the installation (server components), whose settings name the server
-// "QSRV01" and the physical path "/srv/daten/quendo"; the drive "/mnt/q/" is the
-// share "//qsrv01/quendo", "/" a local disk; the program lies at executable. The
-// start page sees the real machine again when the object goes.
+// "QSRV01" and the physical path Sample::SERVER_PATH; the drive Sample::SHARE_ROOT is
+// the share Sample::SHARE_NAME, Sample::DRIVE_ROOT a local disk (SamplePaths.h); the
+// program lies at executable. The start page sees the real machine again when the
+// object goes.
 class TFileServerStart {
 public:
     TFileServerStart(const TTempDir& temp, const std::string& installation,

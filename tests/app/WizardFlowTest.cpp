@@ -18,6 +18,7 @@
 #include "app/details/BarChart.h"
 #include "app/details/DetailsDialog.h"
 #include "calculation/SizeDisplayHelper.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::Testing::Wizard;
@@ -123,14 +124,16 @@ private slots:
         const QString noInstallation =
             "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.";
         QTest::newRow("drive root")
-            << "/"
+            << QString::fromStdString(Sample::DRIVE_ROOT)
             << "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation."
             << "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus." << false;
         QTest::newRow("no installation") << "<temp>" << noInstallation << QString() << false;
         QTest::newRow("emptied") << "" << noInstallation << QString() << false;
         QTest::newRow("valid") << "<installation>" << QString() << QString() << true;
         QTest::newRow("valid with delimiter")
-            << "<installation>/" << QString() << QString() << true;
+            << QString::fromStdString(std::string("<installation>") +
+                                      Quendo::Platform::PATH_DELIMITER)
+            << QString() << QString() << true;
     }
 
     void folderPageMessages() {
@@ -333,7 +336,7 @@ private slots:
         const TTempDir temp;
         const std::string installation = makeInstallation(temp);
         for (const auto& [exe, network] : std::vector<std::pair<std::string, bool>>{
-                 {"/mnt/q/KuvoOnlineCheck", true}, {"/mnt/quendo/KuvoOnlineCheck", false}}) {
+                 {Sample::PROGRAM_ON_SHARE, true}, {Sample::PROGRAM_ON_LOCAL_DISK, false}}) {
             const TFileServerStart server(temp, installation, exe);
             TWizardDriver driver;
             QCOMPARE(QString::fromStdString(
@@ -349,7 +352,7 @@ private slots:
             QVERIFY2(
                 shown.contains("Melden Sie sich am Server »QSRV01« als Windows Administrator an"),
                 qPrintable(shown));
-            QVERIFY(shown.endsWith("\r\n    /srv/daten/quendo"));
+            QVERIFY(shown.endsWith(QString::fromStdString("\r\n    " + Sample::SERVER_PATH)));
             QVERIFY(!visible(driver, "btnWeiter"));
             QCOMPARE(text(driver, "btnAbbrechen"), QString("Beenden"));
         }

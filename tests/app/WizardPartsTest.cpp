@@ -23,6 +23,7 @@
 #include "app/pages/FrameWillkommen.h"
 #include "framework/environment/HardwareInfo.h"
 #include "platform/Volumes.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 
 using namespace Quendo::KuvoOnlineCheck::GUI;
@@ -137,10 +138,10 @@ private slots:
         QTest::newRow("extended local") << R"(\\?\C:\Quendo\x.exe)" << false;
         QTest::newRow("two backslashes only") << R"(\\)" << false;
         QTest::newRow("invalid character") << R"(\\qsrv01\a|b)" << false;
-        QTest::newRow("remote drive") << "/mnt/q/KuvoOnlineCheck" << true;
-        QTest::newRow("name that only starts like it") << "/mnt/quendo/KuvoOnlineCheck" << false;
-        QTest::newRow("local below remote") << "/mnt/q/local/KuvoOnlineCheck" << false;
-        QTest::newRow("local disk") << "/opt/kuvo/KuvoOnlineCheck" << false;
+        for (const auto& sample : Quendo::Testing::Wizard::Sample::NETWORK_START_CASES) {
+            QTest::newRow(sample.name)
+                << QString::fromStdString(sample.executable) << sample.network;
+        }
     }
 
     void aNetworkStart() {
@@ -153,9 +154,8 @@ private slots:
         const auto drive = [](std::uint32_t type) {
             return std::make_shared<TResourceInfo>(type, "", "", "UNKNOWN", false);
         };
-        drives.add("/", drive(Quendo::Platform::DRIVE_FIXED));
-        drives.add("/mnt/q/", drive(Quendo::Platform::DRIVE_REMOTE));
-        drives.add("/mnt/q/local/", drive(Quendo::Platform::DRIVE_FIXED));
+        for (const auto& [root, type] : Quendo::Testing::Wizard::Sample::NETWORK_START_DRIVES)
+            drives.add(root, drive(type));
         QCOMPARE(NetworkStart::isNetworkStart(executable.toStdString(), drives), network);
     }
 

@@ -26,6 +26,7 @@
 #include "app/controls/AIconLinkLabel.h"
 #include "app/details/DetailsDialog.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 #include "tests/support/GatedFileSystem.h"
 
@@ -132,7 +133,7 @@ void wholeRun(TShots& shots) {
     standardDialogs(driver, shots);
     driver.typeFolder(QString::fromStdString(machine.disk));
     shots.save(driver, QStringLiteral("04-folder-no-installation"));
-    driver.typeFolder(QStringLiteral("/"));
+    driver.typeFolder(QString::fromStdString(Sample::DRIVE_ROOT));
     shots.save(driver, QStringLiteral("05-folder-drive-root"));
     driver.typeFolder(QString::fromStdString(machine.installation));
     shots.save(driver, QStringLiteral("06-folder-valid"));
@@ -217,7 +218,7 @@ void abortRun(TShots& shots) {
 // Started from a share: the network page, with the server from the settings.
 void networkRun(TShots& shots) {
     const Quendo::Testing::TTempDir temp;
-    const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+    const TFileServerStart server(temp, makeInstallation(temp), Sample::PROGRAM_ON_SHARE);
     TWizardDriver driver;
     driver.startWizard();
     if (!driver.waitForPage(QStringLiteral("FrameStartViaNetwork")))

@@ -141,7 +141,11 @@ TEST_F(WindowsFileSystemTest, AnswersMissingAndWrongKindsWithTheirCodes) {
 }
 
 TEST_F(WindowsFileSystemTest, DriveRootsAndPathText) {
-    EXPECT_TRUE(isDriveRoot("C:\\"));
+    for (const char* drive : {"C:\\", "C:", "c:\\", "R:\\"})
+        EXPECT_TRUE(isDriveRoot(drive)) << drive;
+    for (const char* folder : {"C:\\windows", "1:\\"}) {
+        EXPECT_FALSE(isDriveRoot(folder)) << folder;
+    }
     EXPECT_FALSE(isDriveRoot(path(L"")));
     EXPECT_EQ(PATH_DELIMITER, '\\');
     EXPECT_TRUE(samePathText("C:\\Quendo\\Daten", "c:\\QUENDO\\daten"));

@@ -48,4 +48,8 @@ int errnoFromWindowsError(std::uint32_t code) noexcept;
 // The system's text for a code: strerror of the errno the code stands for.
 std::string systemErrorMessage(std::uint32_t code);
 
+// Makes code the calling thread's last system error, as a failed system call would
+// leave it (SetLastError on Windows, errno of the code on POSIX).
+void setLastSystemError(std::uint32_t code) noexcept;
+
 }  // namespace Quendo::Platform

@@ -24,4 +24,8 @@ struct TOperatingSystemRelease {
 // The running system's description; fields the system does not tell stay empty or 0.
 TOperatingSystemRelease operatingSystemRelease();
 
+// Whether Windows programs run on wine rather than on Windows itself (never on
+// POSIX): wine's system libraries leave out a few things Windows has.
+bool runsOnWine();
+
 }  // namespace Quendo::Platform

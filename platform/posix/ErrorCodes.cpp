@@ -22,4 +22,8 @@ std::string systemErrorMessage(std::uint32_t code) {
     return "Unknown error " + std::to_string(code);
 }
 
+void setLastSystemError(std::uint32_t code) noexcept {
+    errno = errnoFromWindowsError(code);
+}
+
 }  // namespace Quendo::Platform

@@ -94,4 +94,8 @@ TOperatingSystemRelease operatingSystemRelease() {
     return release;
 }
 
+bool runsOnWine() {
+    return false;
+}
+
 }  // namespace Quendo::Platform

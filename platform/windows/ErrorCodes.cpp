@@ -38,4 +38,8 @@ std::string systemErrorMessage(std::uint32_t code) {
     return Windows::toUtf8(text);
 }
 
+void setLastSystemError(std::uint32_t code) noexcept {
+    ::SetLastError(code);
+}
+
 }  // namespace Quendo::Platform

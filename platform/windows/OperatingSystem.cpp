@@ -56,4 +56,9 @@ TOperatingSystemRelease operatingSystemRelease() {
     return release;
 }
 
+bool runsOnWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace Quendo::Platform

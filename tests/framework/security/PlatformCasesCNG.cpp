@@ -1,5 +1,4 @@
-#include <windows.h>
-
+#include "platform/OperatingSystem.h"
 #include "tests/framework/security/PlatformCases.h"
 
 namespace SecurityTest {
@@ -14,8 +13,7 @@ bool platformHashesMd2AndMd4() {
 }
 
 bool platformOffersCfb8() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+    return !Quendo::Platform::runsOnWine();
 }
 
 }  // namespace SecurityTest

@@ -3,11 +3,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 
 #include "framework/security/WindowsErrorText.h"
+#include "platform/ErrorCodes.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST(WindowsErrorTextTest, StatusTextIsTheSystemsDescriptionOrSaysWhyNot) {
 }
 
 TEST(WindowsErrorTextTest, LastErrorTextIsTheSystemsDescriptionOrTheNumber) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    Quendo::Platform::setLastSystemError(Quendo::Platform::ERROR_PATH_NOT_FOUND);
     const std::string known = getLastErrorText();
     EXPECT_FALSE(known.empty());
     EXPECT_THAT(known, Not(StartsWith("system error")));
     EXPECT_THAT(known, Not(EndsWith("\n")));
 
-    SetLastError(0x2000FFFF);  // a customer code without a message
+    Quendo::Platform::setLastSystemError(0x2000FFFF);  // a customer code without a message
     EXPECT_THAT(getLastErrorText(), StrEq("system error 536936447"));
 }
 

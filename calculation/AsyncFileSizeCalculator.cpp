@@ -39,7 +39,6 @@ using Quendo::System::Lang::Collections::ManagedSet::TManagedSet;
 
 namespace {
 
-constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
 constexpr char DELIMITER = Platform::PATH_DELIMITER;
 
 // Whether path lies below folder, comparing whole path components.
@@ -342,7 +341,7 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onDirVisit(const IWin32FindData
 
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindData& data) {
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
-    if ((data.getFileAttributes() & FILE_ATTRIBUTE_OFFLINE) != 0) return FILE_VISIT_RESULT_CONTINUE;
+    if ((data.getFileAttributes() & Platform::FILE_ATTRIBUTE_OFFLINE) != 0) return FILE_VISIT_RESULT_CONTINUE;
 
     const std::uint64_t size = data.getFilesize();
     const std::string& path = data.getFilename();

@@ -8,8 +8,6 @@ namespace Quendo::KuvoOnlineCheck::FolderJudgement {
 
 namespace {
 
-constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
-
 bool sameReason(const TExclusion& a, const TExclusion& b) {
     return a.cause == b.cause && a.rule == b.rule && a.ruleIndex == b.ruleIndex &&
            a.excludedFolder == b.excludedFolder;
@@ -34,7 +32,7 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     for (std::uint32_t index = 0; index < contents.items.size(); ++index) {
         const auto& item = contents.items[index];
         if (item.error != 0 || (item.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-            (item.attributes & FILE_ATTRIBUTE_OFFLINE) != 0) {
+            (item.attributes & Platform::FILE_ATTRIBUTE_OFFLINE) != 0) {
             continue;
         }
         if (abort.load(std::memory_order_relaxed)) {

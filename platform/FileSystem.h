@@ -21,6 +21,8 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 // system's mount table knows it; a folder whose device merely differs from its
 // parent's, such as a btrfs sub-volume, is an ordinary folder).
 inline constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+// A file whose data is kept elsewhere (offline storage); the calculation passes it over.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
 
 // Identifies a folder (or a file) independently of the path it was reached by.
 struct TFolderIdentity {

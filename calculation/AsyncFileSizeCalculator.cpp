@@ -341,7 +341,8 @@ FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onDirVisit(const IWin32FindData
 
 FW::eFILE_VISIT_RESULT TAsyncFileSizeCalculator::onFileVisit(const IWin32FindData& data) {
     if (FIsAborted) return FILE_VISIT_RESULT_TERMINATE;
-    if ((data.getFileAttributes() & Platform::FILE_ATTRIBUTE_OFFLINE) != 0) return FILE_VISIT_RESULT_CONTINUE;
+    if ((data.getFileAttributes() & Platform::FILE_ATTRIBUTE_OFFLINE) != 0)
+        return FILE_VISIT_RESULT_CONTINUE;
 
     const std::uint64_t size = data.getFilesize();
     const std::string& path = data.getFilename();

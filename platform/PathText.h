@@ -53,7 +53,7 @@ inline std::string_view folderWithDelimiter(std::string_view path) noexcept {
 inline std::string_view folderOfPath(std::string_view path) noexcept {
     const auto cut = path.rfind(PATH_DELIMITER);
     if (cut == std::string_view::npos) return {};
-    return path.substr(0, cut == 0 ? 1 : cut);
+    return path.substr(0, isRootText(path.substr(0, cut + 1)) ? cut + 1 : cut);
 }
 
 }  // namespace Quendo::Platform

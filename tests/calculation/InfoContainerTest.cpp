@@ -18,17 +18,20 @@ TEST(UserInfoTest, TheQuendoFolderIsAlwaysAmongTheFoldersToMeasure) {
     user.setKuvoOnlineDirs({});
     EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/srv/quendo/")));
     user.setKuvoOnlineDirs({nativePath("/home/a/"), nativePath("/srv/quendo/")});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/home/a/"), nativePath("/srv/quendo/")));
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/home/a/"), nativePath("/srv/quendo/")));
     // Written without the delimiter it is another entry, so the folder is added.
     user.setKuvoOnlineDirs({nativePath("/srv/quendo")});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/srv/quendo"), nativePath("/srv/quendo/")));
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/srv/quendo"), nativePath("/srv/quendo/")));
     user.setKuvoOnlineDirs({nativePath("/SRV/QUENDO/")});
 #ifdef _WIN32
     // Windows names ignore letter case: the same folder.
     EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/SRV/QUENDO/")));
 #else
     // On POSIX a name in other letter case is another folder.
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/SRV/QUENDO/"), nativePath("/srv/quendo/")));
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/SRV/QUENDO/"), nativePath("/srv/quendo/")));
 #endif
     user.setQuendoDir(nativePath("/other/"));
     EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/other/")));

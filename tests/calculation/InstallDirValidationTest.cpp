@@ -123,7 +123,8 @@ TEST(InstallDirValidationTest, AskTheFileSystemAndVolumesGiven) {
     fileSystem.addFile("/daten/Quendo/Mavrek/Prog/ident.mk", 10);
     fileSystem.addFile("/daten/Stand.ini", 10);
     fileSystem.addFile("/daten/Mavrek/Prog/ident.mk", 10);
-    EXPECT_TRUE(validateInstallDir(nativePath("/daten/Quendo"), nullptr, fileSystem, volumes).isValid());
+    EXPECT_TRUE(
+        validateInstallDir(nativePath("/daten/Quendo"), nullptr, fileSystem, volumes).isValid());
     EXPECT_EQ(validateInstallDir(nativePath("/daten/"), nullptr, fileSystem, volumes).state,
               eInstallDirState::DRIVE_ROOT);
     EXPECT_EQ(validateInstallDir(nativePath("/daten/Fehlt"), nullptr, fileSystem, volumes).state,

@@ -151,8 +151,9 @@ TEST_F(PathExplanationTest, ResolvesLinksInTheGivenFileSystem) {
     const auto inMemoryStrategy =
         std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
 
-    const TPathExplanation explanation = TPathExplainer(inMemory, inMemoryStrategy, fs)
-                                             .explain(nativePath("/nirgends/Verknuepft/Daten/Brief.pdf"));
+    const TPathExplanation explanation =
+        TPathExplainer(inMemory, inMemoryStrategy, fs)
+            .explain(nativePath("/nirgends/Verknuepft/Daten/Brief.pdf"));
     EXPECT_EQ(explanation.path, nativePath("/nirgends/Quendo/Daten/Brief.pdf"));
     EXPECT_EQ(explanation.verdict, eVerdict::COUNTED);
     EXPECT_TRUE(explanation.inside);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/ErrorCodes.h"
+#include "platform/PathText.h"
 #include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
@@ -15,11 +16,6 @@ std::string withDelimiter(std::string path) {
     return path;
 }
 
-// A root ("/", "C:\") has its only delimiter at its end.
-bool isRoot(const std::string& prefix) {
-    return prefix.find(DELIMITER) == prefix.size() - 1;
-}
-
 // Splits "a/b/c" into parent "a/b/" and name "c".
 std::pair<std::string, std::string> splitPath(const std::string& path) {
     const auto cut = path.find_last_of(DELIMITER, path.size() - 2);
@@ -28,7 +24,7 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
 
 // The folder's path without its delimiter; a root keeps it.
 std::string stripDelimiter(std::string path) {
-    if (path.size() > 1 && path.back() == DELIMITER && !isRoot(path)) path.pop_back();
+    if (path.size() > 1 && path.back() == DELIMITER && !Platform::isRootText(path)) path.pop_back();
     return path;
 }
 
@@ -96,7 +92,7 @@ TFakeFileSystem::TFolder& TFakeFileSystem::folder(const std::string& prefix) {
 void TFakeFileSystem::addFolder(const std::string& path) {
     const std::string prefix = withDelimiter(nativePath(path));
     if (FFolders.contains(prefix)) return;
-    if (!FFolders.empty() && !isRoot(prefix)) {
+    if (!FFolders.empty() && !Platform::isRootText(prefix)) {
         const auto [parent, name] = splitPath(prefix);
         addFolder(parent);
         folder(parent).entries.push_back(

@@ -32,9 +32,9 @@ std::string unixTarget(const std::string& target) {
 
 void makeFolderLink(const std::string& target, const std::string& link) {
     if (!runsUnderWine()) {
-        if (!::CreateSymbolicLinkW(toWide(link).c_str(), toWide(target).c_str(),
-                                   SYMBOLIC_LINK_FLAG_DIRECTORY |
-                                       SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        if (!::CreateSymbolicLinkW(
+                toWide(link).c_str(), toWide(target).c_str(),
+                SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
             throw std::runtime_error("cannot link " + link + " to " + target + ": error " +
                                      std::to_string(::GetLastError()));
         }

@@ -45,7 +45,9 @@ std::wstring quoted(const std::string& argument) {
 
 }  // namespace
 
-bool runsUnderWine() { return unixNameFunction() != nullptr; }
+bool runsUnderWine() {
+    return unixNameFunction() != nullptr;
+}
 
 std::optional<std::string> unixNameOf(const std::string& path) {
     const TUnixName function = unixNameFunction();
@@ -66,9 +68,10 @@ void runOnUnixSide(const std::string& script, const std::vector<std::string>& ar
                              std::to_string(counter++);
     const auto unixDone = unixNameOf(done);
     if (!unixDone) throw std::runtime_error("not under wine: cannot run " + script);
-    std::wstring command = L"/bin/sh -c " +
-                           quoted("(" + script + "); echo $? > \"$0.part\" && mv \"$0.part\" \"$0\"") +
-                           L" " + quoted(*unixDone);
+    std::wstring command =
+        L"/bin/sh -c " +
+        quoted("(" + script + "); echo $? > \"$0.part\" && mv \"$0.part\" \"$0\"") + L" " +
+        quoted(*unixDone);
     for (const auto& arg : args) command += L" " + quoted(arg);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -132,7 +132,9 @@ TEST(FilterItemTest, CustomPatternsMustMatchTheWholeName) {
     EXPECT_FALSE(rule(CUSTOM, FILE, false, {"AZI"}).isMatch(nativePath("/x/B1.AZI")));
     // the alternative the combined expression takes, also where several match
     EXPECT_EQ(item.getMatchingPattern(nativePath("/srv/data/quendo/B1.azi")), "^B.+\\.AZI$");
-    EXPECT_EQ(rule(CUSTOM, FILE, false, {"B.*", "^B1.*"}).getMatchingPattern(nativePath("/x/B1.azi")), "B.*");
+    EXPECT_EQ(
+        rule(CUSTOM, FILE, false, {"B.*", "^B1.*"}).getMatchingPattern(nativePath("/x/B1.azi")),
+        "B.*");
     EXPECT_EQ(item.getMatchingPattern(nativePath("/srv/data/quendo/xB1.azi")), std::nullopt);
 }
 
@@ -201,7 +203,8 @@ TEST(FilterItemTest, RuleThatBacktracksWithoutEndStopsNamingItself) {
     };
     for (const auto& c : cases) {
         try {
-            rule(c.type, FILE, false, {c.pattern}).isMatch(nativePath("/srv/data/quendo/Daten/") + c.name);
+            rule(c.type, FILE, false, {c.pattern})
+                .isMatch(nativePath("/srv/data/quendo/Daten/") + c.name);
             ADD_FAILURE() << "no error for " << c.pattern;
         } catch (const ERegularExpressionError& e) {
             const std::string start = "filter rule \"rule\" cannot decide on \"" + c.name + "\": ";

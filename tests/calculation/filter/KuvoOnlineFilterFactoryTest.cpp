@@ -39,9 +39,8 @@ void expectDocumentFilter(const IKuvoOnlineFilter& filter) {
     EXPECT_TRUE(
         filter.getFilters()->contains("Gr\xC3\xB6\xC3\x9F"
                                       "e"));
-    EXPECT_TRUE(
-        filter.isExcludedFile(kTopDir + Quendo::Testing::nativePath("Daten/x.\xC3\x84"
-                                                                   "BC")));
+    EXPECT_TRUE(filter.isExcludedFile(kTopDir + Quendo::Testing::nativePath("Daten/x.\xC3\x84"
+                                                                            "BC")));
     EXPECT_FALSE(filter.isExcludedFile(kTopDir + Quendo::Testing::nativePath("Daten/x.abc")));
     EXPECT_TRUE(filter.isExcludedFolder(kTopDir + Quendo::Testing::nativePath("Prog/Bin")));
 }

@@ -86,7 +86,7 @@ TEST(KuvoOnlineFilterTest, EmptyInstallationFolderMeansTheApplicationBase) {
 }
 
 struct TFolderCase {
-    const char* path;
+    std::string path;
     bool expected;
 };
 

@@ -32,7 +32,8 @@ protected:
     }
     std::vector<TVisitEvent> walk(bool expectedResult = true) {
         auto recorder = std::make_shared<TWalkRecorder>();
-        EXPECT_EQ(TFilesystemWalker::walkFileTree(nativePath("/r"), recorder, fake), expectedResult);
+        EXPECT_EQ(TFilesystemWalker::walkFileTree(nativePath("/r"), recorder, fake),
+                  expectedResult);
         EXPECT_EQ(fake.openListings(), 0);
         return recorder->events;
     }
@@ -67,8 +68,9 @@ TEST_F(WalkerFailureTest, FolderThatVanishedIsReportedAndTheWalkGoesOn) {
 
 TEST_F(WalkerFailureTest, AccessDeniedIsPassedOverByTheReadyMadeVisitors) {
     fake.failOpen("/r/a", Platform::ERROR_ACCESS_DENIED);
-    EXPECT_THAT(TFilesystemWalker::getFiles(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
-                UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
+    EXPECT_THAT(
+        TFilesystemWalker::getFiles(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
+        UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
 }
 
 TEST_F(WalkerFailureTest, BrokenListingEndsOnlyThatFolder) {
@@ -103,11 +105,13 @@ TEST_F(WalkerFailureTest, VisitorExceptionPassesThroughAndClosesTheListing) {
     auto visitor = std::make_shared<TAnonymousFileVisitor>(
         DEPTH_UNLIMITED, false,
         [](const IWin32FindData& d) -> eFILE_VISIT_RESULT {
-            if (d.getFilename() == nativePath("/r/a/a2.txt")) throw std::runtime_error("visitor failed");
+            if (d.getFilename() == nativePath("/r/a/a2.txt"))
+                throw std::runtime_error("visitor failed");
             return FILE_VISIT_RESULT_CONTINUE;
         },
         nullptr, nullptr);
-    EXPECT_THROW(TFilesystemWalker::walkFileTree(nativePath("/r"), visitor, fake), std::runtime_error);
+    EXPECT_THROW(TFilesystemWalker::walkFileTree(nativePath("/r"), visitor, fake),
+                 std::runtime_error);
     EXPECT_EQ(fake.openListings(), 0);
 }
 
@@ -126,8 +130,9 @@ TEST_F(WalkerFailureTest, LinkBackToAnAncestorIsListedOnce) {
             return FILE_VISIT_RESULT_CONTINUE;
         });
     EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/r"), follow, fake));
-    EXPECT_THAT(TFilesystemWalker::getDirectories(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
-                UnorderedElementsAre(nativePath("/r/a"), nativePath("/r/b"), nativePath("/r/b/loop")));
+    EXPECT_THAT(
+        TFilesystemWalker::getDirectories(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
+        UnorderedElementsAre(nativePath("/r/a"), nativePath("/r/b"), nativePath("/r/b/loop")));
 }
 
 // Walks that share a record of the folders they listed list each folder once,
@@ -150,7 +155,8 @@ TEST_F(WalkerFailureTest, FolderGateListsEachFolderOnceAcrossWalks) {
 
     auto recorder = std::make_shared<TWalkRecorder>();
     EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/r"), recorder, fake, once));
-    EXPECT_THAT(recorder->paths('F'), UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
+    EXPECT_THAT(recorder->paths('F'),
+                UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
     EXPECT_THAT(recorder->paths('D'), UnorderedElementsAre(nativePath("/r/a"), nativePath("/r/b")));
     EXPECT_THAT(failures(recorder->events), ElementsAre());
     EXPECT_EQ(fake.openListings(), 0);

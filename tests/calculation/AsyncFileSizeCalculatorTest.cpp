@@ -119,6 +119,13 @@ protected:
         return status;
     }
 
+    // Else/ a.txt(3000) sub/b.txt(4000), reached as quendo/sub/else (a relative link).
+    void linkElseBelowSub() {
+        tmp.writeFile("Else/a.txt", 3000);
+        tmp.writeFile("Else/sub/b.txt", 4000);
+        makeFolderLink(nativePath("../../Else"), tmp / "quendo/sub/else");
+    }
+
     Common::TAsyncFileWalkStatusRef runToEnd(TAsyncFileSizeCalculator& calculator) {
         calculator.start();
         for (int i = 0; i < 3000 && !calculator.getStatus()->isFinished(); ++i) {
@@ -218,21 +225,23 @@ TEST_F(CalculatorTest, QuendoFolderReachedThroughALinkIsCountedOnce) {
 // A root that lies inside the Quendo folder as written, but is a link that the
 // folder's walk does not follow, is measured as a further source.
 TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
-    tmp.writeFile("Else/a.txt", 3000);
-    tmp.writeFile("Else/sub/b.txt", 4000);
-    tmp.writeFile("single/target.pdf", 5000);
-    makeFolderLink(nativePath("../../Else"), tmp / "quendo/sub/else");
+    linkElseBelowSub();
     user->setKuvoOnlineDirs({tmp / "quendo/", tmp / "quendo/sub/else/"});
-    auto status = measure();
+    const auto status = measure();
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 7000u);
+}
 
+// A root that is a link to a file inside another root is measured as the file.
+TEST_F(CalculatorTest, FileRootBehindALinkInsideAnotherRootIsMeasured) {
+    linkElseBelowSub();
+    tmp.writeFile("single/target.pdf", 5000);
     if (!makeFileLink(tmp / "single/target.pdf", tmp / "quendo/sub/file-link.pdf")) {
         GTEST_SKIP() << "this system lists a link to a file as the file it names";
     }
     user->setKuvoOnlineDirs(
         {tmp / "quendo/", tmp / "quendo/sub/else/", tmp / "quendo/sub/file-link.pdf"});
-    status = measure();
+    const auto status = measure();
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
     // The link to a file is measured as the file it names, not as a link entry.
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 12000u);

@@ -93,6 +93,10 @@ TEST_F(PathExplanationTest, NamesTheRuleAndThePattern) {
                                            : c.pattern);
         EXPECT_EQ(explanation.inside, c.path.starts_with("Quendo/"));
     }
+}
+
+// A link to a file is left out as a link, whatever rule its name meets.
+TEST_F(PathExplanationTest, LinkToAFileIsLeftOutAsALink) {
     if (!installation.fileLink) {
         GTEST_SKIP() << "this system lists a link to a file as the file it names";
     }

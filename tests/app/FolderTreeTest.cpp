@@ -30,6 +30,33 @@ using TPage = TFrameWeitereOrdnerAuswahl;
 
 using TStuckFileSystem = Quendo::Testing::TGatedFileSystem;
 
+// The system's file system, where the entries of one name also carry the hidden
+// attribute, as Windows lets any folder carry it.
+class THidingFileSystem final : public Quendo::Platform::IFileSystem {
+public:
+    explicit THidingFileSystem(std::string name) : FName(std::move(name)) {}
+
+    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(
+        const std::string& folder, std::uint32_t& error) const override {
+        return Quendo::Platform::systemFileSystem().openListing(folder, error);
+    }
+    bool describeEntry(const std::string& path, Quendo::Platform::TFindEntry& entry,
+                       std::uint32_t& error) const override {
+        if (!Quendo::Platform::systemFileSystem().describeEntry(path, entry, error)) return false;
+        if (entry.name == FName) entry.attributes |= Quendo::Platform::FILE_ATTRIBUTE_HIDDEN;
+        return true;
+    }
+    Quendo::Platform::ePathKind pathKind(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().pathKind(path);
+    }
+    std::string canonicalPath(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().canonicalPath(path);
+    }
+
+private:
+    const std::string FName;
+};
+
 QTreeWidget* treeOf(TWizardDriver& driver) {
     return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
 }
@@ -274,20 +301,32 @@ private slots:
         QCOMPARE(fotos->checkState(0), Qt::Checked);
     }
 
+    // Hidden is the attribute the system gives: a dot folder on POSIX (and under
+    // wine), any folder that carries it on Windows.
     void hiddenFoldersShowOnlyWhenAsked() {
         TDemoMachine machine;
-        TWizardDriver driver;
-        QVERIFY(goToTree(driver, machine.installation));
-        QVERIFY(expand(nodeOf(driver, machine.disk)));
-        QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
-        auto* hidden = nodeOf(driver, machine.disk + "Archiv/.versteckt");
-        QVERIFY(hidden != nullptr);
-        QVERIFY(hidden->isHidden());
-        auto* show = driver.find<QAbstractButton>("ckbVersteckteDateien");
-        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
-        QVERIFY(!hidden->isHidden());
-        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
-        QVERIFY(hidden->isHidden());
+        THidingFileSystem hiding("2023");
+        SystemAccess::setFileSystem(&hiding);
+        {
+            TWizardDriver driver;
+            QVERIFY(goToTree(driver, machine.installation));
+            QVERIFY(expand(nodeOf(driver, machine.disk)));
+            QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
+            auto* dotted = nodeOf(driver, machine.disk + "Archiv/.versteckt");
+            auto* marked = nodeOf(driver, machine.disk + "Archiv/2023");
+            QVERIFY(dotted != nullptr && marked != nullptr);
+            QVERIFY(dotted->isHidden());
+            QVERIFY(marked->isHidden());
+            QVERIFY(!nodeOf(driver, machine.disk + "Archiv")->isHidden());
+            auto* show = driver.find<QAbstractButton>("ckbVersteckteDateien");
+            QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+            QVERIFY(!dotted->isHidden());
+            QVERIFY(!marked->isHidden());
+            QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+            QVERIFY(dotted->isHidden());
+            QVERIFY(marked->isHidden());
+        }
+        SystemAccess::setFileSystem(nullptr);
     }
 
     void aListingThatDoesNotAnswerShowsTheFolderAsUnreadable() {

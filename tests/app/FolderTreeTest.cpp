@@ -205,7 +205,10 @@ private slots:
     // The system's own mounts (by their file-system type, Volumes.h) are not offered
     // below a drive, so ticking the drive does not measure them.
     void theSystemsOwnMountsAreNotOffered() {
-        TDemoMachine machine({"/run/media/anna/STICK/"});
+        // A stick: on Linux mounted below /run, where the system's own mounts are too.
+        const std::string stick =
+            Quendo::Platform::PATH_DELIMITER == '/' ? "/run/media/anna/STICK/" : "E:\\";
+        TDemoMachine machine({stick});
         class TSystemMounts final : public Quendo::Platform::IVolumes {
         public:
             explicit TSystemMounts(std::string root) : FRoot(std::move(root)) {}
@@ -230,12 +233,12 @@ private slots:
         private:
             const std::string FRoot;
         };
-        SystemAccess::setVolumes(std::make_shared<TSystemMounts>(machine.disk + "Fotos/"));
+        SystemAccess::setVolumes(std::make_shared<TSystemMounts>(native(machine.disk + "Fotos/")));
         {
             TWizardDriver driver;
             QVERIFY(goToTree(driver, machine.installation));
-            // A real volume below /run is offered.
-            QVERIFY(nodeOf(driver, "/run/media/anna/STICK") != nullptr);
+            // A real volume is offered.
+            QVERIFY(nodeOf(driver, stick) != nullptr);
             auto* diskNode = nodeOf(driver, machine.disk);
             QVERIFY(expand(diskNode));
             QTRY_COMPARE(childTexts(diskNode), (QStringList{"Archiv", "Quendo"}));

@@ -117,11 +117,19 @@ TProgramResult runProgram(const std::string& program, const std::vector<std::str
         options.output == eStandardOutput::CLOSED ? INVALID_HANDLE_VALUE : outWrite.get();
     startup.hStdError = errWrite.get();
     PROCESS_INFORMATION process{};
-    if (::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-                         folder.c_str(), &startup, &process) == 0) {
+    // wine now and then answers a start with ERROR_INTERNAL_ERROR while several test
+    // programs start children at once; a second start then succeeds.
+    DWORD error = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < 3 && error == ERROR_INTERNAL_ERROR; ++attempt) {
+        error = ::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                                 folder.c_str(), &startup, &process) != 0
+                    ? ERROR_SUCCESS
+                    : ::GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
         throw std::runtime_error("CreateProcessW failed for " + program + ": " +
-                                 std::to_string(::GetLastError()));
+                                 std::to_string(error));
     }
     const TScopedHandle child(process.hProcess);
     ::CloseHandle(process.hThread);

@@ -15,6 +15,10 @@ bool samePathText(std::string_view a, std::string_view b) noexcept;
 // Whether path begins with prefix (a plain text prefix, no delimiter check).
 bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept;
 
+// Whether path is absolute as written: it begins with a delimiter, or on Windows with
+// "/" or a drive letter, a colon and a delimiter ("\" or "/").
+bool isAbsolutePathText(std::string_view path) noexcept;
+
 // The file or folder name: the text after the last delimiter.
 inline std::string_view nameOfPath(std::string_view path) noexcept {
     const auto cut = path.rfind(PATH_DELIMITER);

@@ -24,4 +24,12 @@ bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept
     return path.size() >= prefix.size() && samePathText(path.substr(0, prefix.size()), prefix);
 }
 
+bool isAbsolutePathText(std::string_view path) noexcept {
+    const auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+    if (!path.empty() && delimiter(path[0])) return true;
+    const bool letter = path.size() >= 3 &&
+                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return letter && path[1] == ':' && delimiter(path[2]);
+}
+
 }  // namespace Quendo::Platform

@@ -107,8 +107,9 @@ bool TLogFileWriter::holdsNoEntry() noexcept {
 }
 
 std::string fileLoggerPath(const std::string& logFile) {
-    if (!logFile.empty() && logFile.front() == Quendo::Platform::PATH_DELIMITER) return logFile;
-    const std::string combined = Quendo::Platform::temporaryFolder() + "/" + logFile;
+    if (Quendo::Platform::isRootedPath(logFile)) return logFile;
+    const std::string combined =
+        Quendo::Platform::temporaryFolder() + Quendo::Platform::PATH_DELIMITER + logFile;
     return std::filesystem::path(combined).lexically_normal().string();
 }
 

@@ -16,7 +16,6 @@
 namespace Quendo::Common::Logging::Configuration {
 
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
-using Quendo::Platform::PATH_DELIMITER;
 using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
 
@@ -60,7 +59,7 @@ std::string resolvePath(const std::string& value, const std::string& configurati
     std::string path;
     // Without a log folder nothing is written, rather than somewhere unforeseen.
     if (!replaceMarkers(value, path)) return {};
-    if (!path.empty() && path.front() == PATH_DELIMITER) return path;
+    if (Quendo::Platform::isRootedPath(path)) return path;
     path = std::string(Quendo::Platform::folderWithDelimiter(configurationFilePath)) + path;
     return std::filesystem::path(path).lexically_normal().string();
 }

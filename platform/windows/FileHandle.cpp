@@ -169,6 +169,11 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
 }
 
 bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
+    // An empty name would be made absolute as the working folder.
+    if (folder.empty()) {
+        error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
     try {
         std::wstring path = Windows::longPath(folder);
         while (path.size() > 1 && path.back() == L'\\') path.pop_back();

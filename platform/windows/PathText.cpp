@@ -24,4 +24,11 @@ bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept
     return path.size() >= prefix.size() && samePathText(path.substr(0, prefix.size()), prefix);
 }
 
+bool isRootedPath(std::string_view path) noexcept {
+    if (path.empty()) return false;
+    if (path[0] == '\\' || path[0] == '/') return true;
+    const char letter = folded(path[0]);
+    return path.size() >= 2 && letter >= 'a' && letter <= 'z' && path[1] == ':';
+}
+
 }  // namespace Quendo::Platform

@@ -263,8 +263,7 @@ TEST_F(CheckCommandSelectionTest, WithoutQuendoDirTheInstallationNamesIt) {
     TCapture capture;
     EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
         << capture.err.str();
-    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
-              std::string::npos)
+    EXPECT_EQ(nlohmann::ordered_json::parse(capture.out.str())["quendoDir"], temp / "Quendo")
         << capture.out.str();
     EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos);
 }
@@ -319,8 +318,8 @@ TEST_F(CheckCommandSelectionTest, AnInstallationFileInUtf16IsRead) {
     TCapture capture;
     EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
         << capture.err.str();
-    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
-              std::string::npos);
+    EXPECT_EQ(nlohmann::ordered_json::parse(capture.out.str())["quendoDir"], temp / "Quendo")
+        << capture.out.str();
 }
 
 // Which filter document the rules came from: in the JSON result, the log and the

@@ -456,8 +456,8 @@ TEST_F(SettingsFileTest, MissingEmptyFolderAndUnreadableFiles) {
     EXPECT_EQ(readSettingsLight(FTmp.path(), nullptr), nullptr);
     EXPECT_EQ(read(), nullptr);
     EXPECT_EQ(FLogger->messages(LogLevel::LOG_LEVEL_WARN),
-              std::vector<std::string>{"failed to read settings " + FTmp.path() +
-                                       "/settings.ini with root cause: File too large"});
+              std::vector<std::string>{"failed to read settings " + (FTmp / "settings.ini") +
+                                       " with root cause: File too large"});
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ void TURLResourceBundle::loadValues() {
             std::numeric_limits<std::uint32_t>::max());
         constexpr char SEP = Quendo::Platform::PATH_DELIMITER;
         const std::string configFolder = std::string("Basis") + SEP + "Config" + SEP;
-        if (base.isPresent() && tryLoadFromDirectory(base.get() + configFolder,
-                                                     eURLTableSource::INSTALLATION_FOLDER)) {
+        if (base.isPresent() &&
+            tryLoadFromDirectory(base.get() + configFolder, eURLTableSource::INSTALLATION_FOLDER)) {
             return;
         }
     }

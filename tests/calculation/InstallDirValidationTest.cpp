@@ -7,8 +7,8 @@
 
 #include "calculation/InstallDirValidation.h"
 #include "tests/support/FakeFileSystem.h"
-#include "tests/support/RecordingLogger.h"
 #include "tests/support/NativePath.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -367,20 +367,20 @@ const TControlInName STEER{"\x1B", "\\033"};
 // and output escaped.
 TEST_F(CheckCommandSelectionTest, NamesInMessagesAreEscaped) {
     TCapture missing;
-    EXPECT_EQ(runCheckCommand({temp / "Quendo", temp / ("fehlt" + BREAK.character + STEER.character +
-                                                        "[2J")},
-                              missing.console()),
+    EXPECT_EQ(runCheckCommand(
+                  {temp / "Quendo", temp / ("fehlt" + BREAK.character + STEER.character + "[2J")},
+                  missing.console()),
               EXIT_CODE_INVALID_INPUT);
     EXPECT_EQ(missing.err.str(), kPrefix + "Die Sicherungsquelle »" +
                                      (temp / ("fehlt" + BREAK.shown + STEER.shown + "[2J")) +
                                      "« wurde nicht gefunden.\n");
     temp.writeFile("Quendo/zwei" + BREAK.character + "Zeilen.txt", 10);
     TCapture why;
-    EXPECT_EQ(runCheckCommand({"--why", temp / ("Quendo/zwei" + BREAK.character + "Zeilen.txt"),
-                               "--why", temp / ("Quendo/" + STEER.character + "]0;x"),
-                               temp / "Quendo"},
-                              why.console()),
-              EXIT_CODE_INVALID_INPUT);
+    EXPECT_EQ(
+        runCheckCommand({"--why", temp / ("Quendo/zwei" + BREAK.character + "Zeilen.txt"), "--why",
+                         temp / ("Quendo/" + STEER.character + "]0;x"), temp / "Quendo"},
+                        why.console()),
+        EXIT_CODE_INVALID_INPUT);
     EXPECT_TRUE(why.out.str().starts_with(temp / ("Quendo/zwei" + BREAK.shown + "Zeilen.txt") +
                                           "\n  Ergebnis: "))
         << why.out.str();

@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(DelayLoadTest, BindsAFunctionAndReportsEveryStep) {
-    const auto cosine = reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_MATH_LIBRARY, "cos", FError));
+    const auto cosine =
+        reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_MATH_LIBRARY, "cos", FError));
     ASSERT_NE(cosine, nullptr);
     EXPECT_EQ(cosine(0.0), 1.0);
     EXPECT_THAT(calls, ElementsAre(TCall{'n', DLI_START_PROCESSING, false, false, 0},
@@ -91,7 +92,8 @@ TEST_F(DelayLoadTest, FailuresGoToTheFailureHookAndAreAnsweredWithTheirCodes) {
 TEST_F(DelayLoadTest, AnswersOfTheHooksReplaceWhatTheLoaderWouldDo) {
     // A substitute from the failure hook stands in for a missing library's function.
     answers[DLI_FAIL_GET_PROC_ADDRESS] = reinterpret_cast<void*>(&substitute);
-    const auto bound = reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_LIBRARY_WITHOUT_COSINE, "cos", FError));
+    const auto bound =
+        reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_LIBRARY_WITHOUT_COSINE, "cos", FError));
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(bound(0.0), 42.0);
     ASSERT_EQ(calls.size(), 5U);

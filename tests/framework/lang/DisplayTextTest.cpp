@@ -63,7 +63,7 @@ TEST(DisplayTextTest, EscapesControlCharactersAndStrayBytesReversibly) {
             {"del\x7F", "del\\177"},
             {std::string("nul\0x", 5), "nul\\000x"},
             {"c1\xC2\x85next\xC2\x9F", "c1\\302\\205next\\302\\237"},  // NEL, APC
-            {"\xC2\xA0kept", "\xC2\xA0kept"},  // U+00A0 is no control
+            {"\xC2\xA0kept", "\xC2\xA0kept"},                          // U+00A0 is no control
             {"latin1 \xFC\xFF", "latin1 \\374\\377"},
             {"cut \xE2\x82", "cut \\342\\202"},
             {"漢字 e\xCC\x81", "漢字 e\xCC\x81"},
@@ -78,8 +78,8 @@ std::string unescapeWindowsPath(const std::string& text) {
     std::string out;
     const auto octal = [](char c) { return c >= '0' && c <= '7'; };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) &&
-            octal(text[i + 2]) && octal(text[i + 3])) {
+        if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) && octal(text[i + 2]) &&
+            octal(text[i + 3])) {
             out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
                                      (text[i + 3] - '0'));
             i += 3;

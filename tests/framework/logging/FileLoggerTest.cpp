@@ -175,7 +175,8 @@ TEST(FileLoggerTest, ARelativeNameIsTakenInTheTemporaryFolder) {
     EXPECT_EQ(fileLoggerPath(nativePath("/var/log/app.log")), nativePath("/var/log/app.log"));
 #ifdef _WIN32
     // A folder on another drive, a share, and a path from the current drive's root.
-    for (const std::string rooted : {"D:\\logs\\app.log", "\\\\server\\share\\app.log", "\\logs\\app.log"}) {
+    for (const std::string rooted :
+         {"D:\\logs\\app.log", "\\\\server\\share\\app.log", "\\logs\\app.log"}) {
         EXPECT_EQ(fileLoggerPath(rooted), rooted);
     }
 #endif

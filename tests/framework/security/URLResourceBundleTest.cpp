@@ -64,8 +64,7 @@ TEST_F(URLResourceBundleTest, TheSourcesInTheirOrder) {
     EXPECT_THAT(builtIn.getKeys(), ElementsAre(STAGE_KEY, "KUNDENFAQKUVOONLINE",
                                                "KUNDENFAQKUVOONLINECHECK", "KUNDENKUVOONLINE"));
 
-    writeText(config("url.installation.config"),
-              table("installation", "https://i.example/faq"));
+    writeText(config("url.installation.config"), table("installation", "https://i.example/faq"));
     TURLResourceBundle installed(program());
     EXPECT_EQ(installed.getSource().kind, eURLTableSource::INSTALLATION_FOLDER);
     EXPECT_EQ(installed.getSource().path, config("url.installation.config"));

@@ -1,8 +1,8 @@
 // Log files over CreateFileW, held as C run-time descriptors (_open_osfhandle) so
 // the handle type stays the same on every system. A new file is shared for reading
 // only and opened for random access; a file opened for appending lets others read
-// and append too, so that several programs can log into one file. Writes at an offset pass it in an
-// OVERLAPPED record.
+// and append too, so that several programs can log into one file. Writes at an
+// offset pass it in an OVERLAPPED record.
 
 #include "platform/FileHandle.h"
 

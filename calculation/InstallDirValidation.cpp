@@ -26,7 +26,7 @@ bool isDriveRoot(const std::string& dir, const Platform::IFileSystem& fileSystem
     std::vector<Platform::TVolume> listed;
     std::uint32_t error = 0;
     if (!volumes.listVolumes(listed, error)) return false;
-    // A drive's root resolves with its delimiter ("C:\"), any other folder without.
+    // On Windows a root's canonical form ends in its delimiter already.
     const std::string root = Platform::withTrailingDelimiter(target);
     return std::any_of(listed.begin(), listed.end(), [&root](const Platform::TVolume& volume) {
         return Platform::samePathText(volume.root, root);

@@ -80,7 +80,7 @@ std::string abortReasonOf(const std::exception& e) {
 }
 
 std::string withoutTrailingDelimiter(std::string dir) {
-    if (dir.size() > 1 && dir.back() == DELIMITER) dir.pop_back();
+    if (dir.size() > 1 && dir.back() == DELIMITER && !Platform::isRootText(dir)) dir.pop_back();
     return dir;
 }
 

@@ -22,7 +22,7 @@ bool isDriveRoot(const std::string& dir, const Platform::IFileSystem& fileSystem
                  const Platform::IVolumes& volumes) {
     const std::string target = fileSystem.canonicalPath(dir);
     if (target.empty()) return false;
-    if (target == "/") return true;
+    if (Platform::isRootText(target)) return true;
     std::vector<Platform::TVolume> listed;
     std::uint32_t error = 0;
     if (!volumes.listVolumes(listed, error)) return false;

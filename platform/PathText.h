@@ -26,6 +26,14 @@ inline std::string_view nameOfPath(std::string_view path) noexcept {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+// Whether path is written as the root of a drive: "/", or a drive letter with its
+// colon and delimiter ("C:\\"). Such a root keeps its delimiter: without it "C:"
+// would name the drive's current folder.
+inline bool isRootText(std::string_view path) noexcept {
+    if (PATH_DELIMITER == '/') return path == "/";
+    return path.size() == 3 && path[1] == ':' && path[2] == PATH_DELIMITER;
+}
+
 // The path with one delimiter at its end ("" gives the root).
 inline std::string withTrailingDelimiter(std::string path) {
     if (path.empty() || path.back() != PATH_DELIMITER) path += PATH_DELIMITER;
@@ -50,7 +58,7 @@ inline std::string_view folderWithDelimiter(std::string_view path) noexcept {
 inline std::string_view folderOfPath(std::string_view path) noexcept {
     const auto cut = path.rfind(PATH_DELIMITER);
     if (cut == std::string_view::npos) return {};
-    return path.substr(0, cut == 0 ? 1 : cut);
+    return path.substr(0, isRootText(path.substr(0, cut + 1)) ? cut + 1 : cut);
 }
 
 }  // namespace Quendo::Platform

@@ -9,14 +9,14 @@ namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::FilterDocument {
 
 namespace {
 constexpr const char* DOCUMENT_NAME = "kolfilter.json";
-constexpr const char* DOCUMENT_FOLDER = "tools/Interne Tools/";
 }  // namespace
 
 std::string filterDocumentFile() {
     using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
     const auto base = TApplicationBaseMarker::getApplicationBaseUNC();
     if (!base.isPresent() || base.get().empty()) return DOCUMENT_NAME;
-    return base.get() + DOCUMENT_FOLDER + DOCUMENT_NAME;
+    constexpr char DELIMITER = Quendo::Platform::PATH_DELIMITER;
+    return base.get() + "tools" + DELIMITER + "Interne Tools" + DELIMITER + DOCUMENT_NAME;
 }
 
 std::shared_ptr<IKuvoOnlineFilter> loadFilterRules(const std::string& quendoDir,

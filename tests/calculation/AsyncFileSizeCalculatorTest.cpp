@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "calculation/AsyncFileSizeCalculator.h"
@@ -15,6 +14,8 @@
 #include "framework/lang/Utf8.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/Links.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempDir.h"
@@ -41,14 +42,18 @@ TEST(NormaliseRootsTest, DropsRootsInsideOtherRootsOnWholeComponents) {
         {{"/q/", "/q/a/", "/q/a/b/c"}, {"/q"}},
         {{"/q", "/qx/", "/q-old"}, {"/q", "/qx", "/q-old"}},
         {{"/q/", "/q"}, {"/q"}},
+#ifdef _WIN32
+        {{"/Q/", "/q/"}, {"/Q"}},  // one folder: Windows names ignore case
+#else
         {{"/Q/", "/q/"}, {"/Q", "/q"}},  // different folders on POSIX
+#endif
         {{"/", "/q/"}, {"/"}},
         {{"/srv/a/file.txt", "/srv/a/"}, {"/srv/a"}},
         {{}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.dirs));
-        EXPECT_EQ(normaliseRoots(c.dirs), c.roots);
+        EXPECT_EQ(normaliseRoots(nativePaths(c.dirs)), nativePaths(c.roots));
     }
 }
 
@@ -73,7 +78,7 @@ TEST(NormaliseRootsTest, KeepsRootsThatTheOuterWalkDoesNotReach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.dirs));
-        EXPECT_EQ(normaliseRoots(c.dirs, fake), c.roots);
+        EXPECT_EQ(normaliseRoots(nativePaths(c.dirs), fake), nativePaths(c.roots));
     }
 }
 
@@ -95,7 +100,7 @@ protected:
         tmp.writeFile("quendo/noext", 77);
         tmp.writeFile("quendo/temp/t.txt", 40);
         tmp.writeFile("quendo/sub/deep/c.jpg", 2000);
-        std::filesystem::create_directory_symlink(tmp / "quendo/sub", tmp / "quendo/link");
+        makeFolderLink(tmp / "quendo/sub", tmp / "quendo/link");
         tmp.writeFile("other/d.xyz", 150);
         tmp.writeFile("other/e.txt", 10);
         tmp.writeFile("single.pdf", 100);
@@ -112,6 +117,13 @@ protected:
         auto status = runToEnd(calculator);
         EXPECT_FALSE(status->isAborted()) << status->getAbortReason();
         return status;
+    }
+
+    // Else/ a.txt(3000) sub/b.txt(4000), reached as quendo/sub/else (a relative link).
+    void linkElseBelowSub() {
+        tmp.writeFile("Else/a.txt", 3000);
+        tmp.writeFile("Else/sub/b.txt", 4000);
+        makeFolderLink(nativePath("../../Else"), tmp / "quendo/sub/else");
     }
 
     Common::TAsyncFileWalkStatusRef runToEnd(TAsyncFileSizeCalculator& calculator) {
@@ -201,7 +213,7 @@ TEST_F(CalculatorTest, QuendoFolderReachedThroughALinkIsCountedOnce) {
     tmp.writeFile("data/q/Mavrek/Prog/ident.mk", 200);
     tmp.writeFile("data/q/Daten/a.txt", 300);
     tmp.writeFile("data/other.txt", 50);
-    std::filesystem::create_directory_symlink(tmp / "data", tmp / "alias");
+    makeFolderLink(tmp / "data", tmp / "alias");
     user->setQuendoDir(tmp / "alias/q/");
     user->setKuvoOnlineDirs({tmp / "data/"});
     const auto status = measure();
@@ -213,11 +225,20 @@ TEST_F(CalculatorTest, QuendoFolderReachedThroughALinkIsCountedOnce) {
 // A root that lies inside the Quendo folder as written, but is a link that the
 // folder's walk does not follow, is measured as a further source.
 TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
-    tmp.writeFile("Else/a.txt", 3000);
-    tmp.writeFile("Else/sub/b.txt", 4000);
+    linkElseBelowSub();
+    user->setKuvoOnlineDirs({tmp / "quendo/", tmp / "quendo/sub/else/"});
+    const auto status = measure();
+    EXPECT_EQ(status->getQuendoOrgFileSize().get(), 3950u);
+    EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 7000u);
+}
+
+// A root that is a link to a file inside another root is measured as the file.
+TEST_F(CalculatorTest, FileRootBehindALinkInsideAnotherRootIsMeasured) {
+    linkElseBelowSub();
     tmp.writeFile("single/target.pdf", 5000);
-    std::filesystem::create_directory_symlink("../../Else", tmp / "quendo/sub/else");
-    std::filesystem::create_symlink(tmp / "single/target.pdf", tmp / "quendo/sub/file-link.pdf");
+    if (!makeFileLink(tmp / "single/target.pdf", tmp / "quendo/sub/file-link.pdf")) {
+        GTEST_SKIP() << "this system lists a link to a file as the file it names";
+    }
     user->setKuvoOnlineDirs(
         {tmp / "quendo/", tmp / "quendo/sub/else/", tmp / "quendo/sub/file-link.pdf"});
     const auto status = measure();
@@ -231,7 +252,7 @@ TEST_F(CalculatorTest, RootBehindALinkInsideAnotherRootIsMeasured) {
 // A file root whose folder another root's walk listed already, here under another
 // name, is not counted again; one reached only through a link is.
 TEST_F(CalculatorTest, FileRootInAFolderThatWasWalkedIsNotCountedAgain) {
-    std::filesystem::create_directory_symlink(tmp / "other", tmp / "alias");
+    makeFolderLink(tmp / "other", tmp / "alias");
     user->setKuvoOnlineDirs({tmp / "alias/d.xyz", tmp / "other/", tmp / "single.pdf"});
     const auto status = measure();
     EXPECT_EQ(status->getAdditionalOrgFileSize().get(), 150u + 10 + 100);

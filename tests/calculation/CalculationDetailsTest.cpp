@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -15,7 +15,9 @@
 #include "calculation/RecommendationCalculator.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
 #include "framework/lang/AsciiText.h"
+#include "platform/FileSystem.h"
 #include "platform/Resources.h"
+#include "tests/support/Links.h"
 #include "tests/support/QuendoInstallation.h"
 #include "tests/support/TempDir.h"
 
@@ -34,10 +36,10 @@ protected:
     std::shared_ptr<const TCalculationDetails> calculate(bool measureExcluded = false) {
         const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
         auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
-                          .createFilterFromString(*document, installation.quendo + "/");
+                          .createFilterFromString(*document, temp / "Quendo/");
         auto user = std::make_shared<InfoContainer::TUserInfo>();
-        user->setQuendoDir(installation.quendo + "/");
-        user->setKuvoOnlineDirs({installation.further + "/"});
+        user->setQuendoDir(temp / "Quendo/");
+        user->setKuvoOnlineDirs({temp / "Weitere/"});
         RecommendationCalculator::TRecommendationCalculator calculator(
             user, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), nullptr);
         calculator.setMeasureExcluded(measureExcluded);
@@ -124,7 +126,9 @@ TEST_F(CalculationDetailsTest, ExcludedFoldersAreListedOnceWithTheirSizes) {
     ASSERT_NE(details, nullptr);
     std::vector<std::string> listed;
     for (const auto& folder : details->excludedFolders) {
-        listed.push_back(folder.path.substr(installation.quendo.size() + 1) + " " +
+        std::string relative = folder.path.substr(installation.quendo.size() + 1);
+        std::replace(relative.begin(), relative.end(), Platform::PATH_DELIMITER, '/');
+        listed.push_back(relative + " " +
                          (folder.size ? std::to_string(folder.size->files) + "/" +
                                             std::to_string(folder.size->bytes)
                                       : "-"));
@@ -134,7 +138,7 @@ TEST_F(CalculationDetailsTest, ExcludedFoldersAreListedOnceWithTheirSizes) {
                             "Daten/Fibu/PrivateSxS 1/800", "Programme 1/500", "Daten/Archiv -"));
     EXPECT_EQ(details->excludedFolders[0].cause, eExclusionCause::EXCLUDED_FOLDER);
     EXPECT_EQ(details->excludedFolders[0].rule,
-              System::AsciiText::lowerAsciiText(installation.quendo + "/Mavrek/Prog"));
+              System::AsciiText::lowerAsciiText(temp / "Quendo/Mavrek/Prog"));
     EXPECT_EQ(details->excludedFolders[3].rule, "Private Assemblies");
     EXPECT_EQ(details->excludedFolders.back().cause, eExclusionCause::LINK);
     EXPECT_TRUE(details->hasUnmeasuredFolders());
@@ -157,7 +161,7 @@ TEST_F(CalculationDetailsTest, LargestFoldersAndTypesByCompressedSize) {
     const auto details = calculate();
     ASSERT_NE(details, nullptr);
     ASSERT_EQ(details->largestFolders.size(), TCalculationDetails::LARGEST_KEPT);
-    EXPECT_EQ(details->largestFolders[0].name, installation.quendo + "/Daten/Fibu");
+    EXPECT_EQ(details->largestFolders[0].name, temp / "Quendo/Daten/Fibu");
     // Buchungen.db (0.1) + QdVerFibu.dll (0.3) + Index.ds1 (0.4), each × 1.3; the
     // excluded files of the folder add to its original size only.
     EXPECT_EQ(details->largestFolders[0].compressedBytes, 520'000u + 1'597u + 520u);
@@ -182,8 +186,8 @@ TEST_F(CalculationDetailsTest, LargestFoldersAndTypesByCompressedSize) {
 TEST(FolderMeasurementTest, StopsWhenAskedAndMeasuresWhatIsThere) {
     const TTempDir temp;
     temp.writeFile("Ziel/a.pdf", 7'000);
-    std::filesystem::create_directory_symlink(temp / "Ziel", temp / "Verweis");
-    std::filesystem::create_directory_symlink(temp / "Fehlt", temp / "Verwaist");
+    makeFolderLink(temp / "Ziel", temp / "Verweis");
+    makeFolderLink(temp / "Fehlt", temp / "Verwaist");
     TCalculationDetails details;
     details.excludedFolders = {{temp / "Verwaist", eExclusionCause::LINK, "", std::nullopt},
                                {temp / "Verweis", eExclusionCause::LINK, "", std::nullopt}};

@@ -9,6 +9,7 @@
 #include "calculation/CalculationStrategy.h"
 #include "calculation/SizeDisplayHelper.h"
 #include "tests/calculation/TestEntries.h"
+#include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -100,8 +101,8 @@ TEST_F(StrategyTest, CompressedSizeIsRoundedHalfToEven) {
 }
 
 TEST_F(StrategyTest, ExclusionAsksTheFilterForTheFolderThenTheFile) {
-    filter->excludedFolders = {"/q/temp"};
-    filter->excludedFiles = {"/q/setup.exe", "/q/sub"};
+    filter->excludedFolders = {nativePath("/q/temp")};
+    filter->excludedFiles = {nativePath("/q/setup.exe"), nativePath("/q/sub")};
     EXPECT_TRUE(strategy.getIsExcluded(TTestEntry("/q/temp/a.txt", 1), true));
     EXPECT_TRUE(strategy.getIsExcluded(TTestEntry("/q/temp", 0, 0x10), false));
     EXPECT_TRUE(strategy.getIsExcluded(TTestEntry("/q/setup.exe", 1), false));
@@ -111,10 +112,10 @@ TEST_F(StrategyTest, ExclusionAsksTheFilterForTheFolderThenTheFile) {
     // Reparse points are always left out.
     EXPECT_TRUE(strategy.getIsExcluded(TTestEntry("/q/link", 0, 0x410), false));
     EXPECT_FALSE(strategy.getCompressedFileSize(TTestEntry("/q/setup.exe", 100)).isPresent());
-    // A file in the root folder asks about "/".
+    // A file in the root folder asks about the root.
     filter->folderQueries.clear();
     strategy.getIsExcluded(TTestEntry("/top.txt", 1), false);
-    EXPECT_EQ(filter->folderQueries, std::vector<std::string>{"/"});
+    EXPECT_EQ(filter->folderQueries, std::vector<std::string>{nativePath("/")});
 }
 
 TEST_F(StrategyTest, PackageBoundaries) {

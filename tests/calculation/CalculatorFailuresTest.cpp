@@ -15,6 +15,7 @@
 #include "platform/ErrorCodes.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/RecordingLogger.h"
 
 namespace Quendo::Testing {
@@ -37,8 +38,8 @@ protected:
     // missing before the walk starts (it adds nothing and is no failure).
     void SetUp() override {
         addTree(fs);
-        user->setQuendoDir("/q/");
-        user->setKuvoOnlineDirs({"/o/", "/missing/"});
+        user->setQuendoDir(nativePath("/q/"));
+        user->setKuvoOnlineDirs(nativePaths({"/o/", "/missing/"}));
     }
 
     static void addTree(TFakeFileSystem& tree) {
@@ -91,13 +92,13 @@ TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
          1004,
          50000,
          {"/q/sub/"},
-         "Error visiting '/q/sub/': 3, skipping ..."},
+         "Error visiting '" + nativePath("/q/sub/") + "': 3, skipping ..."},
         {"folder may not be read",
          [](auto& f) { f.failOpen("/q/sub", Platform::ERROR_ACCESS_DENIED); },
          1004,
          50000,
          {"/q/sub/"},
-         "Error visiting '/q/sub/': 5, skipping ..."},
+         "Error visiting '" + nativePath("/q/sub/") + "': 5, skipping ..."},
         // What was listed before the breakdown counts; the breakdown names no path.
         {"listing breaks down mid-way",
          [](auto& f) { f.failListingAfter("/q/sub", 1, Platform::ERROR_IO_DEVICE); },
@@ -110,13 +111,13 @@ TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
          1034,
          50000,
          {"/q/sub/b.txt"},
-         "Error visiting '/q/sub/b.txt': 5, skipping ..."},
+         "Error visiting '" + nativePath("/q/sub/b.txt") + "': 5, skipping ..."},
         {"another root may not be read",
          [](auto& f) { f.failOpen("/o", Platform::ERROR_ACCESS_DENIED); },
          1234,
          0,
          {"/o/"},
-         "Error visiting '/o/': 5, skipping ..."},
+         "Error visiting '" + nativePath("/o/") + "': 5, skipping ..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +130,7 @@ TEST_F(CalculatorFailuresTest, FailuresAreCountedAndTheWalkGoesOn) {
         EXPECT_EQ(status->getQuendoOrgFileSize().get(), c.quendoBytes);
         EXPECT_EQ(status->getAdditionalOrgFileSize().get(), c.otherBytes);
         EXPECT_EQ(calc.getUnreadableFolders().count, 1u);
-        EXPECT_EQ(calc.getUnreadableFolders().paths, c.paths);
+        EXPECT_EQ(calc.getUnreadableFolders().paths, nativePaths(c.paths));
         EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_ERROR), ElementsAreArray({c.logged}));
         EXPECT_EQ(tree.openListings(), 0);
     }
@@ -210,7 +211,8 @@ TEST_F(CalculatorFailuresTest, HardLinkCountsWhenAnyLinkIsKept) {
         TFakeFileSystem tree;
         addTree(tree);
         tree.addHardLinks({"/q/sub/f.dat", "/q/late/f.dat", "/o/f.dat"}, size);
-        filter->excludedFiles = {c.excluded.begin(), c.excluded.end()};
+        const auto excluded = nativePaths(c.excluded);
+        filter->excludedFiles = {excluded.begin(), excluded.end()};
         auto calc = calculator(tree);
         const auto status = run(calc);
         EXPECT_EQ(status->getQuendoOrgFileSize().get(), c.quendoBytes);
@@ -236,7 +238,7 @@ TEST_F(CalculatorFailuresTest, HardLinkCountsWhenAnyLinkIsKept) {
 // ledger with the files that stay left out.
 TEST_F(CalculatorFailuresTest, HardLinkTakenBackFromAnExcludedFolder) {
     fs.addHardLinks({"/q/sub/f.dat", "/q/late/f.dat"}, 7000);
-    filter->excludedFolders = {"/q/sub"};
+    filter->excludedFolders = {nativePath("/q/sub")};
     auto calc = calculator();
     const auto status = run(calc);
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u + 7000u);
@@ -244,7 +246,7 @@ TEST_F(CalculatorFailuresTest, HardLinkTakenBackFromAnExcludedFolder) {
     const auto details = calc.getDetails();
     ASSERT_NE(details, nullptr);
     ASSERT_THAT(details->excludedFolders, SizeIs(1));
-    EXPECT_EQ(details->excludedFolders[0].path, "/q/sub");
+    EXPECT_EQ(details->excludedFolders[0].path, nativePath("/q/sub"));
     EXPECT_EQ(details->excludedFolders[0].size, (CalculationDetails::TFileSum{2, 230}));
     ASSERT_THAT(details->exclusions, SizeIs(1));
     EXPECT_EQ(details->exclusions[0].quendo, (CalculationDetails::TFileSum{2, 230}));
@@ -264,7 +266,7 @@ TEST_F(CalculatorFailuresTest, KeepsTheFirstUnreadablePathsAndCountsAll) {
     EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u);
     EXPECT_EQ(calc.getUnreadableFolders().count, kept + 2);
     EXPECT_THAT(calc.getUnreadableFolders().paths, SizeIs(kept));
-    EXPECT_THAT(calc.getUnreadableFolders().paths, Each(StartsWith("/q/locked")));
+    EXPECT_THAT(calc.getUnreadableFolders().paths, Each(StartsWith(nativePath("/q/locked"))));
 }
 
 // Roots are examined and resolved in the calculator's file system: a root given
@@ -281,7 +283,7 @@ TEST_F(CalculatorFailuresTest, RootsAreResolvedInTheGivenFileSystem) {
     };
     for (const auto& dirs : cases) {
         SCOPED_TRACE(::testing::PrintToString(dirs));
-        user->setKuvoOnlineDirs(dirs);
+        user->setKuvoOnlineDirs(nativePaths(dirs));
         auto calc = calculator();
         const auto status = run(calc);
         EXPECT_EQ(status->getQuendoOrgFileSize().get(), 1234u);
@@ -308,7 +310,7 @@ TEST_F(CalculatorFailuresTest, MeasuresLinkedFoldersInTheGivenFileSystem) {
     const auto details = calc.getDetails();
     ASSERT_NE(details, nullptr);
     ASSERT_THAT(details->excludedFolders, SizeIs(1));
-    EXPECT_EQ(details->excludedFolders[0].path, "/q/link");
+    EXPECT_EQ(details->excludedFolders[0].path, nativePath("/q/link"));
     EXPECT_EQ(details->excludedFolders[0].size, (CalculationDetails::TFileSum{1, 50000}));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calculation/InfoContainer.h"
+#include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -12,20 +13,28 @@ using ::testing::ElementsAre;
 
 TEST(UserInfoTest, TheQuendoFolderIsAlwaysAmongTheFoldersToMeasure) {
     TUserInfo user;
-    user.setQuendoDir("/srv/quendo/");
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/srv/quendo/"));
+    user.setQuendoDir(nativePath("/srv/quendo/"));
+    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/srv/quendo/")));
     user.setKuvoOnlineDirs({});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/srv/quendo/"));
-    user.setKuvoOnlineDirs({"/home/a/", "/srv/quendo/"});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/home/a/", "/srv/quendo/"));
+    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/srv/quendo/")));
+    user.setKuvoOnlineDirs({nativePath("/home/a/"), nativePath("/srv/quendo/")});
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/home/a/"), nativePath("/srv/quendo/")));
     // Written without the delimiter it is another entry, so the folder is added.
-    user.setKuvoOnlineDirs({"/srv/quendo"});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/srv/quendo", "/srv/quendo/"));
+    user.setKuvoOnlineDirs({nativePath("/srv/quendo")});
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/srv/quendo"), nativePath("/srv/quendo/")));
+    user.setKuvoOnlineDirs({nativePath("/SRV/QUENDO/")});
+#ifdef _WIN32
+    // Windows names ignore letter case: the same folder.
+    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/SRV/QUENDO/")));
+#else
     // On POSIX a name in other letter case is another folder.
-    user.setKuvoOnlineDirs({"/SRV/QUENDO/"});
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/SRV/QUENDO/", "/srv/quendo/"));
-    user.setQuendoDir("/other/");
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre("/other/"));
+    EXPECT_THAT(user.getKuvoOnlineDirs(),
+                ElementsAre(nativePath("/SRV/QUENDO/"), nativePath("/srv/quendo/")));
+#endif
+    user.setQuendoDir(nativePath("/other/"));
+    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/other/")));
 }
 
 TEST(InfoContainerTest, KeepsOneSelectionAndStartsWithoutResult) {

@@ -7,6 +7,7 @@
 
 #include "calculation/InstallDirValidation.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace Quendo::KuvoOnlineCheck::InstallDirValidation;
+using Quendo::Testing::nativePath;
 using Quendo::Testing::TRecordingLogger;
 using Quendo::Testing::TTempDir;
 namespace LoggingCommon = Quendo::System::Logging::Common;
@@ -32,8 +34,8 @@ TEST(InstallDirValidationTest, VerdictsAndMessages) {
     temp.writeFile("OhneStand/Mavrek/Prog/ident.mk");
     temp.makeFolder("StandIstOrdner/Stand.ini");
     temp.writeFile("StandIstOrdner/Mavrek/Prog/ident.mk");
-    std::filesystem::create_directory_symlink(temp / "Quendo", temp / "Verweis");
-    std::filesystem::create_directory_symlink("/", temp / "Wurzel");
+    Quendo::Testing::makeFolderLink(temp / "Quendo", temp / "Verweis");
+    Quendo::Testing::makeFolderLink(nativePath("/"), temp / "Wurzel");
 
     const struct {
         std::string dir;
@@ -47,7 +49,7 @@ TEST(InstallDirValidationTest, VerdictsAndMessages) {
         {temp / "OhneStand", eInstallDirState::NO_QUENDO_INSTALLATION, kNoInstallation},
         {temp / "StandIstOrdner", eInstallDirState::NO_QUENDO_INSTALLATION, kNoInstallation},
         {temp / "Fehlt", eInstallDirState::NO_QUENDO_INSTALLATION, kNoInstallation},
-        {"/", eInstallDirState::DRIVE_ROOT, kDriveRoot},
+        {nativePath("/"), eInstallDirState::DRIVE_ROOT, kDriveRoot},
         {temp / "Wurzel", eInstallDirState::DRIVE_ROOT, kDriveRoot},
     };
     for (const auto& c : cases) {
@@ -104,7 +106,7 @@ TEST(InstallDirValidationTest, AskTheFileSystemAndVolumesGiven) {
     public:
         bool listVolumes(std::vector<Quendo::Platform::TVolume>& volumes,
                          std::uint32_t&) const override {
-            volumes = {{"/daten/", Quendo::Platform::DRIVE_FIXED, "ext4", "/dev/sdb1"}};
+            volumes = {{nativePath("/daten/"), Quendo::Platform::DRIVE_FIXED, "ext4", "/dev/sdb1"}};
             return true;
         }
         bool getUniversalName(const Quendo::Platform::TVolume&, std::string&, std::string&,
@@ -122,10 +124,11 @@ TEST(InstallDirValidationTest, AskTheFileSystemAndVolumesGiven) {
     fileSystem.addFile("/daten/Quendo/Mavrek/Prog/ident.mk", 10);
     fileSystem.addFile("/daten/Stand.ini", 10);
     fileSystem.addFile("/daten/Mavrek/Prog/ident.mk", 10);
-    EXPECT_TRUE(validateInstallDir("/daten/Quendo", nullptr, fileSystem, volumes).isValid());
-    EXPECT_EQ(validateInstallDir("/daten/", nullptr, fileSystem, volumes).state,
+    EXPECT_TRUE(
+        validateInstallDir(nativePath("/daten/Quendo"), nullptr, fileSystem, volumes).isValid());
+    EXPECT_EQ(validateInstallDir(nativePath("/daten/"), nullptr, fileSystem, volumes).state,
               eInstallDirState::DRIVE_ROOT);
-    EXPECT_EQ(validateInstallDir("/daten/Fehlt", nullptr, fileSystem, volumes).state,
+    EXPECT_EQ(validateInstallDir(nativePath("/daten/Fehlt"), nullptr, fileSystem, volumes).state,
               eInstallDirState::NO_QUENDO_INSTALLATION);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -15,6 +14,8 @@
 #include "framework/lang/AsciiText.h"
 #include "platform/Resources.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/Links.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/QuendoInstallation.h"
 #include "tests/support/TempDir.h"
 
@@ -33,9 +34,9 @@ protected:
     PathExplanationTest() {
         const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
         auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
-                          .createFilterFromString(*document, installation.quendo + "/");
-        user->setQuendoDir(installation.quendo + "/");
-        user->setKuvoOnlineDirs({installation.further + "/"});
+                          .createFilterFromString(*document, temp / "Quendo/");
+        user->setQuendoDir(temp / "Quendo/");
+        user->setKuvoOnlineDirs({temp / "Weitere/"});
         user->setKuvoOnlineFilter(filter);
         strategy = std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
     }
@@ -74,14 +75,13 @@ TEST_F(PathExplanationTest, NamesTheRuleAndThePattern) {
          "mavrek/prog"},
         {"Quendo/Programme/Notiz.txt", eVerdict::EXCLUDED, eExclusionCause::EXCLUDED_FOLDER, "",
          "prog"},
-        {"Quendo/Daten/QFibu.exe", eVerdict::EXCLUDED, eExclusionCause::LINK, "", ""},
         {"Quendo/Daten/Archiv", eVerdict::EXCLUDED, eExclusionCause::LINK, "", ""},
         {"Quendo/Daten/Fibu/QdVerFibu.dll", eVerdict::COUNTED, eExclusionCause::NONE,
          "Versionskennungen", "QdVerFibu"},
         {"Weitere/install.exe", eVerdict::EXCLUDED, eExclusionCause::FILE_RULE,
          "Programm- und Arbeitsdateien", "*.exe"},
     };
-    const std::string lowerQuendo = System::AsciiText::lowerAsciiText(installation.quendo) + "/";
+    const std::string lowerQuendo = System::AsciiText::lowerAsciiText(temp / "Quendo/");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const TPathExplanation explanation = explain(c.path);
@@ -89,10 +89,22 @@ TEST_F(PathExplanationTest, NamesTheRuleAndThePattern) {
         EXPECT_EQ(explanation.cause, c.cause);
         EXPECT_EQ(explanation.rule, c.rule);
         EXPECT_EQ(explanation.pattern, c.cause == eExclusionCause::EXCLUDED_FOLDER
-                                           ? lowerQuendo + c.pattern
+                                           ? lowerQuendo + nativePath(c.pattern)
                                            : c.pattern);
         EXPECT_EQ(explanation.inside, c.path.starts_with("Quendo/"));
     }
+}
+
+// A link to a file is left out as a link, whatever rule its name meets.
+TEST_F(PathExplanationTest, LinkToAFileIsLeftOutAsALink) {
+    if (!installation.fileLink) {
+        GTEST_SKIP() << "this system lists a link to a file as the file it names";
+    }
+    const TPathExplanation link = explain("Quendo/Daten/QFibu.exe");
+    EXPECT_EQ(link.verdict, eVerdict::EXCLUDED);
+    EXPECT_EQ(link.cause, eExclusionCause::LINK);
+    EXPECT_EQ(link.rule, "");
+    EXPECT_EQ(link.pattern, "");
 }
 
 TEST_F(PathExplanationTest, CountedFileWithRateAndEstimate) {
@@ -119,9 +131,9 @@ TEST_F(PathExplanationTest, PathsTheWalkDoesNotCount) {
 
 // Reached through a link above it, a path is explained as the walk lists it.
 TEST_F(PathExplanationTest, PathThroughALinkIsExplainedAsTheWalkListsIt) {
-    std::filesystem::create_directory_symlink(installation.quendo, temp / "Verknuepft");
+    makeFolderLink(installation.quendo, temp / "Verknuepft");
     const TPathExplanation explanation = explain("Verknuepft/Daten/Fibu/setup.exe");
-    EXPECT_EQ(explanation.path, installation.quendo + "/Daten/Fibu/setup.exe");
+    EXPECT_EQ(explanation.path, temp / "Quendo/Daten/Fibu/setup.exe");
     EXPECT_EQ(explanation.verdict, eVerdict::EXCLUDED);
     EXPECT_TRUE(explanation.inside);
 }
@@ -136,16 +148,17 @@ TEST_F(PathExplanationTest, ResolvesLinksInTheGivenFileSystem) {
     fs.addFolderLink("/nirgends/Verknuepft", "/nirgends/Quendo/");
     const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
     auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
-                      .createFilterFromString(*document, "/nirgends/Quendo/");
+                      .createFilterFromString(*document, nativePath("/nirgends/Quendo/"));
     auto inMemory = std::make_shared<InfoContainer::TUserInfo>();
-    inMemory->setQuendoDir("/nirgends/Quendo/");
+    inMemory->setQuendoDir(nativePath("/nirgends/Quendo/"));
     inMemory->setKuvoOnlineFilter(filter);
     const auto inMemoryStrategy =
         std::make_shared<CalculationStrategy::TCalculationStrategy>(filter);
 
-    const TPathExplanation explanation = TPathExplainer(inMemory, inMemoryStrategy, fs)
-                                             .explain("/nirgends/Verknuepft/Daten/Brief.pdf");
-    EXPECT_EQ(explanation.path, "/nirgends/Quendo/Daten/Brief.pdf");
+    const TPathExplanation explanation =
+        TPathExplainer(inMemory, inMemoryStrategy, fs)
+            .explain(nativePath("/nirgends/Verknuepft/Daten/Brief.pdf"));
+    EXPECT_EQ(explanation.path, nativePath("/nirgends/Quendo/Daten/Brief.pdf"));
     EXPECT_EQ(explanation.verdict, eVerdict::COUNTED);
     EXPECT_TRUE(explanation.inside);
     EXPECT_EQ(explanation.originalBytes, 1000u);
@@ -167,9 +180,8 @@ TEST_F(PathExplanationTest, AgreesWithTheCalculationOnEveryFile) {
     std::map<std::pair<eExclusionCause, std::string>, std::pair<TFileSum, TFileSum>> ledger;
     std::uint64_t quendoCompressed = 0, additionalCompressed = 0, counted = 0;
     for (const std::string& source : {installation.quendo, installation.further}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-            if (entry.is_directory() && !entry.is_symlink()) continue;
-            const TPathExplanation explanation = explainer.explain(entry.path().string());
+        for (const auto& entry : entriesBelow(source)) {
+            const TPathExplanation explanation = explainer.explain(entry.path);
             SCOPED_TRACE(explanation.path);
             if (explanation.verdict == eVerdict::COUNTED) {
                 ++counted;

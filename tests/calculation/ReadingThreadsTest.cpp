@@ -95,10 +95,10 @@ protected:
     std::string calculate(unsigned readers, bool keepDetails) {
         const auto document = Platform::findResource("KOLFILTER_JSON_FILE");
         auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
-                          .createFilterFromString(*document, installation.quendo + "/");
+                          .createFilterFromString(*document, temp / "Quendo/");
         auto user = std::make_shared<InfoContainer::TUserInfo>();
-        user->setQuendoDir(installation.quendo + "/");
-        user->setKuvoOnlineDirs({installation.further + "/"});
+        user->setQuendoDir(temp / "Quendo/");
+        user->setKuvoOnlineDirs({temp / "Weitere/"});
         auto logger = std::make_shared<TRecordingLogger>();
         TAsyncFileSizeCalculator calculator(
             user, std::make_shared<CalculationStrategy::TCalculationStrategy>(filter), logger);

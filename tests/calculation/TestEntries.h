@@ -9,14 +9,17 @@
 #include "framework/io/FilesystemWalker.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
+#include "platform/FileSystem.h"
+#include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
 
 class TTestEntry final : public Quendo::System::IO::FilesystemWalker::IWin32FindData {
 public:
-    TTestEntry(std::string path, std::uint64_t size, std::uint32_t attributes = 0)
-        : FPath(std::move(path)), FSize(size), FAttributes(attributes) {
-        FParent = FPath.substr(0, FPath.rfind('/') + 1);
+    // path in either form of nativePath().
+    TTestEntry(std::string_view path, std::uint64_t size, std::uint32_t attributes = 0)
+        : FPath(nativePath(path)), FSize(size), FAttributes(attributes) {
+        FParent = FPath.substr(0, FPath.rfind(Platform::PATH_DELIMITER) + 1);
     }
     std::uint32_t getDepth() const override { return 0; }
     std::uint32_t getFileAttributes() const override { return FAttributes; }

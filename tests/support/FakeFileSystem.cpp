@@ -3,23 +3,28 @@
 #include <new>
 
 #include "platform/ErrorCodes.h"
+#include "platform/PathText.h"
+#include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
 namespace {
 
+constexpr char DELIMITER = Platform::PATH_DELIMITER;
+
 std::string withDelimiter(std::string path) {
-    if (path.empty() || path.back() != '/') path += '/';
+    if (path.empty() || path.back() != DELIMITER) path += DELIMITER;
     return path;
 }
 
 // Splits "a/b/c" into parent "a/b/" and name "c".
 std::pair<std::string, std::string> splitPath(const std::string& path) {
-    const auto cut = path.find_last_of('/', path.size() - 2);
+    const auto cut = path.find_last_of(DELIMITER, path.size() - 2);
     return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
 
+// The folder's path without its delimiter; a root keeps it.
 std::string stripDelimiter(std::string path) {
-    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.size() > 1 && path.back() == DELIMITER && !Platform::isRootText(path)) path.pop_back();
     return path;
 }
 
@@ -85,9 +90,9 @@ TFakeFileSystem::TFolder& TFakeFileSystem::folder(const std::string& prefix) {
 }
 
 void TFakeFileSystem::addFolder(const std::string& path) {
-    const std::string prefix = withDelimiter(path);
+    const std::string prefix = withDelimiter(nativePath(path));
     if (FFolders.contains(prefix)) return;
-    if (!FFolders.empty() && prefix != "/") {
+    if (!FFolders.empty() && !Platform::isRootText(prefix)) {
         const auto [parent, name] = splitPath(prefix);
         addFolder(parent);
         folder(parent).entries.push_back(
@@ -98,7 +103,7 @@ void TFakeFileSystem::addFolder(const std::string& path) {
 
 void TFakeFileSystem::addFile(const std::string& path, std::uint64_t size,
                               std::uint32_t attributes) {
-    const auto [parent, name] = splitPath(path);
+    const auto [parent, name] = splitPath(nativePath(path));
     addFolder(parent);
     folder(parent).entries.push_back({name, attributes, size});
 }
@@ -106,7 +111,7 @@ void TFakeFileSystem::addFile(const std::string& path, std::uint64_t size,
 void TFakeFileSystem::addHardLinks(const std::vector<std::string>& links, std::uint64_t size) {
     const Platform::TFileIdentity identity{2, ++FHardLinkedFiles};
     for (const auto& path : links) {
-        const auto [parent, name] = splitPath(path);
+        const auto [parent, name] = splitPath(nativePath(path));
         addFolder(parent);
         folder(parent).entries.push_back(
             {name, 0, size, static_cast<std::uint32_t>(links.size()), identity});
@@ -114,36 +119,36 @@ void TFakeFileSystem::addHardLinks(const std::vector<std::string>& links, std::u
 }
 
 void TFakeFileSystem::addFolderLink(const std::string& path, const std::string& target) {
-    const auto [parent, name] = splitPath(withDelimiter(path));
+    const auto [parent, name] = splitPath(withDelimiter(nativePath(path)));
     addFolder(parent);
     folder(parent).entries.push_back(
         {stripDelimiter(name),
          Platform::FILE_ATTRIBUTE_DIRECTORY | Platform::FILE_ATTRIBUTE_REPARSE_POINT, 0});
-    FLinks[withDelimiter(path)] = withDelimiter(target);
+    FLinks[withDelimiter(nativePath(path))] = withDelimiter(nativePath(target));
 }
 
 void TFakeFileSystem::failOpen(const std::string& path, std::uint32_t error) {
-    folder(withDelimiter(path)).openError = error;
+    folder(withDelimiter(nativePath(path))).openError = error;
 }
 
 void TFakeFileSystem::failListingAfter(const std::string& path, std::size_t entries,
                                        std::uint32_t error) {
-    auto& f = folder(withDelimiter(path));
+    auto& f = folder(withDelimiter(nativePath(path)));
     f.failAfter = entries;
     f.failError = error;
 }
 
 void TFakeFileSystem::failEntry(const std::string& path, std::uint32_t error) {
-    const auto [parent, name] = splitPath(path);
+    const auto [parent, name] = splitPath(nativePath(path));
     folder(parent).entryFailures[name] = error;
 }
 
 void TFakeFileSystem::failClose(const std::string& path) {
-    folder(withDelimiter(path)).failClose = true;
+    folder(withDelimiter(nativePath(path))).failClose = true;
 }
 
 void TFakeFileSystem::failAllocation(const std::string& path) {
-    folder(withDelimiter(path)).failAllocation = true;
+    folder(withDelimiter(nativePath(path))).failAllocation = true;
 }
 
 // Follows links: a prefix below a link continues below its target.

@@ -3,7 +3,8 @@
 // failures that a real disk cannot show on demand (a folder that vanishes, a
 // listing that breaks down, an entry whose details cannot be read, a handle that
 // cannot be closed, memory that runs out).
-// Paths use "/" and folders are named with a trailing "/". Entries are listed in
+// Paths use the native delimiter and folders are named with a trailing one; the
+// set-up calls also take the POSIX form of nativePath(). Entries are listed in
 // the order they were added. Set up on one thread; listings may then be opened
 // and read on several threads at once, as the walker does.
 

@@ -1,23 +1,27 @@
 #pragma once
-// Paths in fixtures and expectations written once for every system: "/srv/quendo/a.txt"
-// is that path on POSIX and "C:\srv\quendo\a.txt" on Windows, so a test states the
-// same expectation on both.
+// Fixture paths written once in POSIX form ("/q/a.txt") for the builds of every
+// system: on Windows an absolute one lies on drive C: and every "/" becomes "\"
+// ("C:\q\a.txt"); elsewhere the text stays as it is. A text already in native
+// form is returned unchanged, so helpers may convert what a test converted.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileSystem.h"
 
 namespace Quendo::Testing {
 
-// path with each "/" turned into the system's delimiter; an absolute path ("/...")
-// lies on drive C: on Windows.
 inline std::string nativePath(std::string_view path) {
-    std::string native(path);
-    for (char& c : native) {
-        if (c == '/') c = Platform::PATH_DELIMITER;
-    }
-    if (Platform::PATH_DELIMITER == '\\' && path.starts_with('/')) native.insert(0, "C:");
+    std::string native;
+    if (Platform::PATH_DELIMITER != '/' && path.starts_with('/')) native = "C:";
+    for (const char c : path) native += c == '/' ? Platform::PATH_DELIMITER : c;
+    return native;
+}
+
+inline std::vector<std::string> nativePaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> native;
+    for (const auto& path : paths) native.push_back(nativePath(path));
     return native;
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/QuendoInstallation.h"
 
-#include <filesystem>
+#include <stdexcept>
+
+#include "platform/FileSystem.h"
+#include "tests/support/Links.h"
 
 namespace Quendo::Testing {
 
@@ -39,23 +42,40 @@ TQuendoInstallation::TQuendoInstallation(const TTempDir& temp)
     file("Sicherung/Quendo DVD 2023.iso", 700'000);
     temp.writeFile("Archiv/alt.pdf", 400'000);
     temp.writeFile("Archiv/2023/Beleg.txt", 3'000);
-    std::filesystem::create_directory_symlink(behindLink, link);
-    std::filesystem::create_symlink(quendo + "/Prog/QFibu.exe", quendo + "/Daten/QFibu.exe");
+    makeFolderLink(behindLink, link);
+    fileLink = makeFileLink(temp / "Quendo/Prog/QFibu.exe", temp / "Quendo/Daten/QFibu.exe");
     temp.writeFile("Weitere/Brief.docx", 70'000);
     temp.writeFile("Weitere/install.exe", 100'000);
     temp.writeFile("Weitere/Fotos/Urlaub.jpg", 200'000);
 }
 
-TFileTotals filesBelow(const std::string& folder) {
-    namespace fs = std::filesystem;
-    TFileTotals totals;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_symlink()) {
-            if (!entry.is_directory()) ++totals.files;
-        } else if (entry.is_regular_file()) {
-            ++totals.files;
-            totals.bytes += entry.file_size();
+// Read from the system's listing, which tells links apart where the run-time
+// library's std::filesystem does not (mingw-w64).
+std::vector<TListedEntry> entriesBelow(const std::string& folder) {
+    std::vector<TListedEntry> listed;
+    std::uint32_t error = 0;
+    const auto listing = Platform::systemFileSystem().openListing(folder, error);
+    if (!listing) throw std::runtime_error("cannot list " + folder);
+    Platform::TFindEntry entry;
+    while (listing->next(entry, error) == Platform::eListResult::ENTRY) {
+        const std::string path = folder + Platform::PATH_DELIMITER + entry.name;
+        const bool isFolder = (entry.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder && (entry.attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            const auto below = entriesBelow(path);
+            listed.insert(listed.end(), below.begin(), below.end());
+        } else {
+            listed.push_back({path, isFolder, entry.size});
         }
+    }
+    return listed;
+}
+
+TFileTotals filesBelow(const std::string& folder) {
+    TFileTotals totals;
+    for (const auto& entry : entriesBelow(folder)) {
+        if (entry.isFolder) continue;
+        ++totals.files;
+        totals.bytes += entry.size;
     }
     return totals;
 }

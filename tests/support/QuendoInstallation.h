@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -20,10 +21,20 @@ struct TQuendoInstallation {
     std::string further;     // a further source, without trailing delimiter
     std::string link;        // the folder link inside the installation
     std::string behindLink;  // where it leads (outside every source)
+    bool fileLink = false;   // whether the link to a file was made (see makeFileLink)
     // What lies behind the link.
     static constexpr std::uint64_t BEHIND_LINK_FILES = 2;
     static constexpr std::uint64_t BEHIND_LINK_BYTES = 403'000;
 };
+
+// Every file and link below folder, as the walk lists them: folders that are no
+// links are entered, not listed.
+struct TListedEntry {
+    std::string path;
+    bool isFolder = false;  // a link to a folder
+    std::uint64_t size = 0;
+};
+std::vector<TListedEntry> entriesBelow(const std::string& folder);
 
 // Every file the walk of folder examines, as the walk lists files: links to files
 // count as files of size 0, links to folders are not entered. Files and bytes.

@@ -7,6 +7,7 @@
 #include "platform/windows/WideText.h"
 #include "platform/windows/Win32.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineUnixSide.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -28,6 +29,8 @@ void removeTree(const std::wstring& folder) {
             const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
             if (folderEntry && !link) {
                 removeTree(path);
+            } else if (link && runsUnderWine()) {
+                // wine would remove the link's target: the Unix side removes the link.
             } else if (folderEntry) {
                 ::RemoveDirectoryW(path.c_str());
             } else {
@@ -61,6 +64,15 @@ TTempDir::TTempDir() {
 
 TTempDir::~TTempDir() {
     removeTree(longPath(FPath));
+    // Links wine leaves to the Unix side (and dangling ones it does not list).
+    if (::GetFileAttributesW(longPath(FPath).c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    if (const auto unixName = unixNameOf(FPath)) {
+        try {
+            runOnUnixSide("rm -rf -- \"$1\"", {*unixName});
+        } catch (const std::exception&) {
+            // A folder left behind in the temporary folder fails no test.
+        }
+    }
 }
 
 }  // namespace Quendo::Testing

@@ -13,6 +13,7 @@
 #include "calculation/filter/KuvoOnlineFilter.h"
 #include "framework/lang/RegularExpression.h"
 #include "platform/Resources.h"
+#include "tests/support/NativePath.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TExclusion;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterItemRef;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter::TKuvoOnlineFilter;
 using Quendo::System::RegularExpressions::ERegularExpressionError;
+using Quendo::Testing::nativePath;
 
 // One rule of a document: {include, name, type, applyToDir, applyToFile, fullPath, patterns}.
 nlohmann::json rule(bool include, const std::string& type, bool dir, bool file, bool fullPath,
@@ -226,9 +228,9 @@ TEST(CompiledRulesTest, BoundsReachedAnswerAsRuleByRule) {
                              rule(false, "CUSTOM", false, true, false, {"^(a+)+$"}),
                              rule(false, "CUSTOM", false, true, false, {"^.*\\.zip$"}),
                          })}}}};
-    const auto items = itemsOf(document, "/q/");
-    const TKuvoOnlineFilter filter({}, items, "/q/", nullptr);
-    const std::string runaway = "/q/" + std::string(40, 'a') + "!.zip";
+    const auto items = itemsOf(document, nativePath("/q/"));
+    const TKuvoOnlineFilter filter({}, items, nativePath("/q/"), nullptr);
+    const std::string runaway = nativePath("/q/") + std::string(40, 'a') + "!.zip";
     std::string plainError;
     try {
         plainFile(items, runaway);
@@ -242,7 +244,7 @@ TEST(CompiledRulesTest, BoundsReachedAnswerAsRuleByRule) {
     } catch (const ERegularExpressionError& e) {
         EXPECT_EQ(e.getMessage(), plainError);
     }
-    const std::string decidedEarlier = "/q/b" + std::string(40, 'a') + "!.zip";
+    const std::string decidedEarlier = nativePath("/q/b") + std::string(40, 'a') + "!.zip";
     EXPECT_EQ(describe(filter.getFileExclusion(decidedEarlier)), plainFile(items, decidedEarlier));
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "platform/FileSystem.h"
 #include "platform/Resources.h"
+#include "tests/support/NativePath.h"
 
 namespace {
 
@@ -83,8 +85,9 @@ const TPathCase kPaths[] = {
     {"/home/anna/Lohn/M1_2019.zip", true},
 };
 
+// The path of a POSIX installation at topDir (on Windows the same tree on drive C:).
 std::string posixPath(const std::string& topDir, const std::string& path) {
-    return path.starts_with('/') ? path : topDir + path;
+    return Quendo::Testing::nativePath(path.starts_with('/') ? path : topDir + path);
 }
 
 // The same path on a Windows installation below "C:\Quendo\" and drive E:.
@@ -124,10 +127,11 @@ TEST(EmbeddedFilterTest, DocumentShape) {
 
 TEST(EmbeddedFilterTest, DecidesAPosixInstallation) {
     for (const std::string topDir : {"/srv/data/quendo/", "/srv/data/quendo"}) {
-        const auto filter = embeddedFilter(topDir);
+        const auto filter = embeddedFilter(Quendo::Testing::nativePath(topDir));
         for (const TPathCase& c : kPaths) {
             const std::string path = posixPath("/srv/data/quendo/", c.path);
-            EXPECT_EQ(isExcluded(*filter, path, '/'), c.excluded) << topDir << " | " << path;
+            EXPECT_EQ(isExcluded(*filter, path, Quendo::Platform::PATH_DELIMITER), c.excluded)
+                << topDir << " | " << path;
         }
     }
 }
@@ -141,7 +145,7 @@ TEST(EmbeddedFilterTest, DecidesTheSameInstallationWrittenForWindows) {
 }
 
 TEST(EmbeddedFilterTest, OneFilterAnswersManyThreadsAlike) {
-    const auto filter = embeddedFilter("/srv/data/quendo/");
+    const auto filter = embeddedFilter(Quendo::Testing::nativePath("/srv/data/quendo/"));
     std::vector<std::thread> threads;
     std::vector<int> mismatches(4, 0);
     for (int t = 0; t < 4; ++t) {
@@ -149,7 +153,9 @@ TEST(EmbeddedFilterTest, OneFilterAnswersManyThreadsAlike) {
             for (int round = 0; round < 200; ++round) {
                 for (const TPathCase& c : kPaths) {
                     const std::string path = posixPath("/srv/data/quendo/", c.path);
-                    if (isExcluded(*filter, path, '/') != c.excluded) ++mismatches[t];
+                    if (isExcluded(*filter, path, Quendo::Platform::PATH_DELIMITER) != c.excluded) {
+                        ++mismatches[t];
+                    }
                 }
             }
         });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "calculation/filter/Common.h"
 #include "calculation/filter/FilterItem.h"
 #include "framework/lang/RegularExpression.h"
+#include "tests/support/NativePath.h"
 
 namespace {
 
@@ -19,8 +21,16 @@ using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::eFilterPatternType;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::eFilterType;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::FilterItem::TFilterItem;
 using Quendo::System::RegularExpressions::ERegularExpressionError;
+using Quendo::Testing::nativePath;
 
-constexpr const char* kTopDir = "/srv/data/quendo/";
+const std::string kTopDir = nativePath("/srv/data/quendo/");
+
+// A path as the full-path tests see it, with "\\" as delimiter.
+std::string ruleView(std::string_view path) {
+    std::string view = nativePath(path);
+    std::replace(view.begin(), view.end(), '/', '\\');
+    return view;
+}
 
 enum eApplies { NONE = 0, DIR = 1, FILE = 2, BOTH = 3 };
 
@@ -34,8 +44,8 @@ struct TRuleCase {
     eFilterPatternType type;
     eApplies applies;
     bool fullPath;
-    const char* pattern;
-    const char* path;
+    std::string pattern;
+    std::string path;
     bool expected;
 };
 
@@ -46,48 +56,50 @@ constexpr auto CUSTOM = eFilterPatternType::FPAT_CUSTOM;
 
 const TRuleCase kRuleCases[] = {
     // START_WITH appends "*"
-    {START, FILE, false, "abc", "/srv/data/quendo/x/abcdef", true},
-    {START, FILE, false, "abc", "/srv/data/quendo/x/xabc", false},
-    {START, FILE, false, "abc*", "/home/u/ABC", true},
+    {START, FILE, false, "abc", nativePath("/srv/data/quendo/x/abcdef"), true},
+    {START, FILE, false, "abc", nativePath("/srv/data/quendo/x/xabc"), false},
+    {START, FILE, false, "abc*", nativePath("/home/u/ABC"), true},
     // END_WITH puts "*" in front only for rules that apply to folders
-    {END, FILE, false, "*.exe", "/home/u/SETUP.EXE", true},
-    {END, FILE, false, ".exe", "/home/u/setup.exe", false},
-    {END, FILE, false, ".exe", "/home/u/.EXE", true},
-    {END, DIR, false, ".old", "/home/u/archive.old", true},
+    {END, FILE, false, "*.exe", nativePath("/home/u/SETUP.EXE"), true},
+    {END, FILE, false, ".exe", nativePath("/home/u/setup.exe"), false},
+    {END, FILE, false, ".exe", nativePath("/home/u/.EXE"), true},
+    {END, DIR, false, ".old", nativePath("/home/u/archive.old"), true},
     // CONTAIN for files only matches names that begin with the pattern
-    {CONTAIN, FILE, false, "lock", "/x/lockfile", true},
-    {CONTAIN, FILE, false, "lock", "/x/mylock", false},
-    {CONTAIN, DIR, false, "PrivateSxS", "/x/my_privatesxs_1", true},
-    {CONTAIN, BOTH, false, "PrivateSxS", "/x/nothing", false},
+    {CONTAIN, FILE, false, "lock", nativePath("/x/lockfile"), true},
+    {CONTAIN, FILE, false, "lock", nativePath("/x/mylock"), false},
+    {CONTAIN, DIR, false, "PrivateSxS", nativePath("/x/my_privatesxs_1"), true},
+    {CONTAIN, BOTH, false, "PrivateSxS", nativePath("/x/nothing"), false},
     // with neither flag a name test never matches
-    {START, NONE, false, "abc", "/x/abc", false},
-    {CUSTOM, NONE, false, ".*", "/x/abc", false},
+    {START, NONE, false, "abc", nativePath("/x/abc"), false},
+    {CUSTOM, NONE, false, ".*", nativePath("/x/abc"), false},
     // the name is the last component; one trailing delimiter is passed over; a
     // backslash is part of a POSIX name
-    {CONTAIN, DIR, false, "PrivateSxS", "/srv/x/PrivateSxS/", true},
-    {START, DIR, false, "srv", "/srv/x/", false},
+    {CONTAIN, DIR, false, "PrivateSxS", nativePath("/srv/x/PrivateSxS/"), true},
+    {START, DIR, false, "srv", nativePath("/srv/x/"), false},
+#ifndef _WIN32
     {END, FILE, false, "*.txt", "/srv/a\\b.txt", true},
     {START, FILE, false, "b", "/srv/a\\b.txt", false},
+#endif
     // the installation folder itself is named as the canonical folder
-    {START, DIR, false, "Quendo", "/srv/data/quendo/", true},
-    {START, DIR, false, "Quendo", "/srv/data/quendo", true},
+    {START, DIR, false, "Quendo", nativePath("/srv/data/quendo/"), true},
+    {START, DIR, false, "Quendo", nativePath("/srv/data/quendo"), true},
     // full-path rules test the canonical path with "\" delimiters, flags or not
-    {START, NONE, true, "C:\\Quendo\\Daten\\", "/srv/data/quendo/Daten/a.txt", true},
-    {START, NONE, true, "C:\\Quendo\\Daten\\", "/srv/other/Daten/a.txt", false},
-    {START, NONE, true, "C:\\Quendo\\Daten\\", "/SRV/DATA/QUENDO/Daten/a.txt", false},
-    {CONTAIN, FILE, true, "C:\\Quendo\\Daten", "/srv/data/quendo/Daten2/a", true},
-    {START, NONE, true, "\\var\\tmp\\", "/var/tmp/x", true},
-    {CUSTOM, NONE, true, ".*\\\\tmp\\\\[^\\\\]+", "/var/tmp/x", true},
-    {CUSTOM, NONE, true, "C:\\\\Quendo\\\\", "/srv/data/quendo/", true},
-    {CUSTOM, NONE, true, "C:\\\\Quendo", "/srv/data/quendo", true},
+    {START, NONE, true, "C:\\Quendo\\Daten\\", nativePath("/srv/data/quendo/Daten/a.txt"), true},
+    {START, NONE, true, "C:\\Quendo\\Daten\\", nativePath("/srv/other/Daten/a.txt"), false},
+    {START, NONE, true, "C:\\Quendo\\Daten\\", nativePath("/SRV/DATA/QUENDO/Daten/a.txt"), false},
+    {CONTAIN, FILE, true, "C:\\Quendo\\Daten", nativePath("/srv/data/quendo/Daten2/a"), true},
+    {START, NONE, true, ruleView("/var/tmp/"), nativePath("/var/tmp/x"), true},
+    {CUSTOM, NONE, true, ".*\\\\tmp\\\\[^\\\\]+", nativePath("/var/tmp/x"), true},
+    {CUSTOM, NONE, true, "C:\\\\Quendo\\\\", nativePath("/srv/data/quendo/"), true},
+    {CUSTOM, NONE, true, "C:\\\\Quendo", nativePath("/srv/data/quendo"), true},
     // rooted paths get no leading "*" from a folder rule
-    {END, DIR, true, "\\Temp", "/srv/data/quendo/x/Temp", false},
-    {END, DIR, true, "*\\Temp", "/srv/data/quendo/x/Temp", true},
-    {CONTAIN, DIR, true, "\\Temp\\", "/srv/data/quendo/Temp/x", false},
-    {CONTAIN, DIR, true, "C:\\Quendo\\Temp\\", "/srv/data/quendo/Temp/x", true},
+    {END, DIR, true, "\\Temp", nativePath("/srv/data/quendo/x/Temp"), false},
+    {END, DIR, true, "*\\Temp", nativePath("/srv/data/quendo/x/Temp"), true},
+    {CONTAIN, DIR, true, "\\Temp\\", nativePath("/srv/data/quendo/Temp/x"), false},
+    {CONTAIN, DIR, true, "C:\\Quendo\\Temp\\", nativePath("/srv/data/quendo/Temp/x"), true},
     // names that are not valid UTF-8 are tested, never refused
-    {END, FILE, false, "*.exe", "/x/\xFF\xFE.exe", true},
-    {CUSTOM, FILE, false, "^.+\\.exe$", "/x/\xFF\xFE.exe", false},
+    {END, FILE, false, "*.exe", nativePath("/x/\xFF\xFE.exe"), true},
+    {CUSTOM, FILE, false, "^.+\\.exe$", nativePath("/x/\xFF\xFE.exe"), false},
 };
 
 TEST(FilterItemTest, RuleTable) {
@@ -110,18 +122,20 @@ TEST(FilterItemTest, AnyPatternOfTheListMatches) {
 
 TEST(FilterItemTest, CustomPatternsMustMatchTheWholeName) {
     const TFilterItem item = rule(CUSTOM, FILE, false, {"^A.+\\.AZI$", "^B.+\\.AZI$"});
-    EXPECT_TRUE(item.isMatch("/srv/data/quendo/B1.azi"));
-    EXPECT_TRUE(item.isMatch("/srv/data/quendo/a1.AZI"));
-    EXPECT_FALSE(item.isMatch("/srv/data/quendo/xB1.azi"));
-    EXPECT_FALSE(item.isMatch("/srv/data/quendo/B1.azi.bak"));
-    EXPECT_FALSE(item.isMatch("/srv/data/quendo/B.azi"));
-    EXPECT_FALSE(item.isMatch("/srv/data/quendo/B1.azi\n"));
+    EXPECT_TRUE(item.isMatch(nativePath("/srv/data/quendo/B1.azi")));
+    EXPECT_TRUE(item.isMatch(nativePath("/srv/data/quendo/a1.AZI")));
+    EXPECT_FALSE(item.isMatch(nativePath("/srv/data/quendo/xB1.azi")));
+    EXPECT_FALSE(item.isMatch(nativePath("/srv/data/quendo/B1.azi.bak")));
+    EXPECT_FALSE(item.isMatch(nativePath("/srv/data/quendo/B.azi")));
+    EXPECT_FALSE(item.isMatch(nativePath("/srv/data/quendo/B1.azi\n")));
     // unanchored patterns are anchored all the same
-    EXPECT_FALSE(rule(CUSTOM, FILE, false, {"AZI"}).isMatch("/x/B1.AZI"));
+    EXPECT_FALSE(rule(CUSTOM, FILE, false, {"AZI"}).isMatch(nativePath("/x/B1.AZI")));
     // the alternative the combined expression takes, also where several match
-    EXPECT_EQ(item.getMatchingPattern("/srv/data/quendo/B1.azi"), "^B.+\\.AZI$");
-    EXPECT_EQ(rule(CUSTOM, FILE, false, {"B.*", "^B1.*"}).getMatchingPattern("/x/B1.azi"), "B.*");
-    EXPECT_EQ(item.getMatchingPattern("/srv/data/quendo/xB1.azi"), std::nullopt);
+    EXPECT_EQ(item.getMatchingPattern(nativePath("/srv/data/quendo/B1.azi")), "^B.+\\.AZI$");
+    EXPECT_EQ(
+        rule(CUSTOM, FILE, false, {"B.*", "^B1.*"}).getMatchingPattern(nativePath("/x/B1.azi")),
+        "B.*");
+    EXPECT_EQ(item.getMatchingPattern(nativePath("/srv/data/quendo/xB1.azi")), std::nullopt);
 }
 
 TEST(FilterItemTest, OnlyAnchorsAreRemovedFromCustomPatterns) {
@@ -137,7 +151,7 @@ TEST(FilterItemTest, OnlyAnchorsAreRemovedFromCustomPatterns) {
         {"(^a|^b)c$", "bc", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(rule(CUSTOM, FILE, false, {c.pattern}).isMatch(std::string("/x/") + c.name),
+        EXPECT_EQ(rule(CUSTOM, FILE, false, {c.pattern}).isMatch(nativePath("/x/") + c.name),
                   c.expected)
             << c.pattern << " / " << c.name;
     }
@@ -189,7 +203,8 @@ TEST(FilterItemTest, RuleThatBacktracksWithoutEndStopsNamingItself) {
     };
     for (const auto& c : cases) {
         try {
-            rule(c.type, FILE, false, {c.pattern}).isMatch("/srv/data/quendo/Daten/" + c.name);
+            rule(c.type, FILE, false, {c.pattern})
+                .isMatch(nativePath("/srv/data/quendo/Daten/") + c.name);
             ADD_FAILURE() << "no error for " << c.pattern;
         } catch (const ERegularExpressionError& e) {
             const std::string start = "filter rule \"rule\" cannot decide on \"" + c.name + "\": ";
@@ -236,7 +251,7 @@ TEST(FilterItemTest, ReadsARuleObject) {
         EXPECT_TRUE(item->getApplyToFile());
         EXPECT_FALSE(item->getFullPathMatchOnly());
         EXPECT_EQ(item->getFilterPatterns(), (std::vector<std::string>{"QdVer", "QdRel"}));
-        EXPECT_TRUE(item->isMatch("/srv/data/quendo/QDREL.dll"));
+        EXPECT_TRUE(item->isMatch(nativePath("/srv/data/quendo/QDREL.dll")));
     }
 }
 

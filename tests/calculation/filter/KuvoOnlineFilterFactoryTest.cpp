@@ -13,6 +13,7 @@
 #include "framework/lang/Exceptions.h"
 #include "framework/lang/RegularExpression.h"
 #include "platform/ErrorCodes.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,7 +25,7 @@ using Quendo::System::EInOutError;
 using Quendo::System::RegularExpressions::ERegularExpressionError;
 using Quendo::Testing::TTempDir;
 
-constexpr const char* kTopDir = "/srv/data/quendo/";
+const std::string kTopDir = Quendo::Testing::nativePath("/srv/data/quendo/");
 
 // A document with text beyond ASCII, so that a wrong decoding shows: the rule matches
 // "*.<a-umlaut>bc" and is named "Gr<o-umlaut><sharp s>e".
@@ -38,11 +39,10 @@ void expectDocumentFilter(const IKuvoOnlineFilter& filter) {
     EXPECT_TRUE(
         filter.getFilters()->contains("Gr\xC3\xB6\xC3\x9F"
                                       "e"));
-    EXPECT_TRUE(
-        filter.isExcludedFile("/srv/data/quendo/Daten/x.\xC3\x84"
-                              "BC"));
-    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Daten/x.abc"));
-    EXPECT_TRUE(filter.isExcludedFolder("/srv/data/quendo/Prog/Bin"));
+    EXPECT_TRUE(filter.isExcludedFile(kTopDir + Quendo::Testing::nativePath("Daten/x.\xC3\x84"
+                                                                            "BC")));
+    EXPECT_FALSE(filter.isExcludedFile(kTopDir + Quendo::Testing::nativePath("Daten/x.abc")));
+    EXPECT_TRUE(filter.isExcludedFolder(kTopDir + Quendo::Testing::nativePath("Prog/Bin")));
 }
 
 // The document as UTF-16 in the given byte order.

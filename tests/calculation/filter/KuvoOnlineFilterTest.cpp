@@ -13,7 +13,9 @@
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/KuvoOnlineFilter.h"
 #include "framework/environment/ApplicationBase.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/Exceptions.h"
+#include "tests/support/NativePath.h"
 
 namespace {
 
@@ -26,8 +28,14 @@ using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::eExclusionCause;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::IKuvoOnlineFilter;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Interfaces::TFilterItemRef;
 using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter::TKuvoOnlineFilter;
+using Quendo::Testing::nativePath;
 
-constexpr const char* kTopDir = "/srv/data/quendo/";
+const std::string kTopDir = nativePath("/srv/data/quendo/");
+
+// An excluded folder as the filter keeps it: the native path in lower case.
+std::string keptFolder(std::string_view path) {
+    return Quendo::System::AsciiText::lowerAsciiText(nativePath(path));
+}
 
 TFilterItemRef item(eFilterType fltType, const std::string& name, eFilterPatternType type,
                     bool applyToDir, bool applyToFile, std::vector<std::string> patterns,
@@ -50,10 +58,11 @@ std::vector<std::string> excludedFolders(const std::vector<std::string>& entries
 TEST(KuvoOnlineFilterTest, ExcludedFoldersMoveToTheInstallationFolder) {
     const std::vector<std::string> entries = {"C:\\Quendo\\Work", "C:\\Quendo\\Prog\\Bin",
                                               "C:\\Quendo\\PROG\\bin"};
-    const std::vector<std::string> posix = {"/srv/data/quendo/prog/bin", "/srv/data/quendo/work"};
-    EXPECT_EQ(excludedFolders(entries, "/srv/data/quendo/"), posix);
-    EXPECT_EQ(excludedFolders(entries, "/srv/data/quendo"), posix);
-    EXPECT_EQ(excludedFolders(entries, "/SRV/Data/Quendo/"), posix);
+    const std::vector<std::string> moved = {keptFolder("/srv/data/quendo/prog/bin"),
+                                            keptFolder("/srv/data/quendo/work")};
+    EXPECT_EQ(excludedFolders(entries, nativePath("/srv/data/quendo/")), moved);
+    EXPECT_EQ(excludedFolders(entries, nativePath("/srv/data/quendo")), moved);
+    EXPECT_EQ(excludedFolders(entries, nativePath("/SRV/Data/Quendo/")), moved);
     EXPECT_EQ(excludedFolders(entries, "D:\\Data\\Quendo\\"),
               (std::vector<std::string>{"d:\\data\\quendo\\prog\\bin", "d:\\data\\quendo\\work"}));
     EXPECT_EQ(excludedFolders(entries, "C:\\Quendo\\"),
@@ -77,7 +86,7 @@ TEST(KuvoOnlineFilterTest, EmptyInstallationFolderMeansTheApplicationBase) {
 }
 
 struct TFolderCase {
-    const char* path;
+    std::string path;
     bool expected;
 };
 
@@ -85,19 +94,19 @@ TEST(KuvoOnlineFilterTest, FoldersBelowExcludedFoldersArePlainPrefixes) {
     const TKuvoOnlineFilter filter({"C:\\Quendo\\Work", "C:\\Quendo\\Prog\\Bin"}, {}, kTopDir,
                                    nullptr);
     const TFolderCase cases[] = {
-        {"/srv/data/quendo/Work", true},
-        {"/srv/data/quendo/wOrk/x/y", true},
-        {"/srv/data/quendo/Workshop/x", true},
-        {"/srv/data/quendo/WORK", true},
-        {"/srv/data/quendo/Wor", false},
-        {"/srv/data/quendo/Prog/Bin/x", true},
-        {"/srv/data/quendo/PROG/BIN", true},
-        {"/srv/data/quendo/Prog/Bi", false},
-        {"/srv/data/quendo/Prog", false},
-        {"/srv/data/quendo/Daten", false},
-        {"/srv/data/quendo", false},
-        {"/srv/data/quendo/", false},
-        {"/other/Work", false},
+        {nativePath("/srv/data/quendo/Work"), true},
+        {nativePath("/srv/data/quendo/wOrk/x/y"), true},
+        {nativePath("/srv/data/quendo/Workshop/x"), true},
+        {nativePath("/srv/data/quendo/WORK"), true},
+        {nativePath("/srv/data/quendo/Wor"), false},
+        {nativePath("/srv/data/quendo/Prog/Bin/x"), true},
+        {nativePath("/srv/data/quendo/PROG/BIN"), true},
+        {nativePath("/srv/data/quendo/Prog/Bi"), false},
+        {nativePath("/srv/data/quendo/Prog"), false},
+        {nativePath("/srv/data/quendo/Daten"), false},
+        {nativePath("/srv/data/quendo"), false},
+        {nativePath("/srv/data/quendo/"), false},
+        {nativePath("/other/Work"), false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(filter.isExcludedFolder(c.path), c.expected) << c.path;
@@ -152,23 +161,23 @@ TEST(KuvoOnlineFilterTest, InclusionWinsOverExclusionForFiles) {
          item(eFilterType::FLT_INCLUDE, "Versionen", eFilterPatternType::FPAT_START_WITH, false,
               true, {"QdVer"})},
         kTopDir, nullptr);
-    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Prog/QdVerFibu.dll"));
-    EXPECT_TRUE(filter.isExcludedFile("/srv/data/quendo/Prog/fibu.dll"));
-    EXPECT_TRUE(filter.isExcludedFile("/home/u/SETUP.EXE"));
-    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Daten/brief.docx"));
-    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Daten/QdVerlauf.txt"));
+    EXPECT_FALSE(filter.isExcludedFile(nativePath("/srv/data/quendo/Prog/QdVerFibu.dll")));
+    EXPECT_TRUE(filter.isExcludedFile(nativePath("/srv/data/quendo/Prog/fibu.dll")));
+    EXPECT_TRUE(filter.isExcludedFile(nativePath("/home/u/SETUP.EXE")));
+    EXPECT_FALSE(filter.isExcludedFile(nativePath("/srv/data/quendo/Daten/brief.docx")));
+    EXPECT_FALSE(filter.isExcludedFile(nativePath("/srv/data/quendo/Daten/QdVerlauf.txt")));
 
     // The reasons: the rule that decided, by its position among its kind.
-    const auto kept = filter.getFileExclusion("/srv/data/quendo/Prog/QdVerFibu.dll");
+    const auto kept = filter.getFileExclusion(nativePath("/srv/data/quendo/Prog/QdVerFibu.dll"));
     EXPECT_EQ(kept.cause, eExclusionCause::NONE);
     ASSERT_NE(kept.inclusionRule, nullptr);
     EXPECT_EQ(kept.inclusionRule->getName(), "Versionen");
-    const auto excluded = filter.getFileExclusion("/home/u/SETUP.EXE");
+    const auto excluded = filter.getFileExclusion(nativePath("/home/u/SETUP.EXE"));
     EXPECT_EQ(excluded.cause, eExclusionCause::FILE_RULE);
     ASSERT_NE(excluded.rule, nullptr);
     EXPECT_EQ(excluded.rule->getName(), "Programme");
     EXPECT_EQ(excluded.ruleIndex, 0u);
-    const auto plain = filter.getFileExclusion("/srv/data/quendo/Daten/brief.docx");
+    const auto plain = filter.getFileExclusion(nativePath("/srv/data/quendo/Daten/brief.docx"));
     EXPECT_FALSE(plain.isExcluded());
     EXPECT_EQ(plain.inclusionRule, nullptr);
 }
@@ -183,24 +192,24 @@ TEST(KuvoOnlineFilterTest, FolderRules) {
          item(eFilterType::FLT_INCLUDE, "Dateien", eFilterPatternType::FPAT_START_WITH, false, true,
               {"Daten"})},
         kTopDir, nullptr);
-    EXPECT_TRUE(filter.isExcludedFolder("/srv/data/quendo/Daten/my_privatesxs"));
-    EXPECT_TRUE(filter.isExcludedFolder("/home/u/PrivateSxS"));
-    EXPECT_FALSE(filter.isExcludedFolder("/srv/data/quendo/Daten/PrivateSxS/sub"));
+    EXPECT_TRUE(filter.isExcludedFolder(nativePath("/srv/data/quendo/Daten/my_privatesxs")));
+    EXPECT_TRUE(filter.isExcludedFolder(nativePath("/home/u/PrivateSxS")));
+    EXPECT_FALSE(filter.isExcludedFolder(nativePath("/srv/data/quendo/Daten/PrivateSxS/sub")));
     // inclusion rules do not rescue a folder
-    EXPECT_TRUE(filter.isExcludedFolder("/srv/data/quendo/Prog/Wichtig"));
-    EXPECT_TRUE(filter.isIncludedFolder("/srv/data/quendo/Prog/Wichtig"));
-    EXPECT_FALSE(filter.isIncludedFolder("/srv/data/quendo/Daten"));
+    EXPECT_TRUE(filter.isExcludedFolder(nativePath("/srv/data/quendo/Prog/Wichtig")));
+    EXPECT_TRUE(filter.isIncludedFolder(nativePath("/srv/data/quendo/Prog/Wichtig")));
+    EXPECT_FALSE(filter.isIncludedFolder(nativePath("/srv/data/quendo/Daten")));
 
     // The list is asked first; a rule's position counts among the exclusion rules.
-    const auto listed = filter.getFolderExclusion("/srv/data/quendo/Prog/PrivateSxS");
+    const auto listed = filter.getFolderExclusion(nativePath("/srv/data/quendo/Prog/PrivateSxS"));
     EXPECT_EQ(listed.cause, eExclusionCause::EXCLUDED_FOLDER);
-    EXPECT_EQ(listed.excludedFolder, "/srv/data/quendo/prog");
-    const auto byRule = filter.getFolderExclusion("/home/u/PrivateSxS");
+    EXPECT_EQ(listed.excludedFolder, keptFolder("/srv/data/quendo/prog"));
+    const auto byRule = filter.getFolderExclusion(nativePath("/home/u/PrivateSxS"));
     EXPECT_EQ(byRule.cause, eExclusionCause::FOLDER_RULE);
     ASSERT_NE(byRule.rule, nullptr);
     EXPECT_EQ(byRule.rule->getName(), "Assemblies");
     EXPECT_EQ(byRule.ruleIndex, 0u);
-    EXPECT_FALSE(filter.getFolderExclusion("/srv/data/quendo/Daten").isExcluded());
+    EXPECT_FALSE(filter.getFolderExclusion(nativePath("/srv/data/quendo/Daten")).isExcluded());
 }
 
 TEST(KuvoOnlineFilterTest, RuleDictionariesByName) {
@@ -232,15 +241,15 @@ TEST(KuvoOnlineFilterTest, RuleDictionariesByName) {
 TEST(KuvoOnlineFilterTest, RulesBuiltForAnotherFolderKeepTheirOwnMapping) {
     const auto own = std::make_shared<TFilterItem>(
         eFilterType::FLT_EXCLUDE, "Eigen", eFilterPatternType::FPAT_START_WITH, false, false, true,
-        std::vector<std::string>{"C:\\Quendo\\Temp\\"}, "/opt/qd", nullptr);
+        std::vector<std::string>{"C:\\Quendo\\Temp\\"}, nativePath("/opt/qd"), nullptr);
     const auto named = item(eFilterType::FLT_EXCLUDE, "Name", eFilterPatternType::FPAT_START_WITH,
-                            true, false, {"Quendo"}, "/opt/qd/");
+                            true, false, {"Quendo"}, nativePath("/opt/qd/"));
     const TKuvoOnlineFilter filter({}, {own, named}, kTopDir, nullptr);
-    EXPECT_TRUE(filter.isExcludedFile("/opt/qd/Temp/a.txt"));
-    EXPECT_FALSE(filter.isExcludedFile("/srv/data/quendo/Temp/a.txt"));
+    EXPECT_TRUE(filter.isExcludedFile(nativePath("/opt/qd/Temp/a.txt")));
+    EXPECT_FALSE(filter.isExcludedFile(nativePath("/srv/data/quendo/Temp/a.txt")));
     // the rule's own installation folder is named as the canonical one
-    EXPECT_TRUE(filter.isExcludedFolder("/opt/qd"));
-    EXPECT_FALSE(filter.isExcludedFolder("/srv/data/qd"));
+    EXPECT_TRUE(filter.isExcludedFolder(nativePath("/opt/qd")));
+    EXPECT_FALSE(filter.isExcludedFolder(nativePath("/srv/data/qd")));
 }
 
 TEST(KuvoOnlineFilterTest, NullRuleIsRefused) {
@@ -276,16 +285,17 @@ TEST(KuvoOnlineFilterTest, ReadsTheDocument) {
     };
     const auto filter = TKuvoOnlineFilter::CreateFromJson(document.dump(), kTopDir, nullptr);
     EXPECT_EQ(sorted(filter->getExcludedFolders()->toArray()),
-              (std::vector<std::string>{"/srv/data/quendo/hilfe", "/srv/data/quendo/prog/bin"}));
+              (std::vector<std::string>{keptFolder("/srv/data/quendo/hilfe"),
+                                        keptFolder("/srv/data/quendo/prog/bin")}));
     EXPECT_EQ(filter->getInclusionFilters()->keysToArray(), std::vector<std::string>{"Versionen"});
     EXPECT_EQ(filter->getExclusionFilters()->keysToArray(), std::vector<std::string>{"Programme"});
-    EXPECT_TRUE(filter->isExcludedFile("/srv/data/quendo/Daten/x.exe"));
-    EXPECT_FALSE(filter->isExcludedFile("/srv/data/quendo/Daten/QdVer.exe"));
+    EXPECT_TRUE(filter->isExcludedFile(nativePath("/srv/data/quendo/Daten/x.exe")));
+    EXPECT_FALSE(filter->isExcludedFile(nativePath("/srv/data/quendo/Daten/QdVer.exe")));
 
     const auto empty = TKuvoOnlineFilter::CreateFromJson(std::string("{}"), kTopDir, nullptr);
     EXPECT_EQ(empty->getFilters()->size(), 0u);
     EXPECT_EQ(empty->getExcludedFolders()->count(), 0u);
-    EXPECT_FALSE(empty->isExcludedFolder("/srv/data/quendo/Prog"));
+    EXPECT_FALSE(empty->isExcludedFolder(nativePath("/srv/data/quendo/Prog")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ErrorCodes.h"
 #include "tests/framework/io/WalkRecorder.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/NativePath.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -31,7 +32,8 @@ protected:
     }
     std::vector<TVisitEvent> walk(bool expectedResult = true) {
         auto recorder = std::make_shared<TWalkRecorder>();
-        EXPECT_EQ(TFilesystemWalker::walkFileTree("/r", recorder, fake), expectedResult);
+        EXPECT_EQ(TFilesystemWalker::walkFileTree(nativePath("/r"), recorder, fake),
+                  expectedResult);
         EXPECT_EQ(fake.openListings(), 0);
         return recorder->events;
     }
@@ -52,21 +54,23 @@ protected:
 TEST_F(WalkerFailureTest, FolderThatVanishedIsReportedAndTheWalkGoesOn) {
     fake.failOpen("/r/a", Platform::ERROR_PATH_NOT_FOUND);
     const auto events = walk();
-    EXPECT_THAT(failures(events), ElementsAre("/r/a/#3"));
+    EXPECT_THAT(failures(events), ElementsAre(nativePath("/r/a/") + "#3"));
     EXPECT_EQ(files(events), 2u);  // top.txt and b1.txt
 
     try {
-        TFilesystemWalker::getFiles("/r", {}, DEPTH_UNLIMITED, false, fake);
+        TFilesystemWalker::getFiles(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake);
         FAIL() << "expected EInOutError";
     } catch (const Quendo::System::EInOutError& e) {
-        EXPECT_EQ(e.getMessage(), "/r/a/: No such file or directory");
+        EXPECT_EQ(e.getMessage(), nativePath("/r/a/") + ": " +
+                                      Platform::systemErrorMessage(Platform::ERROR_PATH_NOT_FOUND));
     }
 }
 
 TEST_F(WalkerFailureTest, AccessDeniedIsPassedOverByTheReadyMadeVisitors) {
     fake.failOpen("/r/a", Platform::ERROR_ACCESS_DENIED);
-    EXPECT_THAT(TFilesystemWalker::getFiles("/r", {}, DEPTH_UNLIMITED, false, fake).get(),
-                UnorderedElementsAre("/r/top.txt", "/r/b/b1.txt"));
+    EXPECT_THAT(
+        TFilesystemWalker::getFiles(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
+        UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
 }
 
 TEST_F(WalkerFailureTest, BrokenListingEndsOnlyThatFolder) {
@@ -79,7 +83,7 @@ TEST_F(WalkerFailureTest, BrokenListingEndsOnlyThatFolder) {
 TEST_F(WalkerFailureTest, EntryWhoseDetailsCannotBeReadIsReportedWithItsPath) {
     fake.failEntry("/r/a/a2.txt", Platform::ERROR_ACCESS_DENIED);
     const auto events = walk();
-    EXPECT_THAT(failures(events), ElementsAre("/r/a/a2.txt#5"));
+    EXPECT_THAT(failures(events), ElementsAre(nativePath("/r/a/a2.txt") + "#5"));
     EXPECT_EQ(files(events), 4u);
 }
 
@@ -93,19 +97,21 @@ TEST_F(WalkerFailureTest, TerminateFromOnVisitFailedEndsTheWalk) {
     auto visitor = std::make_shared<TWalkRecorder>([](const TVisitEvent& e) {
         return e.kind == 'X' ? FILE_VISIT_RESULT_TERMINATE : FILE_VISIT_RESULT_CONTINUE;
     });
-    EXPECT_FALSE(TFilesystemWalker::walkFileTree("/r", visitor, fake));
-    EXPECT_EQ(visitor->paths('F'), std::vector<std::string>{"/r/top.txt"});
+    EXPECT_FALSE(TFilesystemWalker::walkFileTree(nativePath("/r"), visitor, fake));
+    EXPECT_EQ(visitor->paths('F'), std::vector<std::string>{nativePath("/r/top.txt")});
 }
 
 TEST_F(WalkerFailureTest, VisitorExceptionPassesThroughAndClosesTheListing) {
     auto visitor = std::make_shared<TAnonymousFileVisitor>(
         DEPTH_UNLIMITED, false,
         [](const IWin32FindData& d) -> eFILE_VISIT_RESULT {
-            if (d.getFilename() == "/r/a/a2.txt") throw std::runtime_error("visitor failed");
+            if (d.getFilename() == nativePath("/r/a/a2.txt"))
+                throw std::runtime_error("visitor failed");
             return FILE_VISIT_RESULT_CONTINUE;
         },
         nullptr, nullptr);
-    EXPECT_THROW(TFilesystemWalker::walkFileTree("/r", visitor, fake), std::runtime_error);
+    EXPECT_THROW(TFilesystemWalker::walkFileTree(nativePath("/r"), visitor, fake),
+                 std::runtime_error);
     EXPECT_EQ(fake.openListings(), 0);
 }
 
@@ -119,13 +125,14 @@ TEST_F(WalkerFailureTest, LinkBackToAnAncestorIsListedOnce) {
     fake.addFolderLink("/r/b/loop", "/r");
     auto follow = std::make_shared<TAnonymousFileVisitor>(
         DEPTH_UNLIMITED, true, nullptr, nullptr, [](const std::string& path, std::uint32_t error) {
-            EXPECT_EQ(path, "/r/b/loop/");
+            EXPECT_EQ(path, nativePath("/r/b/loop/"));
             EXPECT_EQ(error, Platform::ERROR_CANT_RESOLVE_FILENAME);
             return FILE_VISIT_RESULT_CONTINUE;
         });
-    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r", follow, fake));
-    EXPECT_THAT(TFilesystemWalker::getDirectories("/r", {}, DEPTH_UNLIMITED, false, fake).get(),
-                UnorderedElementsAre("/r/a", "/r/b", "/r/b/loop"));
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/r"), follow, fake));
+    EXPECT_THAT(
+        TFilesystemWalker::getDirectories(nativePath("/r"), {}, DEPTH_UNLIMITED, false, fake).get(),
+        UnorderedElementsAre(nativePath("/r/a"), nativePath("/r/b"), nativePath("/r/b/loop")));
 }
 
 // Walks that share a record of the folders they listed list each folder once,
@@ -139,17 +146,18 @@ TEST_F(WalkerFailureTest, FolderGateListsEachFolderOnceAcrossWalks) {
         return listed.insert(folder.inode).second;
     };
     auto first = std::make_shared<TWalkRecorder>();
-    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r/a", first, fake, once));
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/r/a"), first, fake, once));
     EXPECT_EQ(first->paths('F').size(), 3u);
 
     auto again = std::make_shared<TWalkRecorder>();
-    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/s/alias", again, fake, once));
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/s/alias"), again, fake, once));
     EXPECT_TRUE(again->events.empty());
 
     auto recorder = std::make_shared<TWalkRecorder>();
-    EXPECT_TRUE(TFilesystemWalker::walkFileTree("/r", recorder, fake, once));
-    EXPECT_THAT(recorder->paths('F'), UnorderedElementsAre("/r/top.txt", "/r/b/b1.txt"));
-    EXPECT_THAT(recorder->paths('D'), UnorderedElementsAre("/r/a", "/r/b"));
+    EXPECT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/r"), recorder, fake, once));
+    EXPECT_THAT(recorder->paths('F'),
+                UnorderedElementsAre(nativePath("/r/top.txt"), nativePath("/r/b/b1.txt")));
+    EXPECT_THAT(recorder->paths('D'), UnorderedElementsAre(nativePath("/r/a"), nativePath("/r/b")));
     EXPECT_THAT(failures(recorder->events), ElementsAre());
     EXPECT_EQ(fake.openListings(), 0);
 }

@@ -1,12 +1,12 @@
 // The URL table. The input is the table's payload; signed with this build's
-// verification secret it lies beside a program as "url.fuzz.config". Loading it
-// either gives a table in which every listed key has an address, or raises the
-// bundle's own errors.
-
-#include <stdlib.h>
+// verification secret it lies beside a program as "url.fuzz.config" (in a new folder
+// of the temporary folder). Loading it either gives a table in which every listed
+// key has an address, or raises the bundle's own errors.
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "framework/security/JWT.h"
 #include "framework/security/Password.h"
@@ -25,9 +25,14 @@ const std::string& programFolder() {
     struct TFolder {
         std::string path;
         TFolder() {
-            char name[] = "/tmp/kuvo-fuzz-url-XXXXXX";
-            FUZZ_CHECK(::mkdtemp(name) != nullptr);
-            path = name;
+            // A name no other run holds: create_directory answers false for one that exists.
+            const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+            std::random_device random;
+            std::filesystem::path folder;
+            do {
+                folder = temporary / ("kuvo-fuzz-url-" + std::to_string(random()));
+            } while (!std::filesystem::create_directory(folder));
+            path = folder.string();
         }
         ~TFolder() {
             std::error_code ignored;
@@ -58,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // an empty payload
     }
     {
-        std::ofstream file(programFolder() + "/url.fuzz.config",
+        std::ofstream file(std::filesystem::path(programFolder()) / "url.fuzz.config",
                            std::ios::binary | std::ios::trunc);
         file << token;
         FUZZ_CHECK(file.good());

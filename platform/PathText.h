@@ -15,10 +15,9 @@ bool samePathText(std::string_view a, std::string_view b) noexcept;
 // Whether path begins with prefix (a plain text prefix, no delimiter check).
 bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept;
 
-// Whether path is given from a root, so that nothing may be put before it: on POSIX
-// it begins with "/"; on Windows with a delimiter ("\\server\share", "\a"; "/" counts
-// as "\") or a drive ("C:\a", and "C:a", which is relative to that drive alone).
-bool isRootedPath(std::string_view path) noexcept;
+// Whether path is absolute as written: it begins with a delimiter, or on Windows with
+// "/" or a drive letter, a colon and a delimiter ("\" or "/").
+bool isAbsolutePathText(std::string_view path) noexcept;
 
 // The file or folder name: the text after the last delimiter.
 inline std::string_view nameOfPath(std::string_view path) noexcept {

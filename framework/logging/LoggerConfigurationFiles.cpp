@@ -1,5 +1,6 @@
 #include "framework/logging/LoggerConfigurationFiles.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace Quendo::Common::Logging::Configuration {
 
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+using Quendo::Platform::PATH_DELIMITER;
 using Quendo::System::AsciiText::equalsIgnoringAsciiCase;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
 
@@ -59,7 +61,12 @@ std::string resolvePath(const std::string& value, const std::string& configurati
     std::string path;
     // Without a log folder nothing is written, rather than somewhere unforeseen.
     if (!replaceMarkers(value, path)) return {};
-    if (Quendo::Platform::isRootedPath(path)) return path;
+    // An absolute value keeps its spelling, with this system's delimiter ("<TEMP>/Kuvo"
+    // on Windows is "C:\...\Temp\Kuvo", not a folder below the configuration's).
+    if (Quendo::Platform::isAbsolutePathText(path)) {
+        std::replace(path.begin(), path.end(), '/', PATH_DELIMITER);
+        return path;
+    }
     path = std::string(Quendo::Platform::folderWithDelimiter(configurationFilePath)) + path;
     return std::filesystem::path(path).lexically_normal().string();
 }

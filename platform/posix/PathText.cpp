@@ -10,7 +10,7 @@ bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept
     return path.starts_with(prefix);
 }
 
-bool isRootedPath(std::string_view path) noexcept {
+bool isAbsolutePathText(std::string_view path) noexcept {
     return path.starts_with('/');
 }
 

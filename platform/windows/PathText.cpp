@@ -24,11 +24,12 @@ bool pathTextStartsWith(std::string_view path, std::string_view prefix) noexcept
     return path.size() >= prefix.size() && samePathText(path.substr(0, prefix.size()), prefix);
 }
 
-bool isRootedPath(std::string_view path) noexcept {
-    if (path.empty()) return false;
-    if (path[0] == '\\' || path[0] == '/') return true;
-    const char letter = folded(path[0]);
-    return path.size() >= 2 && letter >= 'a' && letter <= 'z' && path[1] == ':';
+bool isAbsolutePathText(std::string_view path) noexcept {
+    const auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+    if (!path.empty() && delimiter(path[0])) return true;
+    const bool letter = path.size() >= 3 &&
+                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return letter && path[1] == ':' && delimiter(path[2]);
 }
 
 }  // namespace Quendo::Platform

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QTest>
-#include <filesystem>
 
 #include "app/MessageBox.h"
 #include "app/details/DetailsDialog.h"
@@ -18,6 +17,7 @@
 #include "framework/lang/Monads.h"
 #include "platform/Locale.h"
 #include "tests/app/WizardDriver.h"
+#include "tests/support/Links.h"
 
 using namespace Quendo::Testing::Wizard;
 using namespace Quendo::KuvoOnlineCheck;
@@ -121,7 +121,7 @@ private slots:
         const TTempDir temp;
         temp.writeFile("Archiv/a.pdf", 4'000);
         temp.writeFile("Archiv/2023/b.txt", 1'000);
-        std::filesystem::create_directory_symlink(temp / "Archiv", temp / "Verweis");
+        Quendo::Testing::makeFolderLink(temp / "Archiv", temp / "Verweis");
         auto details = std::make_shared<TCalculationDetails>();
         details->excludedFolders.push_back({temp / "Verweis", eExclusionCause::LINK, "", {}});
         const auto container = containerWith(details);

@@ -1,38 +1,27 @@
 // The built kuvo-online-check run as a child process on trees the tests write:
 // sums and counts checked against figures computed here from the written tree,
-// exit codes and messages of refused input, the filter document's origin,
-// interrupts during a walk, and the demo installation of the build.
+// exit codes and messages of refused input, the filter document's origin, and the
+// demo installation of the build (permissions and interrupts: EndToEndPosixTest.cpp).
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 
-#include "tests/cli/ProgramRunner.h"
+#include "tests/cli/EndToEndFixture.h"
 #include "tests/support/QuendoInstallation.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
-using Quendo::Testing::runProgram;
-using Quendo::Testing::TProgramResult;
-using Quendo::Testing::TTempDir;
-using Quendo::Testing::TTerminalProgram;
 
-const std::string kProgram = KUVO_CLI_PROGRAM;
-const std::string kPrefix = "kuvo-online-check: ";
 const std::string kNoInstallation =
     kPrefix + "Das gewählte Zielverzeichnis ist keine gültige Quendo-Installation.\n";
 const std::string kDriveRoot =
     kPrefix + "Das Stammverzeichnis des Laufwerks ist keine gültige Quendo Installation.\n" +
     kPrefix + "Bitte wählen Sie ein gültiges Quendo-Verzeichnis aus.\n";
-const std::string kProgress = "Dateien überprüft: ";
 
 constexpr double EXCLUDED = -1;
 
@@ -60,40 +49,6 @@ int expectedPackage(std::uint64_t compressedBytes) {
     }
     return 0;
 }
-
-void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
-
-// A filter document with one file rule of the given type and patterns.
-std::string filterDocument(const std::string& type, const std::vector<std::string>& patterns) {
-    json list = json::array();
-    for (const auto& p : patterns) list.push_back({{"Pattern", p}});
-    return json{{"FilterSettings",
-                 {{"FilterList", json::array({{{"Include", false},
-                                               {"Name", "Test"},
-                                               {"Type", type},
-                                               {"ApplyToFile", true},
-                                               {"PatternList", list}}})}}},
-                {"DeselectedSourceList", json::array()}}
-        .dump();
-}
-
-class EndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override { writeInstallation("Quendo"); }
-
-    void writeInstallation(const std::string& folder) const {
-        temp.writeFile(folder + "/Stand.ini");
-        temp.writeFile(folder + "/Mavrek/Prog/ident.mk");
-    }
-    TProgramResult run(const std::vector<std::string>& args) const {
-        return runProgram(kProgram, args, temp.path());
-    }
-
-    TTempDir temp;
-};
 
 // Sources outside the Quendo folder, inside it (not counted twice), a single file,
 // and a sibling whose name begins with the Quendo folder's name; rates of known
@@ -386,59 +341,13 @@ TEST_F(EndToEndTest, EveryFileCountedOnceHoweverItIsReached) {
     EXPECT_EQ(json::parse(fileLink.out)["additional"]["originalBytes"].get<std::uint64_t>(), 5000u);
 }
 
-// Run without the rights of an administrator: a source in a folder that may not be
-// searched and a filter document that may not be read are refused with the reason;
-// a folder below the Quendo folder that may not be listed leaves the result too
-// low, and the result says so.
-TEST_F(EndToEndTest, WhatMayNotBeReadIsNamed) {
-    temp.writeFile("Quendo/Daten/a.txt", 1000);
-    temp.writeFile("Quendo/Privat/geheim.txt", 1000);
-    temp.writeFile("Gesperrt/Ordner/b.txt", 10);
-    writeText(temp / "Gesperrt/filter.json", "{}");
-    using std::filesystem::perms;
-    std::filesystem::permissions(temp.path(), perms::owner_all | perms::group_read |
-                                                  perms::group_exec | perms::others_read |
-                                                  perms::others_exec);
-    std::filesystem::permissions(temp / "Quendo/Privat", perms::none);
-    std::filesystem::permissions(temp / "Gesperrt", perms::none);
-    const auto runLimited = [&](const std::vector<std::string>& args) {
-        return Quendo::Testing::runProgramUnprivileged(kProgram, args, temp.path());
-    };
-
-    const auto source = runLimited({"Quendo", "Gesperrt/Ordner"});
-    EXPECT_EQ(source.exitCode, 2);
-    EXPECT_EQ(source.err, kPrefix +
-                              "Die Sicherungsquelle »Gesperrt/Ordner« kann nicht geprüft werden: "
-                              "Keine Berechtigung.\n");
-    const auto filter = runLimited({"--filter", "Gesperrt/filter.json", "Quendo"});
-    EXPECT_EQ(filter.exitCode, 2);
-    EXPECT_EQ(filter.err, kPrefix +
-                              "Die Filterdatei »Gesperrt/filter.json« kann nicht gelesen werden: "
-                              "Keine Berechtigung.\n");
-
-    const std::string privat = temp / "Quendo/Privat/";
-    const auto table = runLimited({"--brief", "Quendo"});
-    EXPECT_EQ(table.exitCode, 0) << table.err;
-    EXPECT_TRUE(
-        table.out.ends_with("Warnung: 1 Ordner konnte nicht gelesen werden; sein Inhalt "
-                            "fehlt im Ergebnis (" +
-                            privat + ").\n"))
-        << table.out;
-    const auto asJson = runLimited({"--json", "Quendo"});
-    EXPECT_EQ(asJson.exitCode, 0) << asJson.err;
-    const auto output = json::parse(asJson.out);
-    EXPECT_EQ(output["unreadableFolders"].get<int>(), 1);
-    EXPECT_EQ(output["unreadableExamples"], json::array({privat}));
-    EXPECT_EQ(output["quendo"]["originalBytes"].get<std::uint64_t>(), 1000u);
-}
-
 // The document below "tools/Interne Tools" of the installation's base folder (the
 // folder with the marker file above the program) replaces the built-in rules;
 // --filter replaces both.
 TEST_F(EndToEndTest, FilterDocumentOfTheBaseFolder) {
     temp.writeFile("Quendo/a.txt", 1000);  // 520 compressed
     temp.writeFile("Quendo/b.pdf", 1000);  // 806 compressed
-    const std::string program = temp / "Basis/bin/kuvo-online-check";
+    const std::string program = temp / ("Basis/bin/" + kProgramName);
     temp.writeFile("Basis/application.base.marker");
     temp.makeFolder("Basis/bin");
     std::filesystem::copy_file(kProgram, program);
@@ -457,74 +366,6 @@ TEST_F(EndToEndTest, FilterDocumentOfTheBaseFolder) {
     // The same program without the base folder's document uses the built-in rules.
     std::filesystem::remove(temp / "Basis/tools/Interne Tools/kolfilter.json");
     EXPECT_EQ(compressedBytes({"--json", "Quendo"}), 1326u);
-}
-
-// Masks of signals each thread of a running process blocks (SigBlk in
-// /proc/PID/task/TID/status), by thread number.
-std::map<std::string, std::uint64_t> blockedSignalsPerThread(pid_t pid) {
-    std::map<std::string, std::uint64_t> masks;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("SigBlk:", 0) == 0) {
-                masks[task.path().filename()] = std::stoull(line.substr(7), nullptr, 16);
-            }
-        }
-    }
-    return masks;
-}
-
-// Progress appears on a terminal while the walk runs; an interrupt then aborts it
-// with the message and exit code 130, and no result is printed. The request must
-// be blocked on every thread (the logging worker, the walk), or the system may
-// deliver it to one of them and end the process before the message.
-TEST_F(EndToEndTest, InterruptDuringTheWalk) {
-    for (int folder = 0; folder < 40; ++folder) {
-        for (int file = 0; file < 250; ++file) {
-            temp.writeFile("Quendo/Ordner" + std::to_string(folder) + "/Datei" +
-                           std::to_string(file) + ".txt");
-        }
-    }
-    // Many patterns make every file's check slow, so the walk lasts well beyond
-    // the moment the signal is sent: with "?" each mask is tried on every name
-    // (plain literal masks would be looked up at once).
-    std::vector<std::string> patterns;
-    for (int i = 0; i < 3000; ++i) patterns.push_back("*.m?ster" + std::to_string(i));
-    writeText(temp / "langsam.json", filterDocument("CONTAIN", patterns));
-
-    for (const int signal : {SIGTERM, SIGINT}) {
-        TTerminalProgram program(kProgram, {"--json", "--filter", "langsam.json", "Quendo"},
-                                 temp.path());
-        ASSERT_TRUE(program.waitForError(kProgress)) << signal;
-        const auto masks = blockedSignalsPerThread(program.pid());
-        EXPECT_GE(masks.size(), 4u) << "main, interrupt watch, logging worker and walk";
-        // One thread takes the requests: while it waits for them in sigtimedwait the
-        // system shows them as not blocked there. The main thread is not that one.
-        int takers = 0;
-        for (const auto& [thread, mask] : masks) {
-            const bool blocked =
-                (mask & (1ull << (SIGINT - 1))) != 0 && (mask & (1ull << (SIGTERM - 1))) != 0;
-            if (!blocked) ++takers;
-            if (thread == std::to_string(program.pid())) {
-                EXPECT_TRUE(blocked) << "main";
-            }
-        }
-        EXPECT_LE(takers, 1) << signal;
-        program.sendSignal(signal);
-        const auto result = program.wait();
-        EXPECT_EQ(result.exitCode, 130) << signal << " " << result.signal;
-        EXPECT_NE(result.err.find("Die Berechnung wurde abgebrochen."), std::string::npos)
-            << result.err;
-        EXPECT_EQ(result.out, "") << signal;
-    }
-}
-
-TEST_F(EndToEndTest, QuietShowsNoProgressOnATerminal) {
-    TTerminalProgram program(kProgram, {"--quiet", "Quendo"}, temp.path());
-    const auto result = program.wait();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
 }
 
 // The installation the build writes for the run script is accepted and shows

@@ -17,6 +17,7 @@
 
 #include "tests/cli/LoggedProgram.h"
 #include "tests/cli/ProgramRunner.h"
+#include "tests/cli/TerminalProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {

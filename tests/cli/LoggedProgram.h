@@ -1,45 +1,21 @@
 #pragma once
 // A copy of kuvo-online-check in a folder of its own, with a logger configuration
-// beside it when asked, run with TMPDIR and XDG_STATE_HOME set to folders of the
-// test: the end-to-end tests of the program's logs.
+// beside it when asked, run with the temporary folder's variable and XDG_STATE_HOME
+// set to folders of the test: the end-to-end tests of the program's logs.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/ProgramRunner.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace Quendo::Testing {
-
-// Sets an environment variable while it lives.
-class TScopedEnvironment {
-public:
-    TScopedEnvironment(const char* name, const std::string& value) : FName(name) {
-        const char* previous = std::getenv(name);
-        FHadValue = previous != nullptr;
-        if (FHadValue) FPrevious = previous;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~TScopedEnvironment() {
-        if (FHadValue) {
-            ::setenv(FName, FPrevious.c_str(), 1);
-        } else {
-            ::unsetenv(FName);
-        }
-    }
-    TScopedEnvironment(const TScopedEnvironment&) = delete;
-    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
-
-private:
-    const char* FName;
-    bool FHadValue = false;
-    std::string FPrevious;
-};
 
 inline std::string contentOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -56,7 +32,10 @@ public:
         std::filesystem::copy_file(KUVO_CLI_PROGRAM, program());
     }
 
-    std::string program() const { return FFolder / "bin/kuvo-online-check"; }
+    // Named as the built program ("kuvo-online-check.exe" on Windows).
+    std::string program() const {
+        return FFolder / ("bin/" + std::filesystem::path(KUVO_CLI_PROGRAM).filename().string());
+    }
     std::filesystem::path folder() const { return FFolder.path(); }
     std::filesystem::path temporaryFolder() const { return FFolder / "tmp"; }
     std::filesystem::path stateFolder() const { return FFolder / "state"; }
@@ -92,12 +71,13 @@ public:
         const auto environment = environmentFor(tmpdir);
         return runProgram(program(), args, "/", options);
     }
-    // TMPDIR and XDG_STATE_HOME set for a program started while the result lives.
+    // The temporary folder's variable (TMPDIR, TMP on Windows) and XDG_STATE_HOME set
+    // for a program started while the result lives.
     std::vector<std::unique_ptr<TScopedEnvironment>> environmentFor(
         const std::string& tmpdir = {}) const {
         std::vector<std::unique_ptr<TScopedEnvironment>> environment;
         environment.push_back(std::make_unique<TScopedEnvironment>(
-            "TMPDIR", tmpdir.empty() ? temporaryFolder().string() : tmpdir));
+            TEMPORARY_FOLDER_VARIABLE, tmpdir.empty() ? temporaryFolder().string() : tmpdir));
         environment.push_back(
             std::make_unique<TScopedEnvironment>("XDG_STATE_HOME", stateFolder().string()));
         return environment;
@@ -118,7 +98,8 @@ inline void TLoggedProgram::placeFileConfiguration(const std::string& filePath) 
         << "\"SerialVersionUID\": 548339, \"Name\": \"Datei\","
         << "\"AppenderType\": \"LOGGER_APPENDER_TYPE_FILE\", \"" << root
         << ".AppenderConfigurations.0.FileAppenderConfig\": {\"SerialVersionUID\": 61789009,"
-        << "\"FilePath\": \"" << filePath << "\", \"LogRotation\": \"LOG_ROTATION_NONE\"}}}]}}";
+        << "\"FilePath\": " << nlohmann::json(filePath).dump()
+        << ", \"LogRotation\": \"LOG_ROTATION_NONE\"}}}]}}";
 }
 
 }  // namespace Quendo::Testing

@@ -1,48 +1,34 @@
 // The program's logging seen from outside: the example configuration placed beside
-// a copy of the program switches log files on (for the user alone, where the
-// system keeps logs), nothing is written without it, an unusable log folder changes
-// nothing about the result, a log target that is no regular file or a folder of
-// another user is refused with one message, a log write that fails leaves whole
-// entries and one message, and --diagnostics puts the calculation's entries on
-// standard error.
+// a copy of the program switches log files on, nothing is written without it, an
+// unusable log folder changes nothing about the result, a folder named as the log
+// file is refused with one message, and --diagnostics puts the calculation's
+// entries on standard error (what only POSIX has: LoggingEndToEndPosixTest.cpp).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
+#include "platform/FileSystem.h"
 #include "tests/cli/LoggedProgram.h"
 #include "tests/cli/ProgramRunner.h"
 
 namespace {
 
+using Quendo::Platform::PATH_DELIMITER;
 using Quendo::Testing::contentOf;
 using Quendo::Testing::runProgram;
 using Quendo::Testing::TLoggedProgram;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using ::testing::Not;
-using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
 
 const std::string kProgram = KUVO_CLI_PROGRAM;
 const std::string kDemo = KUVO_DEMO_INSTALLATION "/";
 const std::vector<std::string> kJson = {"--json", kDemo};
-
-unsigned permissionsOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 0777;
-}
-
-std::size_t lineCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 class LoggingEndToEndTest : public ::testing::Test {
 protected:
@@ -56,13 +42,13 @@ TEST_F(LoggingEndToEndTest, TheConfigurationBesideTheProgramSwitchesLogFilesOn) 
     EXPECT_EQ(result.err, "");
 
     ASSERT_TRUE(fs::is_directory(FProgram.logFolder()));
-    EXPECT_EQ(permissionsOf(FProgram.logFolder()) & 077, 0U);
     const fs::path file = FProgram.logFile();
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(permissionsOf(file) & 077, 0U);
-    EXPECT_THAT(file.filename().string(),
-                MatchesRegex(R"(\[.*\]\[[0-9]+\]\[[0-9][0-9]-[0-9][0-9]-[0-9]{4}\])"
-                             R"(KuvoOnlineCheck\[[0-9A-F]{4}\]\.log)"));
+    // std::regex: GoogleTest's own on Windows knows no brackets or counts.
+    EXPECT_TRUE(std::regex_match(file.filename().string(),
+                                 std::regex(R"(\[.*\]\[[0-9]+\]\[[0-9][0-9]-[0-9][0-9]-[0-9]{4}\])"
+                                            R"(KuvoOnlineCheck\[[0-9A-F]{4}\]\.log)")))
+        << file.filename().string();
     const std::string log = contentOf(file);
     EXPECT_EQ(log.rfind("\xEF\xBB\xBF", 0), 0U);
     EXPECT_THAT(log, HasSubstr("TID[Main]"));
@@ -71,43 +57,6 @@ TEST_F(LoggingEndToEndTest, TheConfigurationBesideTheProgramSwitchesLogFilesOn) 
     EXPECT_THAT(log, HasSubstr("[LOG_LEVEL_DEBUG]: Examined directories (> 0 Byte):\r\n"));
     EXPECT_THAT(log, HasSubstr("[LOG_LEVEL_INFO]: Total files: "));
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-}
-
-// Not in a fixed folder below /tmp that another user can make first: below
-// $XDG_STATE_HOME for a user (root's /var/log is run by the test installed_files).
-// Under root the program runs as the unprivileged user, as a user would start it.
-TEST_F(LoggingEndToEndTest, TheExampleLogsWhereTheSystemKeepsLogs) {
-    FProgram.placeConfiguration(false);
-    fs::create_directories(FProgram.stateFolder());
-    for (const fs::path& open : {FProgram.folder(), FProgram.folder() / "bin"}) {
-        fs::permissions(open, fs::perms::others_read | fs::perms::others_exec,
-                        fs::perm_options::add);
-    }
-    fs::permissions(FProgram.stateFolder(), fs::perms::all);
-    const auto environment = FProgram.environmentFor();
-    const auto result = Quendo::Testing::runProgramUnprivileged(FProgram.program(), kJson, "/");
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const fs::path logs = FProgram.stateFolder() / "kuvo-online-check";
-    ASSERT_TRUE(fs::is_directory(logs));
-    EXPECT_EQ(permissionsOf(logs) & 077, 0U);
-    EXPECT_FALSE(fs::is_empty(logs));
-    EXPECT_TRUE(fs::is_empty(FProgram.temporaryFolder()));
-}
-
-// With descriptor 1 closed the log file would get its number, and the result would
-// be written over the log's first entries.
-TEST_F(LoggingEndToEndTest, AClosedStandardOutputLeavesTheLogAlone) {
-    FProgram.placeConfiguration();
-    const auto result = FProgram.run(kJson, {.output = Quendo::Testing::eStandardOutput::CLOSED});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err,
-              "kuvo-online-check: Die Ausgabe konnte nicht geschrieben werden: Bad file "
-              "descriptor\n");
-    const std::string log = contentOf(FProgram.logFile());
-    EXPECT_THAT(log, StartsWith("\xEF\xBB\xBFPID["));
-    EXPECT_THAT(log, Not(HasSubstr("\"quendoDir\"")));
-    EXPECT_THAT(
-        log, HasSubstr("[LOG_LEVEL_WARN]: Output could not be written: Bad file descriptor\r\n"));
 }
 
 TEST_F(LoggingEndToEndTest, WithoutConfigurationNothingIsWritten) {
@@ -123,105 +72,33 @@ TEST_F(LoggingEndToEndTest, AnUnusableLogFolderChangesNothingAboutTheResult) {
     const fs::path notAFolder = FProgram.temporaryFolder() / "file";
     std::ofstream(notAFolder) << "x";
     const auto withoutLog = FProgram.run(kJson);
-    const auto result = FProgram.run(kJson, {}, notAFolder);
+    const auto result = FProgram.run(kJson, {}, notAFolder.string());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, withoutLog.out);
 }
 
-// A pipe (whose opening would wait for a reader), a device, a folder or a link
-// named as the log file: refused at once with one message, and the program
-// measures as without a log.
-TEST_F(LoggingEndToEndTest, ALogFileThatIsNoRegularFileIsRefusedAtOnce) {
+// A folder named as the log file: refused at once with one message, and the
+// program measures as without a log.
+TEST_F(LoggingEndToEndTest, ALogFileThatIsAFolderIsRefusedAtOnce) {
     const auto withoutLog = FProgram.run(kJson);
-    const fs::path folder = FProgram.folder();
-    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    fs::create_directories(folder / "folder");
-    std::ofstream(folder / "target") << "keep";
-    fs::create_symlink(folder / "target", folder / "link");
-    const struct {
-        fs::path path;
-        const char* reason;
-    } cases[] = {{folder / "pipe", "Sie ist keine reguläre Datei."},
-                 {"/dev/null", "Sie ist keine reguläre Datei."},
-                 {folder / "folder", "Sie ist keine reguläre Datei."},
-                 {folder / "link", "Sie ist eine Verknüpfung."}};
-    for (const auto& c : cases) {
-        FProgram.placeFileConfiguration(c.path);
-        const auto start = std::chrono::steady_clock::now();
-        const auto result = FProgram.run(kJson);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
-        EXPECT_EQ(result.exitCode, 0) << c.path;
-        EXPECT_EQ(result.out, withoutLog.out) << c.path;
-        EXPECT_EQ(result.err, "kuvo-online-check: Die Protokolldatei »" + c.path.string() +
-                                  "« wird nicht beschrieben: " + c.reason + "\n");
-    }
-    EXPECT_EQ(contentOf(folder / "target"), "keep");
-}
-
-// Another user's folder could hold that user's links and files, or let the user
-// read the log: refused with one message.
-TEST_F(LoggingEndToEndTest, ALogFolderOfAnotherUserIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
-    FProgram.placeConfiguration();
-    fs::create_directories(FProgram.logFolder());
-    ASSERT_EQ(::chown(FProgram.logFolder().c_str(), 65534, 65534), 0);
+    const fs::path folder = FProgram.folder() / "folder";
+    fs::create_directories(folder);
+    FProgram.placeFileConfiguration(folder.string());
     const auto result = FProgram.run(kJson);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "kuvo-online-check: Der Protokollordner »" +
-                              FProgram.logFolder().string() +
-                              "/« wird nicht benutzt: Er gehört einem anderen Benutzer.\n");
-    EXPECT_TRUE(fs::is_empty(FProgram.logFolder()));
-}
-
-// The file size limit stops the log part-way: the file still ends with a whole
-// entry, and the program says once that its log is incomplete.
-TEST_F(LoggingEndToEndTest, AFailedLogWriteLeavesWholeEntriesAndOneMessage) {
-    const auto withoutLog = FProgram.run(kJson);
-    for (const bool rotating : {true, false}) {
-        const fs::path file = FProgram.folder() / "single.log";
-        if (rotating) {
-            FProgram.placeConfiguration();
-        } else {
-            FProgram.placeFileConfiguration(file);
-        }
-        const auto result = FProgram.run(kJson, {.fileSizeLimit = 700});
-        EXPECT_EQ(result.exitCode, 0) << rotating;
-        EXPECT_EQ(result.out, withoutLog.out) << rotating;
-        EXPECT_EQ(lineCount(result.err), 1U) << result.err;
-        EXPECT_THAT(result.err, StartsWith("kuvo-online-check: Das Protokoll")) << rotating;
-        EXPECT_THAT(result.err, HasSubstr("ist unvollständig: File too large.\n")) << rotating;
-        const std::string log = contentOf(rotating ? FProgram.logFile() : file);
-        ASSERT_GT(log.size(), 3U) << rotating;
-        EXPECT_LE(log.size(), 700U) << rotating;
-        EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << rotating;
-        EXPECT_THAT(log, HasSubstr(" started\r\n")) << rotating;
-    }
-}
-
-// A pipe (whose opening would wait for a writer, with every interrupt request
-// blocked) or a link to an endless device in the configuration's place: the program
-// starts and measures as without a configuration.
-TEST_F(LoggingEndToEndTest, AConfigurationThatIsNoRegularFileIsPassedOver) {
-    const auto withoutLog = FProgram.run(kJson);
-    const fs::path configuration = FProgram.configurationFile();
-    ASSERT_EQ(::mkfifo(configuration.c_str(), 0600), 0);
-    const auto pipe = FProgram.run(kJson);
-    EXPECT_EQ(pipe.exitCode, 0) << pipe.err;
-    EXPECT_EQ(pipe.out, withoutLog.out);
-    fs::remove(configuration);
-    fs::create_symlink("/dev/zero", configuration);
-    const auto device = FProgram.run(kJson);
-    EXPECT_EQ(device.exitCode, 0) << device.err;
-    EXPECT_EQ(device.out, withoutLog.out);
-    EXPECT_TRUE(fs::is_empty(FProgram.temporaryFolder()));
+    EXPECT_EQ(result.out, withoutLog.out);
+    EXPECT_EQ(result.err, "kuvo-online-check: Die Protokolldatei »" + folder.string() +
+                              "« wird nicht beschrieben: Sie ist keine reguläre Datei.\n");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST(DiagnosticsOptionTest, PutsTheCalculationsEntriesOnStandardError) {
     const auto result = runProgram(kProgram, {"--diagnostics", "--json", kDemo}, "/");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("\"filesExamined\""));
-    EXPECT_THAT(result.err, HasSubstr("Skipped directories:\n" + kDemo + "Mavrek/Prog\n"));
+    EXPECT_THAT(result.err,
+                HasSubstr("Skipped directories:\n" + kDemo + "Mavrek" + PATH_DELIMITER + "Prog\n"));
     EXPECT_THAT(result.err, HasSubstr("Examined directories (> 0 Byte):\n"));
     EXPECT_THAT(result.err, HasSubstr("Calculated sizes per extension:\n"));
     EXPECT_THAT(result.err, HasSubstr("Total files: "));

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "tests/cli/JsonContract.h"
+#include "tests/cli/TerminalProgram.h"
 
 extern char** environ;
 

@@ -31,7 +31,10 @@ protected:
         temp.makeFolder("app/Basis/Config");
         std::filesystem::copy_file(kProgram, program());
     }
-    std::string program() const { return temp / "app/bin/kuvo-online-check"; }
+    // Named as the built program ("kuvo-online-check.exe" on Windows).
+    std::string program() const {
+        return temp / ("app/bin/" + std::filesystem::path(kProgram).filename().string());
+    }
     TProgramResult run(const std::string& key) const {
         return runProgram(program(), {"--url", key}, temp.path());
     }
@@ -61,8 +64,8 @@ TEST_F(UrlEndToEndTest, ATableBesideTheProgramWins) {
     writeMarker();
     sign(temp / "app/Basis/Config/url.installation.config", "https://installation.example/faq");
     EXPECT_EQ(run("faqkuvoonline").out, "https://installation.example/faq\n");
-    EXPECT_EQ(list().out.rfind("Adresstabelle: Datei im Installationsordner (" + temp.path() +
-                                   "/app/Basis/Config/url.installation.config)\n",
+    EXPECT_EQ(list().out.rfind("Adresstabelle: Datei im Installationsordner (" +
+                                   temp / "app/Basis/Config/url.installation.config" + ")\n",
                                0),
               0u);
 
@@ -70,14 +73,15 @@ TEST_F(UrlEndToEndTest, ATableBesideTheProgramWins) {
     const auto result = run("FAQKuvoOnline");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "https://test.example/faq\n");
-    EXPECT_EQ(list().out, "Adresstabelle: Datei neben dem Programm (" + temp.path() +
-                              "/app/bin/url.test.config)\n"
+    EXPECT_EQ(list().out, "Adresstabelle: Datei neben dem Programm (" +
+                              temp / "app/bin/url.test.config" +
+                              ")\n"
                               "URL.STAGE.NAME  test\n"
                               "KUNDENFAQKUVOONLINE  https://test.example/faq\n");
     const auto listedJson = runProgram(program(), {"--url", "--json"}, temp.path());
-    EXPECT_EQ(nlohmann::json::parse(listedJson.out)["source"],
-              nlohmann::json(
-                  {{"kind", "programFolder"}, {"path", temp.path() + "/app/bin/url.test.config"}}));
+    EXPECT_EQ(
+        nlohmann::json::parse(listedJson.out)["source"],
+        nlohmann::json({{"kind", "programFolder"}, {"path", temp / "app/bin/url.test.config"}}));
 }
 
 TEST_F(UrlEndToEndTest, ABrokenTableIsReportedWithItsCauses) {

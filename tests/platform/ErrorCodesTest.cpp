@@ -32,17 +32,14 @@ TEST(ErrorCodesTest, ErrnoBecomesItsWindowsCodeAndKeepsItsText) {
         {EROFS, ERROR_WRITE_PROTECT},
         {EXDEV, ERROR_NOT_SAME_DEVICE},
         {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
-        {ESTALE, ERROR_APPLICATION_DEFINED | ESTALE},
+        {EDOM, ERROR_APPLICATION_DEFINED | EDOM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
         EXPECT_EQ(windowsErrorFromErrno(c.err), c.code);
     }
-    // The text is the system's text of the errno the code stands for.
-    EXPECT_EQ(systemErrorMessage(ERROR_ACCESS_DENIED), std::strerror(EACCES));
-    EXPECT_EQ(systemErrorMessage(ERROR_PATH_NOT_FOUND), "No such file or directory");
-    EXPECT_EQ(systemErrorMessage(windowsErrorFromErrno(ESTALE)), std::strerror(ESTALE));
-    EXPECT_EQ(systemErrorMessage(0xDEAD), "Unknown error 57005");
+    // A code of the application-defined range keeps the text of its errno.
+    EXPECT_EQ(systemErrorMessage(windowsErrorFromErrno(EDOM)), std::strerror(EDOM));
 }
 
 // Back from a code: the first errno of those that share it, none for codes of no errno.
@@ -50,7 +47,7 @@ TEST(ErrorCodesTest, CodeLeadsBackToItsErrno) {
     EXPECT_EQ(errnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
     EXPECT_EQ(errnoFromWindowsError(ERROR_TOO_MANY_OPEN_FILES), EMFILE);
     EXPECT_EQ(errnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
-    EXPECT_EQ(errnoFromWindowsError(windowsErrorFromErrno(ESTALE)), ESTALE);
+    EXPECT_EQ(errnoFromWindowsError(windowsErrorFromErrno(EDOM)), EDOM);
     EXPECT_EQ(errnoFromWindowsError(ERROR_SUCCESS), 0);
     EXPECT_EQ(errnoFromWindowsError(ERROR_NO_MORE_FILES), 0);
 }

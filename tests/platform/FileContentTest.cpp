@@ -2,7 +2,6 @@
 // be read or written.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -60,16 +59,13 @@ TEST(FileContentTest, ReportsWhyAFileCannotBeRead) {
 }
 
 // A document the user names may be a pipe; a configuration file found beside the
-// program must be a regular file. Neither read waits for a pipe without a writer
-// (opening one blocks, with every interrupt request blocked) or reads an endless
-// device into memory.
+// program must be a regular file (pipes and devices: FileContentPosixTest.cpp).
 TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
     using namespace Quendo::Platform;
     const TTempDir dir;
     dir.makeFolder("folder");
     writeBytes(dir / "small.json", "{}");
     writeBytes(dir / "large.json", std::string(11, 'x'));
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     const std::uint32_t tooLarge = windowsErrorFromErrno(EFBIG);
     struct TCase {
         std::string path;
@@ -81,8 +77,6 @@ TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
         {dir / "large.json", tooLarge, tooLarge},
         {dir / "folder", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
         {dir / "missing.json", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
-        {dir / "pipe", ERROR_BAD_FILE_TYPE, 0},  // no writer: empty
-        {"/dev/zero", ERROR_BAD_FILE_TYPE, ERROR_BAD_FILE_TYPE},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -122,21 +116,9 @@ TEST(FileContentTest, WritesEveryByteAndReportsWhyItCannot) {
     ASSERT_TRUE(readFileContent(dir / "old.ini", content, error));
     EXPECT_EQ(content, "");
 
-    struct TCase {
-        std::string path;
-        std::uint32_t error;
-    };
-    const TCase cases[] = {
-        {dir / "missing/below.ini", Quendo::Platform::ERROR_PATH_NOT_FOUND},
-        {dir / "folder", Quendo::Platform::windowsErrorFromErrno(EISDIR)},
-        {"/dev/full", Quendo::Platform::ERROR_DISK_FULL},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.path);
-        error = 0;
-        EXPECT_FALSE(writeFileContent(c.path, "x", error));
-        EXPECT_EQ(error, c.error);
-    }
+    error = 0;
+    EXPECT_FALSE(writeFileContent(dir / "missing/below.ini", "x", error));
+    EXPECT_EQ(error, Quendo::Platform::ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace

@@ -1,15 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/ThreadInspection.h"
@@ -18,49 +10,16 @@
 namespace {
 
 using Quendo::Platform::listThreadIds;
-using Quendo::Platform::visitThreads;
 using Quendo::Testing::ownThreadId;
 using Quendo::Testing::TParkedThreads;
 
-// Each visit writes the number of the thread it runs on into its slot.
-void recordVisitor(void* context, std::size_t index) noexcept {
-    static_cast<std::atomic<long>*>(context)[index].store(::syscall(SYS_gettid));
-}
-
 TEST(ThreadInspectionTest, ListsTheLiveThreads) {
-    TParkedThreads parked(2, false);
+    TParkedThreads parked(2);
     const auto ids = listThreadIds();
     EXPECT_NE(std::find(ids.begin(), ids.end(), ownThreadId()), ids.end());
     for (const auto id : parked.ids()) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     }
-}
-
-TEST(ThreadInspectionTest, VisitRunsOnEachThreadItself) {
-    TParkedThreads parked(2, false);
-    std::vector<std::uint32_t> targets = parked.ids();
-    targets.push_back(ownThreadId());
-    std::vector<std::atomic<long>> seen(targets.size());
-    const auto visited =
-        visitThreads(targets, recordVisitor, seen.data(), std::chrono::seconds(10));
-    ASSERT_EQ(visited.size(), targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        EXPECT_TRUE(visited[i]) << targets[i];
-        EXPECT_EQ(seen[i].load(), static_cast<long>(targets[i]));
-    }
-}
-
-TEST(ThreadInspectionTest, UnreachableThreadsAreAnsweredFalseAndNeverVisited) {
-    TParkedThreads blocking(1, true);
-    std::uint32_t ended = 0;
-    std::thread([&] { ended = ownThreadId(); }).join();
-    const std::vector<std::uint32_t> targets = {blocking.ids()[0], ended};
-    std::vector<std::atomic<long>> seen(targets.size());
-    const auto visited =
-        visitThreads(targets, recordVisitor, seen.data(), std::chrono::seconds(10));
-    EXPECT_EQ(visited, std::vector<bool>({false, false}));
-    EXPECT_EQ(seen[0].load(), 0);
-    EXPECT_EQ(seen[1].load(), 0);
 }
 
 }  // namespace

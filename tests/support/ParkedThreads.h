@@ -2,10 +2,6 @@
 // Threads that wait in parkUntilReleased until the object ends, for tests that
 // look at other threads of the process (their numbers, their stacks).
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +9,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ProcessInfo.h"
+
 namespace Quendo::Testing {
 
 inline std::uint32_t ownThreadId() {
-    return static_cast<std::uint32_t>(::gettid());
+    return Platform::currentThreadId();
 }
 
 class TParkedThreads {
 public:
-    // blockSignals: each thread blocks every signal before it parks.
-    explicit TParkedThreads(std::size_t count, bool blockSignals = false) {
+    // beforeParking, when given, runs on each thread before it parks.
+    explicit TParkedThreads(std::size_t count, void (*beforeParking)() = nullptr) {
         for (std::size_t i = 0; i < count; ++i) {
-            FThreads.emplace_back([this, blockSignals] {
-                if (blockSignals) {
-                    sigset_t all;
-                    sigfillset(&all);
-                    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-                }
+            FThreads.emplace_back([this, beforeParking] {
+                if (beforeParking != nullptr) beforeParking();
                 parkUntilReleased(*this);
             });
         }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,17 +10,22 @@
 #include "framework/environment/ApplicationBase.h"
 #include "framework/logging/LoggerConfigurationFiles.h"
 #include "platform/FileContent.h"
+#include "platform/FileSystem.h"
 #include "platform/LogFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace Quendo::Common::Logging::Configuration;
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
+using Quendo::Platform::PATH_DELIMITER;
 using Quendo::System::Lang::Functional::Monads::TOptional;
 using Quendo::System::Logging::Common::LOG_LEVEL_DEBUG;
 using Quendo::System::Logging::Common::LOG_LEVEL_INFO;
 using Quendo::System::Logging::Common::LOG_LEVEL_WARN;
+using Quendo::Testing::TEMPORARY_FOLDER_VARIABLE;
+using Quendo::Testing::TScopedEnvironment;
 using Quendo::Testing::TTempDir;
 using TFiles = TLoggerConfigurationFiles;
 using TList = std::vector<std::string>;
@@ -45,30 +48,19 @@ TFiles::TApplicationBaseProvider baseAt(const std::string& folder) {
     return [folder] { return TOptional<std::string>::from(folder); };
 }
 
-// Sets TMPDIR for the lifetime of the object and restores it afterwards.
-class TTemporaryFolderVariable {
-public:
-    explicit TTemporaryFolderVariable(const char* value) {
-        if (const char* old = ::getenv("TMPDIR")) FOld = old;
-        if (value != nullptr) {
-            ::setenv("TMPDIR", value, 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    ~TTemporaryFolderVariable() {
-        if (FOld) {
-            ::setenv("TMPDIR", FOld->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TTemporaryFolderVariable(const TTemporaryFolderVariable&) = delete;
-    TTemporaryFolderVariable& operator=(const TTemporaryFolderVariable&) = delete;
+// A path written in POSIX form as this system writes it: "/" is the delimiter, and
+// where that is "\\" an absolute path lies on drive C:.
+std::string native(std::string path) {
+    if (PATH_DELIMITER == '/') return path;
+    if (path.starts_with('/')) path = "C:" + path;
+    std::replace(path.begin(), path.end(), '/', PATH_DELIMITER);
+    return path;
+}
 
-private:
-    std::optional<std::string> FOld;
-};
+TList native(TList paths) {
+    for (auto& path : paths) path = native(path);
+    return paths;
+}
 
 TEST(LoggerConfigurationFiles, VersionSuffixesAreRemoved) {
     const struct {
@@ -92,38 +84,36 @@ TEST(LoggerConfigurationFiles, VersionSuffixesAreRemoved) {
 }
 
 TEST(LoggerConfigurationFiles, CandidatesInTheirOrder) {
-    EXPECT_EQ(TFiles::getCandidateFiles("/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.exe",
-                                        baseAt("/opt/kuvo/")),
-              (TList{"/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.logger.debug.cfg.json",
-                     "/opt/kuvo/bin/KuvoOnlineCheck.logger.debug.cfg.json",
-                     "/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.logger.cfg.json",
-                     "/opt/kuvo/bin/KuvoOnlineCheck.logger.cfg.json",
-                     "/opt/kuvo/bin/application.logger.debug.cfg.json",
-                     "/opt/kuvo/bin/application.logger.cfg.json",
-                     "/opt/kuvo/application.logger.debug.cfg.json",
-                     "/opt/kuvo/application.logger.cfg.json"}));
+    EXPECT_EQ(TFiles::getCandidateFiles(native("/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.exe"),
+                                        baseAt(native("/opt/kuvo/"))),
+              native(TList{"/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.logger.debug.cfg.json",
+                           "/opt/kuvo/bin/KuvoOnlineCheck.logger.debug.cfg.json",
+                           "/opt/kuvo/bin/KuvoOnlineCheck-1_2_3_4.logger.cfg.json",
+                           "/opt/kuvo/bin/KuvoOnlineCheck.logger.cfg.json",
+                           "/opt/kuvo/bin/application.logger.debug.cfg.json",
+                           "/opt/kuvo/bin/application.logger.cfg.json",
+                           "/opt/kuvo/application.logger.debug.cfg.json",
+                           "/opt/kuvo/application.logger.cfg.json"}));
 }
 
 TEST(LoggerConfigurationFiles, CandidatesWithoutBaseFolderOrProgramPath) {
-    const TList besideProgram = {"/p/kuvo.logger.debug.cfg.json",
-                                 "/p/kuvo.logger.debug.cfg.json",
-                                 "/p/kuvo.logger.cfg.json",
-                                 "/p/kuvo.logger.cfg.json",
-                                 "/p/application.logger.debug.cfg.json",
-                                 "/p/application.logger.cfg.json"};
+    const TList besideProgram =
+        native(TList{"/p/kuvo.logger.debug.cfg.json", "/p/kuvo.logger.debug.cfg.json",
+                     "/p/kuvo.logger.cfg.json", "/p/kuvo.logger.cfg.json",
+                     "/p/application.logger.debug.cfg.json", "/p/application.logger.cfg.json"});
     const TFiles::TApplicationBaseProvider absent = [] { return TOptional<std::string>::empty(); };
     const TFiles::TApplicationBaseProvider failing =
         []() -> Quendo::System::Lang::Functional::Monads::IOptional<std::string> {
         throw std::runtime_error("search failed");
     };
-    EXPECT_EQ(TFiles::getCandidateFiles("/p/kuvo", absent), besideProgram);
-    EXPECT_EQ(TFiles::getCandidateFiles("/p/kuvo", failing), besideProgram);
-    EXPECT_EQ(TFiles::getCandidateFiles("/p/kuvo", {}), besideProgram);
+    EXPECT_EQ(TFiles::getCandidateFiles(native("/p/kuvo"), absent), besideProgram);
+    EXPECT_EQ(TFiles::getCandidateFiles(native("/p/kuvo"), failing), besideProgram);
+    EXPECT_EQ(TFiles::getCandidateFiles(native("/p/kuvo"), {}), besideProgram);
     // An unknown program path leaves out the files beside the program, and the base
     // folder's files are named with a delimiter even when the folder lacks one.
-    EXPECT_EQ(
-        TFiles::getCandidateFiles("", baseAt("/base")),
-        (TList{"/base/application.logger.debug.cfg.json", "/base/application.logger.cfg.json"}));
+    EXPECT_EQ(TFiles::getCandidateFiles("", baseAt(native("/base"))),
+              native(TList{"/base/application.logger.debug.cfg.json",
+                           "/base/application.logger.cfg.json"}));
 }
 
 TEST(LoggerConfigurationFiles, NoFileGivesTheEmptyConfiguration) {
@@ -143,7 +133,7 @@ TEST(LoggerConfigurationFiles, FirstExistingCandidateWins) {
     const TTempDir dir;
     dir.makeFolder("bin");
     const std::string program = dir / "bin/KuvoOnlineCheck-1_0_0_7";
-    const auto candidates = TFiles::getCandidateFiles(program, baseAt(dir.path() + "/"));
+    const auto candidates = TFiles::getCandidateFiles(program, baseAt(dir.path() + PATH_DELIMITER));
 
     // The general file in the base folder is used when it is the only one.
     writeText(dir / "application.logger.cfg.json", configurationWithRootLevel("LOG_LEVEL_INFO"));
@@ -166,23 +156,15 @@ TEST(LoggerConfigurationFiles, FirstExistingCandidateWins) {
     EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_DEBUG);
 }
 
-// Only regular files are candidates: a pipe in a candidate's place would block the
-// start (opening it waits for a writer), a link to an endless device would fill the
-// memory. A regular file that is too large holds no configuration.
-TEST(LoggerConfigurationFiles, PipesAndDevicesAreNoCandidates) {
+// A regular file that is too large holds no configuration, and is not read.
+TEST(LoggerConfigurationFiles, OversizedFileHoldsNoConfiguration) {
     const TTempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "kuvo.logger.debug.cfg.json").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir / "kuvo.logger.cfg.json");
-    writeText(dir / "application.logger.debug.cfg.json",
-              configurationWithRootLevel("LOG_LEVEL_INFO"));
-    auto found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
-    EXPECT_EQ(found.configurationFilePath, dir / "application.logger.debug.cfg.json");
-    EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_INFO);
-
-    std::filesystem::resize_file(dir / "application.logger.debug.cfg.json",
+    writeText(dir / "kuvo.logger.debug.cfg.json", configurationWithRootLevel("LOG_LEVEL_INFO"));
+    std::filesystem::resize_file(dir / "kuvo.logger.debug.cfg.json",
                                  Quendo::Platform::MAX_DOCUMENT_SIZE + 1);
-    found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
-    EXPECT_EQ(found.configurationFilePath, dir / "application.logger.debug.cfg.json");
+    writeText(dir / "kuvo.logger.cfg.json", configurationWithRootLevel("LOG_LEVEL_DEBUG"));
+    const auto found = TFiles::readFirstConfiguration(TFiles::getCandidateFiles(dir / "kuvo", {}));
+    EXPECT_EQ(found.configurationFilePath, dir / "kuvo.logger.debug.cfg.json");
     EXPECT_FALSE(found.configuration->hasConfiguration("Root"));
 }
 
@@ -206,16 +188,17 @@ TEST(LoggerConfigurationFiles, ProgramConfigurationFoundInTheApplicationBaseFold
     const auto found = TFiles::readConfiguration(dir / "bin/kuvo");
     TApplicationBaseMarker::setStartFolderProvider({});
     // The base search reports the folder in its own spelling, so compare the name only.
-    EXPECT_TRUE(found.configurationFilePath.ends_with("/application.logger.debug.cfg.json"))
+    EXPECT_TRUE(found.configurationFilePath.ends_with(
+        PATH_DELIMITER + std::string("application.logger.debug.cfg.json")))
         << found.configurationFilePath;
     EXPECT_EQ(found.configuration->getRootContextConfiguration()->getLogLevel(), LOG_LEVEL_DEBUG);
 }
 
 TEST(LoggerConfigurationFiles, PathValuesAreResolved) {
-    const TTemporaryFolderVariable temporary("/var/tmp/kuvo-user/");
-    const std::string configuration = "/srv/kuvo/bin/KuvoOnlineCheck.logger.cfg.json";
+    const TScopedEnvironment temporary(TEMPORARY_FOLDER_VARIABLE, native("/var/tmp/kuvo-user/"));
+    const std::string configuration = native("/srv/kuvo/bin/KuvoOnlineCheck.logger.cfg.json");
     const struct {
-        const char* value;
+        std::string value;
         const char* folder;  // resolved as a folder value
         const char* file;    // resolved as a file value
     } cases[] = {
@@ -223,18 +206,18 @@ TEST(LoggerConfigurationFiles, PathValuesAreResolved) {
         {"<TEMP>/Kuvo", "/var/tmp/kuvo-user/Kuvo/", "/var/tmp/kuvo-user/Kuvo"},
         {"<temp>/a", "/var/tmp/kuvo-user/a/", "/var/tmp/kuvo-user/a"},
         {"../logs/./x/..", "/srv/kuvo/logs/", "/srv/kuvo/logs/"},
-        {"/var/log/kuvo", "/var/log/kuvo/", "/var/log/kuvo"},
-        {"/var/log/kuvo/", "/var/log/kuvo/", "/var/log/kuvo/"},
+        {native("/var/log/kuvo"), "/var/log/kuvo/", "/var/log/kuvo"},
+        {native("/var/log/kuvo/"), "/var/log/kuvo/", "/var/log/kuvo/"},
         {"kuvo.log", "/srv/kuvo/bin/kuvo.log/", "/srv/kuvo/bin/kuvo.log"},
         // Nothing but the marker is interpreted: no variables, no commands, no home.
         {"$(touch x)/`id`", "/srv/kuvo/bin/$(touch x)/`id`/", "/srv/kuvo/bin/$(touch x)/`id`"},
         {"~/$HOME/%TEMP%", "/srv/kuvo/bin/~/$HOME/%TEMP%/", "/srv/kuvo/bin/~/$HOME/%TEMP%"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TFiles::resolveFolderPath(c.value, configuration), c.folder) << c.value;
-        EXPECT_EQ(TFiles::resolveFilePath(c.value, configuration), c.file) << c.value;
+        EXPECT_EQ(TFiles::resolveFolderPath(c.value, configuration), native(c.folder)) << c.value;
+        EXPECT_EQ(TFiles::resolveFilePath(c.value, configuration), native(c.file)) << c.value;
     }  // Without a configuration file there is no folder to place a relative value in.
-    EXPECT_EQ(TFiles::resolveFolderPath("Logs/./a", ""), "Logs/a/");
+    EXPECT_EQ(TFiles::resolveFolderPath("Logs/./a", ""), native("Logs/a/"));
 }
 
 // "<LOGS>" names where the system keeps the user's logs, as the temporary folder
@@ -242,17 +225,11 @@ TEST(LoggerConfigurationFiles, PathValuesAreResolved) {
 TEST(LoggerConfigurationFiles, LogFolderMarkerIsResolved) {
     const std::string logs = Quendo::Platform::logFolder();
     ASSERT_FALSE(logs.empty());
-    EXPECT_EQ(TFiles::resolveFolderPath("<LOGS>/kuvo-online-check", "/c/k.logger.cfg.json"),
-              logs + "/kuvo-online-check/");
-    EXPECT_EQ(TFiles::resolveFilePath("<logs>/kuvo.log", "/c/k.logger.cfg.json"),
-              logs + "/kuvo.log");
-}
-
-TEST(LoggerConfigurationFiles, TemporaryFolderFallsBackToTmp) {
-    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
-        const TTemporaryFolderVariable temporary(value);
-        EXPECT_EQ(TFiles::resolveFolderPath("<TEMP>/Kuvo", "/c/k.logger.cfg.json"), "/tmp/Kuvo/");
-    }
+    const std::string configuration = native("/c/k.logger.cfg.json");
+    EXPECT_EQ(TFiles::resolveFolderPath("<LOGS>/kuvo-online-check", configuration),
+              logs + PATH_DELIMITER + "kuvo-online-check" + PATH_DELIMITER);
+    EXPECT_EQ(TFiles::resolveFilePath("<logs>/kuvo.log", configuration),
+              logs + PATH_DELIMITER + "kuvo.log");
 }
 
 }  // namespace

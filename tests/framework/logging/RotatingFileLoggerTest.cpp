@@ -1,51 +1,22 @@
 // The rotating file logger: when a new file starts (daily, monthly, never), the
 // byte-order mark of new files, the buffer and its boundaries, and what happens
-// without a file, on a full disk and when a write fails for a while.
+// without a file (full disks and failing writes: RotatingFileLoggerPosixTest.cpp).
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "framework/logging/Common.h"
-#include "framework/logging/OutputProblems.h"
-#include "framework/logging/RotatingFileLogger.h"
-#include "platform/ErrorCodes.h"
 #include "platform/FileHandle.h"
-#include "tests/support/TempDir.h"
+#include "tests/framework/logging/RotatingFileLoggerFixture.h"
 
 namespace {
-
-using namespace Quendo::System::Logging::Common;
-using namespace Quendo::System::Logging::RotatingFileLogger;
-using namespace std::chrono_literals;
-using Quendo::Platform::TFileHandle;
-using Quendo::Testing::TTempDir;
-using std::chrono::local_days;
-using std::chrono::year;
-
-using TLogger = TRotatingFileLogger<TLogItem>;
-
-const std::string BOM = "\xEF\xBB\xBF";
-
-TDateTime at(local_days day, std::chrono::milliseconds time = 0ms) {
-    return dateTimeFromLocalTime(day + time);
-}
-TDateTime at(std::chrono::year_month_day day, std::chrono::milliseconds time = 0ms) {
-    return at(local_days{day}, time);
-}
 
 // --- rotation decisions -------------------------------------------------------------
 
@@ -134,41 +105,6 @@ TEST(DateLogRotationTest, CopiesOfTheStrategyShareOnePeriod) {
     EXPECT_TRUE(strategy(item));
     EXPECT_FALSE(copy(item));
 }
-
-// --- the logger ---------------------------------------------------------------------
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Hands out new files log1.log, log2.log, ... in a temporary folder.
-class RotatingFileLoggerTest : public ::testing::Test {
-protected:
-    TNextLogFileStrategy<TLogItem> numberedFiles() {
-        return [this](const TLogItem&) {
-            const std::string path = FDir / ("log" + std::to_string(FFiles.size() + 1) + ".log");
-            TFileHandle handle;
-            std::uint32_t error = 0;
-            EXPECT_TRUE(Quendo::Platform::createNewFile(path, handle, error));
-            FFiles.push_back(path);
-            return handle;
-        };
-    }
-
-    static TLogEntryFormatStrategy<TLogItem> messageOnly() {
-        return [](const TLogItem& item) { return item.getMsg(); };
-    }
-
-    static TLogItem item(const std::string& msg, TDateTime timestamp = 45000.5) {
-        return TLogItem(msg, 1, timestamp, LOG_LEVEL_ERROR);
-    }
-
-    TTempDir FDir;
-    std::vector<std::string> FFiles;
-};
 
 TEST_F(RotatingFileLoggerTest, DailyRotationWritesEachDayToItsOwnFileWithABom) {
     const auto may14 = local_days{year{2024} / 5 / 14};
@@ -302,98 +238,6 @@ TEST_F(RotatingFileLoggerTest, WithoutAFileItemsAreDroppedQuietly) {
         EXPECT_NO_THROW(logger.flush());
         EXPECT_NO_THROW(logger.finalize());
     }
-}
-
-// Lowers the process's file-size limit, so writes beyond it fail (EFBIG) until the
-// limit is restored. The signal such writes raise is ignored meanwhile.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &FSaved);
-        FHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FSaved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &FSaved);
-        std::signal(SIGXFSZ, FHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit FSaved{};
-    void (*FHandler)(int) = nullptr;
-};
-
-// Collects the codes of the write failures reported while it lives.
-class TReporterScope {
-public:
-    explicit TReporterScope(std::vector<std::uint32_t>& reported) {
-        using namespace Quendo::System::Logging::OutputProblems;
-        FPrevious = setOutputProblemReporter(
-            [&reported](eOutputProblem problem, const std::string&, std::uint32_t error) {
-                if (problem == eOutputProblem::WRITE_FAILED) reported.push_back(error);
-            });
-    }
-    ~TReporterScope() {
-        Quendo::System::Logging::OutputProblems::setOutputProblemReporter(std::move(FPrevious));
-    }
-    TReporterScope(const TReporterScope&) = delete;
-    TReporterScope& operator=(const TReporterScope&) = delete;
-
-private:
-    Quendo::System::Logging::OutputProblems::TOutputProblemReporter FPrevious;
-};
-
-// A file that cannot take a byte (the file size limit at 0) holds at most one
-// buffer; what waits is dropped when the next day's file starts, which is written
-// once space is back.
-TEST_F(RotatingFileLoggerTest, OnAFullDiskBytesAreHeldAndDroppedAtTheNextFile) {
-    const auto may14 = local_days{year{2024} / 5 / 14};
-    std::optional<TFileSizeLimit> full;
-    full.emplace(0);
-    {
-        TLogger logger(TDateLogRotationRequiredStrategy<TLogItem>::Create(LOG_ROTATION_DAILY),
-                       numberedFiles(), messageOnly(), 32);
-        for (int i = 0; i < 50; ++i) {
-            EXPECT_NO_THROW(logger.log(item("held or dropped", at(may14, 1h))));
-            EXPECT_NO_THROW(logger.flush());
-        }
-        logger.log(item("next day", at(may14 + std::chrono::days{1})));
-        full.reset();
-    }
-    ASSERT_EQ(FFiles.size(), 2U);
-    EXPECT_EQ(readAll(FFiles[0]), "");
-    EXPECT_EQ(readAll(FFiles[1]), BOM + "next day");
-}
-
-// What a failed write left in the file is cut off again and the waiting entries are
-// written whole later; an entry that no longer fits the held buffer is dropped
-// whole. The failure is reported once.
-TEST_F(RotatingFileLoggerTest, AFailedWriteLeavesWholeEntriesAndIsRetried) {
-    std::vector<std::uint32_t> reported;
-    const TReporterScope reporter(reported);
-    TLogger logger({}, numberedFiles(), messageOnly(), 16);
-    logger.log(item("0123456789"));
-    logger.flush();  // BOM + 10 bytes
-    ASSERT_EQ(FFiles.size(), 1U);
-    {
-        const TFileSizeLimit limit(16);
-        logger.log(item("abcdefgh"));
-        logger.log(item("ijklmno"));  // 15 bytes wait
-        logger.flush();               // only 3 of them fit below the limit
-        EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789");
-        logger.log(item("pqr"));  // "p" fills the buffer, which cannot be written
-    }
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789");
-    logger.flush();
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmno");
-    logger.log(item("!"));
-    logger.flush();
-    EXPECT_EQ(readAll(FFiles[0]), BOM + "0123456789abcdefghijklmno!");
-    EXPECT_EQ(reported, std::vector<std::uint32_t>{Quendo::Platform::windowsErrorFromErrno(EFBIG)});
 }
 
 TEST_F(RotatingFileLoggerTest, InvalidUtf8IsWrittenAsItIs) {

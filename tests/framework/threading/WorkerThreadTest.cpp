@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/threading/WorkerThread.h"
+#include "tests/support/ThreadPriority.h"
 
 namespace {
 
@@ -73,14 +69,8 @@ TEST(WorkerThreadTest, ExceptionEndsTheThreadIsKeptAndCleanupStillRuns) {
 // would get no processor at all while the machine is busy.
 TEST(WorkerThreadTest, LowestPriorityIsAppliedOnTheThread) {
     bool lowered = false;
-    TWorkerThread thread(true, [&](TWorkerThread&) {
-        int policy = 0;
-        sched_param param{};
-        pthread_getschedparam(pthread_self(), &policy, &param);
-        errno = 0;
-        const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-        lowered = policy == SCHED_OTHER && nice == 19;
-    });
+    TWorkerThread thread(
+        true, [&](TWorkerThread&) { lowered = Quendo::Testing::currentThreadHasLowestPriority(); });
     thread.setLowestPriority();
     thread.start();
     thread.waitFor();

@@ -1,0 +1,69 @@
+// Whole-file reads and writes of what POSIX has besides files and folders: FIFOs,
+// endless and full devices, and its own code for writing over a folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "platform/ErrorCodes.h"
+#include "platform/FileContent.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace Quendo::Platform;
+using Quendo::Testing::TTempDir;
+
+// Neither read waits for a pipe without a writer (opening one blocks, with every
+// interrupt request blocked) or reads an endless device into memory.
+TEST(FileContentTest, PipesAndDevicesAreRefusedOrReadWithoutWaiting) {
+    const TTempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct TCase {
+        std::string path;
+        std::uint32_t regularError;   // readRegularFile; 0: read
+        std::uint32_t documentError;  // readFileContent with a limit; 0: read
+    };
+    const TCase cases[] = {
+        {dir / "pipe", ERROR_BAD_FILE_TYPE, 0},  // no writer: empty
+        {"/dev/zero", ERROR_BAD_FILE_TYPE, ERROR_BAD_FILE_TYPE},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string content;
+        std::uint32_t error = 0;
+        EXPECT_EQ(readRegularFile(c.path, 10, content, error), c.regularError == 0);
+        if (c.regularError != 0) {
+            EXPECT_EQ(error, c.regularError);
+        }
+        error = 0;
+        EXPECT_EQ(readFileContent(c.path, 10, content, error), c.documentError == 0);
+        if (c.documentError != 0) {
+            EXPECT_EQ(error, c.documentError);
+        }
+    }
+}
+
+TEST(FileContentTest, WritesOverAFolderOrToAFullDeviceReportWhy) {
+    const TTempDir dir;
+    dir.makeFolder("folder");
+    struct TCase {
+        std::string path;
+        std::uint32_t error;
+    };
+    const TCase cases[] = {
+        {dir / "folder", windowsErrorFromErrno(EISDIR)},
+        {"/dev/full", ERROR_DISK_FULL},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::uint32_t error = 0;
+        EXPECT_FALSE(writeFileContent(c.path, "x", error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace

@@ -28,8 +28,9 @@ bool isDriveRoot(const std::string& dir, const Platform::IFileSystem& fileSystem
     if (!volumes.listVolumes(listed, error)) return false;
     // On Windows a root's canonical form ends in its delimiter already.
     const std::string root = Platform::withTrailingDelimiter(target);
-    return std::any_of(listed.begin(), listed.end(),
-                       [&root](const Platform::TVolume& volume) { return volume.root == root; });
+    return std::any_of(listed.begin(), listed.end(), [&root](const Platform::TVolume& volume) {
+        return Platform::samePathText(volume.root, root);
+    });
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ std::shared_ptr<IObrixLight> readObrixLight(std::shared_ptr<ILogger<TLogItem>> l
                                             const std::string& commonAppDataFolder,
                                             TObrixReadState& state) {
     logger = orNullLogger(std::move(logger));
-    const std::string path =
-        TADirectorys::includeTrailingPathDelimiter(commonAppDataFolder) + "Quendo/OBRIX96.ini";
+    const std::string path = TADirectorys::includeTrailingPathDelimiter(commonAppDataFolder) +
+                             "Quendo" + Quendo::Platform::PATH_DELIMITER + "OBRIX96.ini";
     state = TObrixReadState{eObrixState::FOUND, path, eIniFileProblem::NONE, 0};
     if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::FILE) {
         logger->warn("obrix not found in " + escapeName(path));

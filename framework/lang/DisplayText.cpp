@@ -1,11 +1,15 @@
 #include "framework/lang/DisplayText.h"
 
 #include "framework/lang/Utf8.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::System::DisplayText {
 namespace {
 
 using Utf8::decodeUtf8;
+
+// A backslash is escaped where it can be part of a name, not where it is the delimiter.
+constexpr bool ESCAPES_BACKSLASH = Platform::PATH_DELIMITER != '\\';
 
 // The C escape of a control character, or 0 when it is written in octal.
 char shortEscape(unsigned char byte) noexcept {
@@ -62,7 +66,7 @@ void appendOctal(std::string& out, unsigned char byte) {
 bool needsEscaping(std::string_view name) noexcept {
     for (std::size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte == '\\' || byte < 0x20 || byte == 0x7F) return true;
+        if ((ESCAPES_BACKSLASH && byte == '\\') || byte < 0x20 || byte == 0x7F) return true;
         if (byte < 0x80) {
             ++i;
             continue;
@@ -80,7 +84,7 @@ std::string escapeName(std::string_view name) {
     out.reserve(name.size() + 8);
     for (std::size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte == '\\') {
+        if (ESCAPES_BACKSLASH && byte == '\\') {
             out += "\\\\";
             ++i;
             continue;

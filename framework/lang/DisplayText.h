@@ -10,6 +10,15 @@
 // and the backslash itself as "\\", so that the original bytes can always be told
 // back. Everything else, also non-ASCII text, stays as it is.
 //
+// On Windows "\" is the path delimiter and no name can hold it, so it is written as
+// it is ("C:\Quendo\a.txt"). The characters a Windows name can hold that are
+// escaped keep their escapes: DEL "\177", C1 controls "\302\200" to "\302\237", and
+// unpaired surrogates, which come from the system as three bytes "\355\2xx\2xx".
+// Read back, a "\" is a delimiter unless "177", "302" or "355" follows it, which
+// begins an escape; a name beginning with these digits after a delimiter reads
+// alike. Control characters below space cannot be in Windows names and keep their
+// escapes in other texts.
+//
 // Column widths follow wcswidth: East Asian wide and full-width characters take two
 // columns, combining marks and other zero-width characters none, everything else
 // one. Stateless.

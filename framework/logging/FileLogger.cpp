@@ -109,7 +109,8 @@ bool TLogFileWriter::holdsNoEntry() noexcept {
 std::string fileLoggerPath(const std::string& logFile) {
     // On Windows an absolute path begins with its drive ("C:\\"), not with a delimiter.
     if (Quendo::Platform::isAbsolutePathText(logFile)) return logFile;
-    const std::string combined = Quendo::Platform::temporaryFolder() + "/" + logFile;
+    const std::string combined =
+        Quendo::Platform::temporaryFolder() + Quendo::Platform::PATH_DELIMITER + logFile;
     return std::filesystem::path(combined).lexically_normal().string();
 }
 

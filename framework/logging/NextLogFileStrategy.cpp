@@ -41,7 +41,7 @@ std::string filterModuleName(const std::string& moduleFileName,
 }
 
 std::string joinLogPath(const std::string& path, const std::string& name) {
-    if (path.empty() || (!name.empty() && name.front() == PATH_DELIMITER)) return name;
+    if (path.empty() || Quendo::Platform::isAbsolutePathText(name)) return name;
     if (path.back() == PATH_DELIMITER) return path + name;
     return path + PATH_DELIMITER + name;
 }

@@ -86,8 +86,10 @@ void TURLResourceBundle::loadValues() {
         const auto base = Quendo::Common::Utils::Marker::FileSearch::findMarkerFile(
             FProgramFolder, APPLICATION_BASE_MARKER_FILE,
             std::numeric_limits<std::uint32_t>::max());
-        if (base.isPresent() && tryLoadFromDirectory(base.get() + "Basis/Config/",
-                                                     eURLTableSource::INSTALLATION_FOLDER)) {
+        constexpr char SEP = Quendo::Platform::PATH_DELIMITER;
+        const std::string configFolder = std::string("Basis") + SEP + "Config" + SEP;
+        if (base.isPresent() &&
+            tryLoadFromDirectory(base.get() + configFolder, eURLTableSource::INSTALLATION_FOLDER)) {
             return;
         }
     }

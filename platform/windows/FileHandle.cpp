@@ -1,7 +1,8 @@
 // Log files over CreateFileW, held as C run-time descriptors (_open_osfhandle) so
 // the handle type stays the same on every system. A new file is shared for reading
 // only and opened for random access; a file opened for appending lets others read
-// but not write. Writes at an offset pass it in an OVERLAPPED record.
+// and append too, so that several programs can log into one file. Writes at an
+// offset pass it in an OVERLAPPED record.
 
 #include "platform/FileHandle.h"
 
@@ -148,10 +149,11 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
             return false;
         }
     }
-    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end.
-    const HANDLE file =
-        ::CreateFileW(name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end, so other
+    // writers may share the file without overwriting each other.
+    const HANDLE file = ::CreateFileW(
+        name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return failWithLastError(error);
     created = ::GetLastError() != ERROR_ALREADY_EXISTS;
     if (::GetFileType(file) != FILE_TYPE_DISK) {
@@ -169,6 +171,11 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
 }
 
 bool createFolders(const std::string& folder, std::uint32_t& error) noexcept {
+    // An empty name would be made absolute as the working folder.
+    if (folder.empty()) {
+        error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
     try {
         std::wstring path = Windows::longPath(folder);
         while (path.size() > 1 && path.back() == L'\\') path.pop_back();

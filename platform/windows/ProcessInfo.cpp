@@ -51,6 +51,11 @@ bool processCreationTime(std::uint64_t& fileTime, std::uint32_t& error) {
 
 bool moduleFilePath(const void* address, std::string& path, std::uint32_t& error) {
     HMODULE module = nullptr;
+    // No module holds address 0; the system would answer the program for it.
+    if (address == nullptr) {
+        error = ERROR_MOD_NOT_FOUND;
+        return false;
+    }
     if (::GetModuleHandleExW(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
             static_cast<LPCWSTR>(address), &module) == 0) {

@@ -86,7 +86,8 @@ TEST(InstallDirValidationTest, LogsRefusalsAndMissingMarkers) {
 
     validateInstallDir(ohneIdent, logger);
     validateInstallDir(leer, logger);
-    validateInstallDir("/", logger);
+    const std::string root = Quendo::Testing::nativePath("/");
+    validateInstallDir(root, logger);
 
     EXPECT_EQ(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG),
               (std::vector<std::string>{"ident.mk not found in " + ohneIdent,
@@ -95,7 +96,7 @@ TEST(InstallDirValidationTest, LogsRefusalsAndMissingMarkers) {
               (std::vector<std::string>{
                   "chosen target directory " + ohneIdent + " is not a valid quendo installation",
                   "chosen target directory " + leer + " is not a valid quendo installation",
-                  "drive root detected \"/\""}));
+                  "drive root detected \"" + root + "\""}));
 }
 
 // The same checks through the file system and volumes given: an installation that

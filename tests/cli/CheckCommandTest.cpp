@@ -263,8 +263,7 @@ TEST_F(CheckCommandSelectionTest, WithoutQuendoDirTheInstallationNamesIt) {
     TCapture capture;
     EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
         << capture.err.str();
-    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
-              std::string::npos)
+    EXPECT_EQ(nlohmann::ordered_json::parse(capture.out.str())["quendoDir"], temp / "Quendo")
         << capture.out.str();
     EXPECT_NE(capture.out.str().find("\"compressedBytes\": 520000"), std::string::npos);
 }
@@ -319,8 +318,8 @@ TEST_F(CheckCommandSelectionTest, AnInstallationFileInUtf16IsRead) {
     TCapture capture;
     EXPECT_EQ(runCheckCommand({"--json"}, capture.console(), appData.path()), EXIT_CODE_OK)
         << capture.err.str();
-    EXPECT_NE(capture.out.str().find("\"quendoDir\": \"" + (temp / "Quendo") + "\""),
-              std::string::npos);
+    EXPECT_EQ(nlohmann::ordered_json::parse(capture.out.str())["quendoDir"], temp / "Quendo")
+        << capture.out.str();
 }
 
 // Which filter document the rules came from: in the JSON result, the log and the
@@ -350,25 +349,44 @@ TEST_F(CheckCommandSelectionTest, NamesTheFilterDocumentUsed) {
     }
 }
 
+// Control characters a file name can hold, and how they are shown: no Windows name
+// holds one below space, but DEL and the C1 controls.
+struct TControlInName {
+    std::string character;
+    std::string shown;
+};
+#ifdef _WIN32
+const TControlInName BREAK{"\x7F", "\\177"};
+const TControlInName STEER{"\xC2\x9B", "\\302\\233"};  // CSI, the escape sequences' start
+#else
+const TControlInName BREAK{"\n", "\\n"};
+const TControlInName STEER{"\x1B", "\\033"};
+#endif
+
 // Paths asked about with --why and sources that are missing reach standard error
 // and output escaped.
 TEST_F(CheckCommandSelectionTest, NamesInMessagesAreEscaped) {
     TCapture missing;
-    EXPECT_EQ(runCheckCommand({temp / "Quendo", temp / "fehlt\n\x1B[2J"}, missing.console()),
+    EXPECT_EQ(runCheckCommand(
+                  {temp / "Quendo", temp / ("fehlt" + BREAK.character + STEER.character + "[2J")},
+                  missing.console()),
               EXIT_CODE_INVALID_INPUT);
-    EXPECT_EQ(missing.err.str(), kPrefix + "Die Sicherungsquelle »" + (temp / "fehlt\\n\\033[2J") +
+    EXPECT_EQ(missing.err.str(), kPrefix + "Die Sicherungsquelle »" +
+                                     (temp / ("fehlt" + BREAK.shown + STEER.shown + "[2J")) +
                                      "« wurde nicht gefunden.\n");
-    temp.writeFile("Quendo/zwei\nZeilen.txt", 10);
+    temp.writeFile("Quendo/zwei" + BREAK.character + "Zeilen.txt", 10);
     TCapture why;
-    EXPECT_EQ(runCheckCommand({"--why", temp / "Quendo/zwei\nZeilen.txt", "--why",
-                               temp / "Quendo/\x1B]0;x", temp / "Quendo"},
-                              why.console()),
-              EXIT_CODE_INVALID_INPUT);
-    EXPECT_TRUE(why.out.str().starts_with(temp / "Quendo/zwei\\nZeilen.txt\n  Ergebnis: "))
+    EXPECT_EQ(
+        runCheckCommand({"--why", temp / ("Quendo/zwei" + BREAK.character + "Zeilen.txt"), "--why",
+                         temp / ("Quendo/" + STEER.character + "]0;x"), temp / "Quendo"},
+                        why.console()),
+        EXIT_CODE_INVALID_INPUT);
+    EXPECT_TRUE(why.out.str().starts_with(temp / ("Quendo/zwei" + BREAK.shown + "Zeilen.txt") +
+                                          "\n  Ergebnis: "))
         << why.out.str();
-    EXPECT_EQ(why.out.str().find('\x1B'), std::string::npos) << why.out.str();
-    EXPECT_EQ(why.err.str(),
-              kPrefix + "»" + (temp / "Quendo/\\033]0;x") + "« wurde nicht gefunden.\n");
+    EXPECT_EQ(why.out.str().find(STEER.character), std::string::npos) << why.out.str();
+    EXPECT_EQ(why.err.str(), kPrefix + "»" + (temp / ("Quendo/" + STEER.shown + "]0;x")) +
+                                 "« wurde nicht gefunden.\n");
 }
 
 TEST_F(CheckCommandSelectionTest, MeasuresInProcess) {

@@ -179,7 +179,11 @@ TEST(ResultReportTest, NamesAreEscapedAndTakeTheirColumns) {
         std::size_t columns;  // on screen
     } rows[] = {
         {"  /q/evil\\033[2J", 16},
+#ifdef _WIN32
+        {"  /q/zwei\\nZeilen\\", 18},  // "\\" is the delimiter there
+#else
         {"  /q/zwei\\nZeilen\\\\", 19},
+#endif
         {"  /q/\xE6\xBC\xA2\xE5\xAD\x97", 9},
         {"  /q/Cafe\xCC\x81", 9},
         {"  /q/caf\\351", 12},

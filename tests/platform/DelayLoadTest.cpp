@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(DelayLoadTest, BindsAFunctionAndReportsEveryStep) {
-    const auto cosine = reinterpret_cast<TCosine>(delayLoadProc("libm.so.6", "cos", FError));
+    const auto cosine =
+        reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_MATH_LIBRARY, "cos", FError));
     ASSERT_NE(cosine, nullptr);
     EXPECT_EQ(cosine(0.0), 1.0);
     EXPECT_THAT(calls, ElementsAre(TCall{'n', DLI_START_PROCESSING, false, false, 0},
@@ -70,16 +71,16 @@ TEST_F(DelayLoadTest, BindsAFunctionAndReportsEveryStep) {
 }
 
 TEST_F(DelayLoadTest, FailuresGoToTheFailureHookAndAreAnsweredWithTheirCodes) {
-    EXPECT_EQ(delayLoadProc("libkuvo-missing.so.1", "cos", FError), nullptr);
+    EXPECT_EQ(delayLoadProc(KUVO_TEST_MISSING_LIBRARY, "cos", FError), nullptr);
     EXPECT_EQ(FError, ERROR_MOD_NOT_FOUND);
     EXPECT_THAT(calls,
                 ElementsAre(TCall{'n', DLI_START_PROCESSING, false, false, 0},
                             TCall{'n', DLI_NOTE_PRELOAD_LIBRARY, false, false, 0},
                             TCall{'f', DLI_FAIL_LOAD_LIBRARY, false, false, ERROR_MOD_NOT_FOUND}));
 
-    // The C library has no cosine; the mathematics library has it.
+    // A system library without a cosine: the library loads, the lookup fails.
     calls.clear();
-    EXPECT_EQ(delayLoadProc("libc.so.6", "cos", FError), nullptr);
+    EXPECT_EQ(delayLoadProc(KUVO_TEST_LIBRARY_WITHOUT_COSINE, "cos", FError), nullptr);
     EXPECT_EQ(FError, ERROR_PROC_NOT_FOUND);
     EXPECT_THAT(calls, ElementsAre(TCall{'n', DLI_START_PROCESSING, false, false, 0},
                                    TCall{'n', DLI_NOTE_PRELOAD_LIBRARY, false, false, 0},
@@ -91,7 +92,8 @@ TEST_F(DelayLoadTest, FailuresGoToTheFailureHookAndAreAnsweredWithTheirCodes) {
 TEST_F(DelayLoadTest, AnswersOfTheHooksReplaceWhatTheLoaderWouldDo) {
     // A substitute from the failure hook stands in for a missing library's function.
     answers[DLI_FAIL_GET_PROC_ADDRESS] = reinterpret_cast<void*>(&substitute);
-    const auto bound = reinterpret_cast<TCosine>(delayLoadProc("libc.so.6", "cos", FError));
+    const auto bound =
+        reinterpret_cast<TCosine>(delayLoadProc(KUVO_TEST_LIBRARY_WITHOUT_COSINE, "cos", FError));
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(bound(0.0), 42.0);
     ASSERT_EQ(calls.size(), 5U);
@@ -101,7 +103,7 @@ TEST_F(DelayLoadTest, AnswersOfTheHooksReplaceWhatTheLoaderWouldDo) {
     // An answer to the start skips loading and looking up.
     answers[DLI_START_PROCESSING] = reinterpret_cast<void*>(&substitute);
     calls.clear();
-    EXPECT_EQ(delayLoadProc("libkuvo-missing.so.1", "cos", FError),
+    EXPECT_EQ(delayLoadProc(KUVO_TEST_MISSING_LIBRARY, "cos", FError),
               reinterpret_cast<void*>(&substitute));
     EXPECT_THAT(calls, ElementsAre(TCall{'n', DLI_START_PROCESSING, false, false, 0},
                                    TCall{'n', DLI_NOTE_END_PROCESSING, false, true, 0}));

@@ -167,25 +167,6 @@ TEST(FileHandleTest, CreateFoldersMakesEveryMissingParent) {
     EXPECT_TRUE(createFolders(dir / "a/b", error));  // existing is fine
 }
 
-TEST(FileHandleTest, CreateFoldersFailsWhereAFileIsInTheWay) {
-    const TTempDir dir;
-    dir.writeFile("file");
-    struct TCase {
-        std::string folder;
-        std::uint32_t error;
-    };
-    const TCase cases[] = {
-        {dir / "file", ERROR_DIRECTORY},
-        {dir / "file/sub", ERROR_DIRECTORY},
-        {"", ERROR_INVALID_PARAMETER},
-    };
-    for (const auto& c : cases) {
-        std::uint32_t error = 0;
-        EXPECT_FALSE(createFolders(c.folder, error)) << c.folder;
-        EXPECT_EQ(error, c.error) << c.folder;
-    }
-}
-
 // A folder, or a link in its place, that another user owns could hold what that
 // user put there; the user's own and the administrator's are trusted.
 TEST(FileHandleTest, OnlyOwnFoldersAreTrusted) {

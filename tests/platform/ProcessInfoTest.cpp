@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/DelayLoad.h"
+#include "platform/PathText.h"
 #include "platform/Process.h"
 #include "platform/ProcessInfo.h"
 
@@ -49,10 +50,11 @@ TEST(ProcessInfoTest, ModulePathsOfTheProgramAndOfASharedLibrary) {
     ASSERT_TRUE(moduleFilePath(&kDataInThisProgram, path, error));
     EXPECT_EQ(path, executablePath());
 
-    const void* cosine = delayLoadProc("libm.so.6", "cos", error);
+    const void* cosine = delayLoadProc(KUVO_TEST_MATH_LIBRARY, "cos", error);
     ASSERT_NE(cosine, nullptr);
     ASSERT_TRUE(moduleFilePath(cosine, path, error));
-    EXPECT_TRUE(path.ends_with("/libm.so.6")) << path;
+    EXPECT_FALSE(folderOfPath(path).empty()) << path;
+    EXPECT_TRUE(samePathText(nameOfPath(path), KUVO_TEST_MATH_LIBRARY)) << path;
 
     EXPECT_FALSE(moduleFilePath(nullptr, path, error));
     EXPECT_EQ(error, ERROR_MOD_NOT_FOUND);

@@ -25,4 +25,9 @@ inline std::vector<std::string> nativePaths(const std::vector<std::string>& path
     return native;
 }
 
+// The file name of the program built as name ("name.exe" on Windows).
+inline std::string programFileName(std::string_view name) {
+    return std::string(name) + (Platform::PATH_DELIMITER == '\\' ? ".exe" : "");
+}
+
 }  // namespace Quendo::Testing

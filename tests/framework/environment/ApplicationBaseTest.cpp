@@ -10,7 +10,9 @@
 #include "framework/environment/ApplicationBase.h"
 #include "framework/environment/FileSearch.h"
 #include "framework/lang/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "tests/support/Latch.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,6 +21,7 @@ using Quendo::Common::Utils::Marker::ApplicationBase::APPLICATION_BASE_MARKER_FI
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseMarker;
 using Quendo::Common::Utils::Marker::ApplicationBase::TApplicationBaseSearch;
 using Quendo::Common::Utils::Marker::FileSearch::EMarkerFileSearchException;
+using Quendo::Platform::PATH_DELIMITER;
 using Quendo::System::EArgumentNilException;
 using Quendo::System::Windows::ADirectorys::TADirectorys;
 using Quendo::Testing::TTempDir;
@@ -30,7 +33,7 @@ protected:
     ApplicationBaseTest() { FTmp.makeFolder("a/b/c/d"); }
 
     std::string folder(const std::string& relative) const {
-        return relative.empty() ? FTmp.path() + "/" : FTmp / relative + "/";
+        return (relative.empty() ? FTmp.path() : FTmp / relative) + PATH_DELIMITER;
     }
     void placeMarker(const std::string& relative) const {
         FTmp.writeFile(folder(relative).substr(FTmp.path().size() + 1) +
@@ -40,7 +43,7 @@ protected:
         std::filesystem::remove(folder(relative) + APPLICATION_BASE_MARKER_FILE);
     }
     static std::string canonicalFolder(const std::string& path) {
-        return std::filesystem::canonical(path).string() + "/";
+        return std::filesystem::canonical(path).string() + PATH_DELIMITER;
     }
 
     // A search whose program folder is start.
@@ -110,14 +113,26 @@ TEST_F(ApplicationBaseTest, UNCFormResolvesLinks) {
     EXPECT_EQ(search.getApplicationBaseUNC().get(), canonicalFolder(folder("a")));
 }
 
+// The working folder is folder while the object lives.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+    ~TWorkingFolder() { std::filesystem::current_path(FPrevious); }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path FPrevious = std::filesystem::current_path();
+};
+
 TEST_F(ApplicationBaseTest, UNCFormOfARelativeFolderIsAbsolute) {
     placeMarker("a/b");
-    const std::string relative =
-        std::filesystem::relative(FTmp / "a/b/c/d", std::filesystem::current_path()).string() + "/";
-    ASSERT_NE(relative.front(), '/');
+    // Inside the tree: on Windows no relative path leads from one drive to another.
+    const TWorkingFolder inTheTree(FTmp / "a");
+    const std::string relative = Quendo::Testing::nativePath("b/c/d/");
     auto search = searchFrom(relative);
     const std::string base = search.getApplicationBase().get();
-    EXPECT_NE(base.front(), '/');
+    EXPECT_TRUE(std::filesystem::path(base).is_relative()) << base;
     EXPECT_EQ(canonicalFolder(base), canonicalFolder(folder("a/b")));
     EXPECT_EQ(search.getApplicationBaseUNC().get(), canonicalFolder(folder("a/b")));
 }

@@ -5,12 +5,16 @@
 #include <system_error>
 
 #include "framework/environment/FileSearch.h"
+#include "platform/FileSystem.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Quendo::Common::Utils::Marker::FileSearch::EMarkerFileSearchException;
 using Quendo::Common::Utils::Marker::FileSearch::findMarkerFile;
+using Quendo::Platform::PATH_DELIMITER;
+using Quendo::Testing::nativePath;
 using Quendo::Testing::TTempDir;
 
 constexpr const char* MARKER = "application.base.marker";
@@ -22,7 +26,7 @@ protected:
 
     // <tmp>/relative with a trailing delimiter; <tmp>/ for an empty relative.
     std::string folder(const std::string& relative) const {
-        return relative.empty() ? FTmp.path() + "/" : FTmp / relative + "/";
+        return (relative.empty() ? FTmp.path() : FTmp / relative) + PATH_DELIMITER;
     }
     void placeMarker(const std::string& relative) const {
         FTmp.writeFile(relative.empty() ? MARKER : relative + "/" + MARKER);
@@ -107,8 +111,14 @@ TEST_F(FileSearchTest, MissingStartFolderFindsWhatLiesAboveIt) {
 }
 
 TEST(FileSearchRootTest, SearchGoesUpToTheRootAndAnswersItWithOneDelimiter) {
-    // "etc/passwd" below the root stands in for a marker there.
-    EXPECT_EQ(findMarkerFile("/kuvo-no-such-folder/x/", "etc/passwd", 3).get(), "/");
+    // A file of the system below the root stands in for a marker there.
+#ifdef _WIN32
+    const std::string belowTheRoot = "Windows\\System32\\kernel32.dll";
+#else
+    const std::string belowTheRoot = "etc/passwd";
+#endif
+    EXPECT_EQ(findMarkerFile(nativePath("/kuvo-no-such-folder/x/"), belowTheRoot, 3).get(),
+              nativePath("/"));
 }
 
 TEST(FileSearchRootTest, SearchEndsAtTheRoot) {
@@ -149,7 +159,7 @@ TEST_F(FileSearchTest, NulCharacterIsAPathError) {
 
 TEST_F(FileSearchTest, NameTooLongIsAPathError) {
     std::string message;
-    const std::string start = folder("a") + std::string(300, 'n') + "/";
+    const std::string start = folder("a") + std::string(300, 'n') + PATH_DELIMITER;
     const std::error_code cause = causeOf([&] { findMarkerFile(start, MARKER, 3); }, message);
     EXPECT_EQ(cause, std::errc::filename_too_long);
     EXPECT_EQ(message.rfind("Failed to find file: ", 0), 0U) << message;

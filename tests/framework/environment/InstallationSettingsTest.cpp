@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,8 +156,16 @@ TEST_F(InstallationFileTest, MissingEmptyAndUnreadableFiles) {
     EXPECT_EQ(readObrixLight(nullptr, FTmp.path()), nullptr);  // null logger
 }
 
-TEST_F(InstallationFileTest, TheSystemsFileIsBelowVarLib) {
+// Below /var/lib on POSIX, below the common application-data folder (as the
+// environment names it) on Windows.
+TEST_F(InstallationFileTest, TheSystemsFileIsInTheCommonApplicationDataFolder) {
+#ifdef _WIN32
+    const char* programData = std::getenv("ProgramData");
+    ASSERT_NE(programData, nullptr);
+    const std::string path = std::string(programData) + "\\Quendo\\OBRIX96.ini";
+#else
     const std::string path = "/var/lib/Quendo/OBRIX96.ini";
+#endif
     if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::MISSING) {
         GTEST_SKIP() << path << " exists on this machine";
     }
@@ -447,8 +456,8 @@ TEST_F(SettingsFileTest, MissingEmptyFolderAndUnreadableFiles) {
     EXPECT_EQ(readSettingsLight(FTmp.path(), nullptr), nullptr);
     EXPECT_EQ(read(), nullptr);
     EXPECT_EQ(FLogger->messages(LogLevel::LOG_LEVEL_WARN),
-              std::vector<std::string>{"failed to read settings " + FTmp.path() +
-                                       "/settings.ini with root cause: File too large"});
+              std::vector<std::string>{"failed to read settings " + (FTmp / "settings.ini") +
+                                       " with root cause: File too large"});
 }
 
 }  // namespace

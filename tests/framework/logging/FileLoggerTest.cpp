@@ -13,6 +13,7 @@
 #include "framework/logging/FileLogger.h"
 #include "platform/FileSystem.h"
 #include "platform/TemporaryFolder.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,6 +23,7 @@ using Quendo::Platform::ePathKind;
 using Quendo::Platform::getPathKind;
 using Quendo::System::Logging::Logging::fileLoggerPath;
 using Quendo::System::Logging::Logging::TFileLogger;
+using Quendo::Testing::nativePath;
 using Quendo::Testing::TTempDir;
 
 using TLogger = TFileLogger<TLogItem>;
@@ -167,10 +169,17 @@ TEST(FileLoggerTest, AFileThatCannotBeOpenedGivesALoggerThatWritesNothing) {
 }
 
 TEST(FileLoggerTest, ARelativeNameIsTakenInTheTemporaryFolder) {
-    const std::string temp = Quendo::Platform::temporaryFolder();
-    EXPECT_EQ(fileLoggerPath("logs/../app.log"), temp + "/app.log");
-    EXPECT_EQ(fileLoggerPath("./x/app.log"), temp + "/x/app.log");
-    EXPECT_EQ(fileLoggerPath("/var/log/app.log"), "/var/log/app.log");
+    const std::string temp = Quendo::Platform::temporaryFolder() + Quendo::Platform::PATH_DELIMITER;
+    EXPECT_EQ(fileLoggerPath(nativePath("logs/../app.log")), temp + "app.log");
+    EXPECT_EQ(fileLoggerPath(nativePath("./x/app.log")), temp + nativePath("x/app.log"));
+    EXPECT_EQ(fileLoggerPath(nativePath("/var/log/app.log")), nativePath("/var/log/app.log"));
+#ifdef _WIN32
+    // A folder on another drive, a share, and a path from the current drive's root.
+    for (const std::string rooted :
+         {"D:\\logs\\app.log", "\\\\server\\share\\app.log", "\\logs\\app.log"}) {
+        EXPECT_EQ(fileLoggerPath(rooted), rooted);
+    }
+#endif
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Unique log files: the name's parts, new files only, never an existing name, and
 // folders that cannot be made.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,7 +25,6 @@ using Quendo::Common::Logging::Utility::TLogUtility;
 using Quendo::Platform::ePathKind;
 using Quendo::Platform::getPathKind;
 using Quendo::Testing::TTempDir;
-using testing::MatchesRegex;
 
 const TDateTime MAY_14 = dateTimeFromLocalTime(
     std::chrono::local_days{std::chrono::year{2024} / 5 / 14} + std::chrono::hours{9});
@@ -55,14 +54,16 @@ TEST(LogUtilityTest, NameIsComputerProcessDateContextAndRandomDigits) {
 TEST(LogUtilityTest, CreatesNewEmptyFilesWithDifferentNamesInANewFolder) {
     const TTempDir dir;
     const std::string folder = dir / "logs/app/";
+    const std::regex NAME(R"(\[pc1\]\[4711\]\[14-05-2024\]ctx\[[0-9A-F]{4}\]\.log)");
     std::set<std::string> paths;
     for (int i = 0; i < 20; ++i) {
         auto file = TLogUtility::getUniqueLogFile(folder, 4711, "pc1", true, MAY_14, "ctx");
         ASSERT_TRUE(file.isPresent());
         const auto& found = file.get();
         EXPECT_TRUE(found.handle.isValid());
-        EXPECT_THAT(found.path, MatchesRegex(folder + "\\[pc1\\]\\[4711\\]\\[14-05-2024\\]ctx"
-                                                      "\\[[0-9A-F]{4}\\]\\.log"));
+        // std::regex: GoogleTest's own expressions on Windows know no brackets.
+        ASSERT_TRUE(found.path.starts_with(folder)) << found.path;
+        EXPECT_TRUE(std::regex_match(found.path.substr(folder.size()), NAME)) << found.path;
         EXPECT_EQ(std::filesystem::file_size(found.path), 0U);
         paths.insert(found.path);
     }

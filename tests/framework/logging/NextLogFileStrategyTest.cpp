@@ -2,11 +2,11 @@
 // joined to the log path, "<TEMP>" and relative log paths, the context part of the
 // name, and the file it creates.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessInfo.h"
 #include "platform/TemporaryFolder.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,14 +27,14 @@ using Quendo::Common::Logging::Configuration::TPathAppenderConfiguration;
 using Quendo::Common::Logging::Configuration::TRegexFilter;
 using Quendo::System::Logging::Common::LOG_LEVEL_ERROR;
 using Quendo::System::Logging::Common::LOG_ROTATION_DAILY;
+using Quendo::Testing::nativePath;
 using Quendo::Testing::TTempDir;
-using testing::MatchesRegex;
 
 std::shared_ptr<IRegexFilter> filter(const std::string& pattern, const std::string& replacement) {
     return std::make_shared<TRegexFilter>(pattern, replacement);
 }
 
-const std::string MODULE = "/opt/kuvo/KuvoOnlineCheck-1_2_3_4.bin";
+const std::string MODULE = nativePath("/opt/kuvo/KuvoOnlineCheck-1_2_3_4.bin");
 const std::string VERSION = R"(-(?:\d{1,5}_){3}\d{1,5})";
 
 TEST(NextLogFileStrategyTest, ModuleNameFiltersApplyInOrder) {
@@ -47,10 +48,16 @@ TEST(NextLogFileStrategyTest, ModuleNameFiltersApplyInOrder) {
         {"no filter", MODULE, {}, "KuvoOnlineCheck-1_2_3_4"},
         {"version suffix removed", MODULE, {filter(VERSION, "")}, "KuvoOnlineCheck"},
         {"in order", MODULE, {filter(VERSION, ""), filter("Check$", "-$0")}, "KuvoOnline-Check"},
-        {"every match, without regard to case", "/bin/aAaA", {filter("a", "x")}, "xxxx"},
-        {"letter case of a version suffix", "/bin/Kuvo-V2", {filter("-v\\d$", "")}, "Kuvo"},
+        {"every match, without regard to case",
+         nativePath("/bin/aAaA"),
+         {filter("a", "x")},
+         "xxxx"},
+        {"letter case of a version suffix",
+         nativePath("/bin/Kuvo-V2"),
+         {filter("-v\\d$", "")},
+         "Kuvo"},
         {"group references",
-         "/bin/left-right.exe",
+         nativePath("/bin/left-right.exe"),
          {filter("(\\w+)-(\\w+)", "$2.$1")},
          "right.left"},
         {"invalid pattern: unfiltered, later filters ignored",
@@ -58,7 +65,7 @@ TEST(NextLogFileStrategyTest, ModuleNameFiltersApplyInOrder) {
          {filter(VERSION, ""), filter("([", "x"), filter("Kuvo", "K")},
          "KuvoOnlineCheck-1_2_3_4"},
         {"a pattern that backtracks without end: unfiltered",
-         "/bin/" + std::string(40, 'a') + "!",
+         nativePath("/bin/") + std::string(40, 'a') + "!",
          {filter("(a+)+$", "x")},
          std::string(40, 'a') + "!"},
         {"invalid replacement counts as invalid",
@@ -66,11 +73,11 @@ TEST(NextLogFileStrategyTest, ModuleNameFiltersApplyInOrder) {
          {filter("Kuvo", "$9")},
          "KuvoOnlineCheck-1_2_3_4"},
         {"null filters are passed over", MODULE, {nullptr, filter(VERSION, "")}, "KuvoOnlineCheck"},
-        {"no extension", "/bin/tool", {}, "tool"},
+        {"no extension", nativePath("/bin/tool"), {}, "tool"},
         {"unknown module", "", {filter("^$", "unknown")}, "unknown"},
         {"bytes that are not UTF-8",
-         "/bin/a\xFF"
-         "b.x",
+         nativePath("/bin/a\xFF"
+                    "b.x"),
          {filter("b", "c")},
          "a\xFF"
          "c"},
@@ -88,11 +95,11 @@ TEST(NextLogFileStrategyTest, JoiningTheLogPathAndTheName) {
     };
     const TCase cases[] = {
         {"", "app", "app"},
-        {"logs", "/abs/app", "/abs/app"},
-        {"logs/", "app", "logs/app"},
-        {"logs", "app", "logs/app"},
-        {"<TEMP>", "app", "<TEMP>/app"},
-        {"/var/log", "", "/var/log/"},
+        {"logs", nativePath("/abs/app"), nativePath("/abs/app")},
+        {nativePath("logs/"), "app", nativePath("logs/app")},
+        {"logs", "app", nativePath("logs/app")},
+        {"<TEMP>", "app", nativePath("<TEMP>/app")},
+        {nativePath("/var/log"), "", nativePath("/var/log/")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(joinLogPath(c.path, c.name), c.expected) << c.path << " + " << c.name;
@@ -106,7 +113,7 @@ TEST(NextLogFileStrategyTest, ContextPartReplacesCharactersNoFileNameMayHold) {
 }
 
 TEST(NextLogFileStrategyTest, LogFolderIsResolvedWithATrailingDelimiter) {
-    const std::string temp = Quendo::Platform::temporaryFolder();
+    const std::string temp = Quendo::Platform::temporaryFolder() + Quendo::Platform::PATH_DELIMITER;
     struct TCase {
         std::string logPath;
         bool appendModule;
@@ -114,11 +121,13 @@ TEST(NextLogFileStrategyTest, LogFolderIsResolvedWithATrailingDelimiter) {
         std::string expected;
     };
     const TCase cases[] = {
-        {"<TEMP>", true, "", temp + "/KuvoOnlineCheck/"},
-        {"<temp>/logs", false, "", temp + "/logs/"},
-        {"Logs", false, "/etc/kuvo/app.logger.cfg.json", "/etc/kuvo/Logs/"},
-        {"../Logs", true, "/etc/kuvo/app.logger.cfg.json", "/etc/Logs/KuvoOnlineCheck/"},
-        {"/var/log/kuvo/", true, "/etc/kuvo/app.logger.cfg.json", "/var/log/kuvo/KuvoOnlineCheck/"},
+        {"<TEMP>", true, "", temp + nativePath("KuvoOnlineCheck/")},
+        {nativePath("<temp>/logs"), false, "", temp + nativePath("logs/")},
+        {"Logs", false, nativePath("/etc/kuvo/app.logger.cfg.json"), nativePath("/etc/kuvo/Logs/")},
+        {nativePath("../Logs"), true, nativePath("/etc/kuvo/app.logger.cfg.json"),
+         nativePath("/etc/Logs/KuvoOnlineCheck/")},
+        {nativePath("/var/log/kuvo/"), true, nativePath("/etc/kuvo/app.logger.cfg.json"),
+         nativePath("/var/log/kuvo/KuvoOnlineCheck/")},
     };
     for (const auto& c : cases) {
         TPathAppenderConfiguration config(c.logPath, LOG_ROTATION_DAILY);
@@ -152,7 +161,8 @@ TEST(NextLogFileStrategyTest, EachCallCreatesANewFileNamedForThisProcessAndTheIt
     for (const auto& name : names) {
         EXPECT_TRUE(name.starts_with("[" + computer + "][" + pid + "][15-03-2023]Kuvo$Online["))
             << name;
-        EXPECT_THAT(name, MatchesRegex(".*\\[[0-9A-F]{4}\\]\\.log"));
+        // std::regex: GoogleTest's own expressions on Windows know no brackets.
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(.*\[[0-9A-F]{4}\]\.log)"))) << name;
     }
 }
 

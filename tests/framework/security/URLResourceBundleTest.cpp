@@ -49,7 +49,10 @@ protected:
         writeText(temp / "base/application.base.marker", "");
     }
     std::string program() const { return temp / "base/bin"; }
-    std::string config() const { return temp / "base/Basis/Config"; }
+    std::string program(const std::string& file) const { return temp / ("base/bin/" + file); }
+    std::string config(const std::string& file) const {
+        return temp / ("base/Basis/Config/" + file);
+    }
 
     TTempDir temp;
 };
@@ -61,14 +64,13 @@ TEST_F(URLResourceBundleTest, TheSourcesInTheirOrder) {
     EXPECT_THAT(builtIn.getKeys(), ElementsAre(STAGE_KEY, "KUNDENFAQKUVOONLINE",
                                                "KUNDENFAQKUVOONLINECHECK", "KUNDENKUVOONLINE"));
 
-    writeText(config() + "/url.installation.config",
-              table("installation", "https://i.example/faq"));
+    writeText(config("url.installation.config"), table("installation", "https://i.example/faq"));
     TURLResourceBundle installed(program());
     EXPECT_EQ(installed.getSource().kind, eURLTableSource::INSTALLATION_FOLDER);
-    EXPECT_EQ(installed.getSource().path, config() + "/url.installation.config");
+    EXPECT_EQ(installed.getSource().path, config("url.installation.config"));
     EXPECT_EQ(installed.getString("kundenfaqkuvoonline"), "https://i.example/faq");
 
-    writeText(program() + "/url.test.config", table("test", "https://p.example/faq"));
+    writeText(program("url.test.config"), table("test", "https://p.example/faq"));
     TURLResourceBundle beside(program());
     EXPECT_EQ(beside.getSource().kind, eURLTableSource::PROGRAM_FOLDER);
     EXPECT_EQ(beside.getString(STAGE_KEY), "test");
@@ -79,12 +81,12 @@ TEST_F(URLResourceBundleTest, TheSourcesInTheirOrder) {
 
 TEST_F(URLResourceBundleTest, FilesThatCountAsNoSource) {
     // Two tables, a folder of the name, an empty file and names that do not fit.
-    writeText(program() + "/url.a.config", table("a", "https://a.example"));
-    writeText(program() + "/url.b.config", table("b", "https://b.example"));
+    writeText(program("url.a.config"), table("a", "https://a.example"));
+    writeText(program("url.b.config"), table("b", "https://b.example"));
     temp.makeFolder("base/Basis/Config/url.folder.config");
-    writeText(config() + "/url.empty.config", "");
-    writeText(config() + "/url.config", table("x", "https://x.example"));
-    writeText(config() + "/URL.upper.config", table("x", "https://x.example"));
+    writeText(config("url.empty.config"), "");
+    writeText(config("url.config"), table("x", "https://x.example"));
+    writeText(config("URL.upper.config"), table("x", "https://x.example"));
     TURLResourceBundle bundle(program());
     EXPECT_EQ(bundle.getSource().kind, eURLTableSource::BUILT_IN);
 
@@ -116,8 +118,8 @@ TEST_F(URLResourceBundleTest, APresentButBadTableEndsTheLoad) {
     for (const std::string& payload : wrongPayloads)
         cases.push_back({signedTable(payload), "invalid json data"});
     for (const TCase& c : cases) {
-        writeText(config() + "/url.valid.config", good);  // never reached
-        writeText(program() + "/url.test.config", c.content);
+        writeText(config("url.valid.config"), good);  // never reached
+        writeText(program("url.test.config"), c.content);
         TURLResourceBundle bundle(program());
         EXPECT_THAT([&] { bundle.getString(STAGE_KEY); },
                     ThrowsMessage<EResourceBundleException>(StrEq(c.message)))
@@ -126,7 +128,7 @@ TEST_F(URLResourceBundleTest, APresentButBadTableEndsTheLoad) {
 }
 
 TEST_F(URLResourceBundleTest, LaterEntriesWinAndFurtherMembersAreIgnored) {
-    writeText(program() + "/url.test.config",
+    writeText(program("url.test.config"),
               signedTable(R"([{"Key": "first", "Ignored": "x"}, {"KEY": "second"}])"));
     TURLResourceBundle bundle(program());
     EXPECT_EQ(bundle.getString("key"), "second");
@@ -150,7 +152,7 @@ TEST_F(URLResourceBundleTest, WithoutAnySourceTheResourceIsMissingUntilOneAppear
             std::map<std::string, std::string, std::less<>>{{"URLCONFIG", ""}}));
         EXPECT_THAT([&] { bundle.getKeys(); }, ThrowsMessage<EMissingResourceException>(
                                                    StrEq("URLCONFIG resource is missing")));
-        writeText(program() + "/url.late.config", table("late", "https://l.example"));
+        writeText(program("url.late.config"), table("late", "https://l.example"));
         EXPECT_EQ(bundle.getString(STAGE_KEY), "late");
     }
 }

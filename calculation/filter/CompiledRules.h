@@ -88,8 +88,9 @@ private:
 
     private:
         static unsigned pairOf(char a, char b) noexcept {
-            return static_cast<unsigned>(Quendo::System::AsciiText::lowerAscii(a)) << 8 |
-                   static_cast<unsigned char>(Quendo::System::AsciiText::lowerAscii(b));
+            using Quendo::System::AsciiText::lowerAscii;
+            return static_cast<unsigned>(static_cast<unsigned char>(lowerAscii(a))) << 8 |
+                   static_cast<unsigned char>(lowerAscii(b));
         }
         std::uint32_t lookUp(std::string_view name, std::uint32_t best) const;
         static constexpr std::size_t BUCKETS = 256;

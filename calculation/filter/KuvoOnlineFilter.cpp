@@ -232,18 +232,15 @@ TExclusion TKuvoOnlineFilter::getFileExclusionInFolder(std::string_view folder,
     const bool topItself = folder.size() + name.size() + 1 == top.size() &&
                            top.starts_with(folder) &&
                            std::string_view(top).substr(folder.size()).starts_with(name);
-    // One pass for the delimiter and NUL: with either, the whole path decides (or refuses).
-    const char delimiter = FPath.getDelimiter();
-    const bool plainName = std::none_of(name.begin(), name.end(),
-                                        [delimiter](char c) { return c == delimiter || c == '\0'; });
-    if (name.empty() || !plainName || topItself || FInclusionRules.needsPath() ||
-        FExclusionRules.needsPath()) {
+    if (name.empty() || name.find(FPath.getDelimiter()) != std::string_view::npos || topItself ||
+        FInclusionRules.needsPath() || FExclusionRules.needsPath()) {
         // Reused, so that even these decisions allocate nothing in the long run.
         thread_local std::string path;
         path.assign(folder).append(name);
         return getFileExclusion(path);
     }
     requireValidPath(folder);
+    requireValidPath(name);
     return fileExclusion({}, name);
 }
 

@@ -99,8 +99,6 @@ using TAsyncFileWalkStatusRef = std::shared_ptr<const IAsyncFileWalkStatus>;
 // The abort reason of a calculation that ran out of memory.
 inline constexpr const char* ABORT_REASON_OUT_OF_MEMORY = "out of memory";
 
-// Per-entry decisions and the final result. Safe to call from several threads once
-// built: it keeps no state that changes.
 // size × factor, rounded half to even; the largest size for an estimate beyond 64 bits.
 inline std::uint64_t estimateAtFactor(std::uint64_t size, double factor) {
     const double estimate = std::nearbyint(static_cast<double>(size) * factor);
@@ -110,6 +108,8 @@ inline std::uint64_t estimateAtFactor(std::uint64_t size, double factor) {
                              : static_cast<std::uint64_t>(estimate);
 }
 
+// Per-entry decisions and the final result. Safe to call from several threads once
+// built: it keeps no state that changes.
 class ICalculationStrategy {
 public:
     virtual ~ICalculationStrategy() = default;

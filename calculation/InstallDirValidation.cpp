@@ -6,6 +6,7 @@
 #include "framework/lang/DisplayText.h"
 #include "framework/logging/NullLogger.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace Quendo::KuvoOnlineCheck::InstallDirValidation {
 namespace {
@@ -25,7 +26,8 @@ bool isDriveRoot(const std::string& dir, const Platform::IFileSystem& fileSystem
     std::vector<Platform::TVolume> listed;
     std::uint32_t error = 0;
     if (!volumes.listVolumes(listed, error)) return false;
-    const std::string root = target + Platform::PATH_DELIMITER;
+    // On Windows a root's canonical form ends in its delimiter already.
+    const std::string root = Platform::withTrailingDelimiter(target);
     return std::any_of(listed.begin(), listed.end(),
                        [&root](const Platform::TVolume& volume) { return volume.root == root; });
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/SystemAccess.h"
+#include "app/pages/FolderTreeRules.h"
 #include "framework/io/FilesystemWalker.h"
 #include "framework/threading/Mutex.h"
 #include "platform/PathText.h"
@@ -129,7 +130,12 @@ void TFolderLister::start(const std::string& folder, bool folders, TAnswer answe
                                         : TFilesystemWalker::getFiles(folder, {}, 0, false,
                                                                       SystemAccess::fileSystem());
             outcome = eListing::LISTED;
-            if (folders && listed.isPresent()) found = sortedByName(listed.get());
+            if (folders && listed.isPresent()) {
+                found = sortedByName(listed.get());
+                for (TListedFolder& sub : found)
+                    sub.hidden =
+                        FolderTreeRules::hasHiddenAttribute(sub.folder, SystemAccess::fileSystem());
+            }
         } catch (...) {
             // The folder cannot be listed; FAILED says so.
         }

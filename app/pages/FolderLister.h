@@ -25,10 +25,12 @@ enum class eListing { LISTED, FAILED, TIMED_OUT };
 // The folder's name as the tree shows it (its last component).
 QString folderName(const std::string& folder);
 
-// A sub-folder found: its full path and its name as the tree shows it.
+// A sub-folder found: its full path, its name as the tree shows it and whether it
+// carries the hidden attribute.
 struct TListedFolder {
     std::string folder;
     QString name;
+    bool hidden = false;
 };
 
 // folders: the sub-folders found (for LISTED).

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/lang/AsciiText.h"
+#include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/Volumes.h"
 
@@ -29,12 +30,14 @@ bool isAboveQuendoFolder(const std::string& path, const std::string& quendoDir) 
     return !quendoDir.empty() && startsWith(normalisedPath(quendoDir), normalisedPath(path));
 }
 
-bool isHiddenName(const std::string& path) {
-    std::string_view name = path;
-    while (name.size() > 1 && name.back() == Quendo::Platform::PATH_DELIMITER)
-        name.remove_suffix(1);
-    name = Quendo::Platform::nameOfPath(name);
-    return name.size() > 1 && name.front() == '.' && name != "..";
+bool hasHiddenAttribute(const std::string& folder,
+                        const Quendo::Platform::IFileSystem& fileSystem) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == Quendo::Platform::PATH_DELIMITER) path.pop_back();
+    Quendo::Platform::TFindEntry entry;
+    std::uint32_t error = 0;
+    return fileSystem.describeEntry(path, entry, error) &&
+           (entry.attributes & Quendo::Platform::FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
 bool isOfferedDrive(const std::string& root, const IResourceInfo& drive) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/environment/SysInfoInterfaces.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::GUI::Frame::FolderTreeRules {
 
@@ -22,8 +23,10 @@ bool isInsideQuendoFolder(const std::string& path, const std::string& quendoDir)
 // path is the Quendo folder or one of the folders it lies in. False for an empty
 // Quendo folder.
 bool isAboveQuendoFolder(const std::string& path, const std::string& quendoDir);
-// Whether a folder name counts as hidden: it starts with a dot.
-bool isHiddenName(const std::string& path);
+// Whether the folder carries the hidden attribute in fileSystem (on POSIX the
+// listing gives it to names that start with a dot); false when it cannot be
+// examined.
+bool hasHiddenAttribute(const std::string& folder, const Quendo::Platform::IFileSystem& fileSystem);
 
 // Whether the volume at root is one a person would back up: a disk, a removable or
 // optical medium, or a network share, wherever it is mounted (a stick below

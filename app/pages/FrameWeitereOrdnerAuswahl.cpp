@@ -36,6 +36,8 @@ constexpr int ROLE_KNOWN_STATE = Qt::UserRole + 2;
 constexpr int ROLE_NODE_ID = Qt::UserRole + 3;
 // A listing of the node is under way or its sub-folders are being inserted.
 constexpr int ROLE_LISTING = Qt::UserRole + 4;
+// The folder carries the hidden attribute.
+constexpr int ROLE_HIDDEN = Qt::UserRole + 5;
 // Sub-folders inserted per turn of the event loop.
 constexpr std::size_t INSERT_BATCH = 5000;
 
@@ -158,9 +160,9 @@ void TFrameWeitereOrdnerAuswahl::revealQuendoNode() {
     FUi.DirBrowserTreeView->scrollToItem(FQuendoNode, QAbstractItemView::PositionAtCenter);
 }
 
-bool TFrameWeitereOrdnerAuswahl::isHidden(const std::string& folder) const {
-    return !folder.empty() && isHiddenName(folder) &&
-           !FMappedNetworkDrives->contains(Quendo::Platform::withTrailingDelimiter(folder));
+bool TFrameWeitereOrdnerAuswahl::isHidden(const QTreeWidgetItem& node) const {
+    if (!node.data(COLUMN_TEXT, ROLE_HIDDEN).toBool()) return false;
+    return !FMappedNetworkDrives->contains(Quendo::Platform::withTrailingDelimiter(folderOf(node)));
 }
 
 bool TFrameWeitereOrdnerAuswahl::isLocked(const QTreeWidgetItem& node) const {
@@ -210,14 +212,15 @@ QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::makeNode(const QString& text, bool 
 
 QTreeWidgetItem* TFrameWeitereOrdnerAuswahl::addNode(QTreeWidgetItem* parent, const QString& text,
                                                      bool checked, int image,
-                                                     const std::string& folder) {
+                                                     const std::string& folder, bool hidden) {
     QTreeWidgetItem* node = makeNode(text, checked, image, folder);
+    node->setData(COLUMN_TEXT, ROLE_HIDDEN, hidden);
     if (parent != nullptr) {
         parent->addChild(node);
     } else {
         FUi.DirBrowserTreeView->addTopLevelItem(node);
     }
-    if (isHidden(folder)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
+    if (isHidden(*node)) node->setHidden(!FUi.ckbVersteckteDateien->isChecked());
     return node;
 }
 
@@ -310,8 +313,8 @@ void TFrameWeitereOrdnerAuswahl::addQuendoChain(QTreeWidgetItem* driveNode,
     for (const std::string& folder : chainToQuendoFolder(driveRoot, quendoDir)) {
         if (SystemAccess::fileSystem().pathKind(folder) != Quendo::Platform::ePathKind::FOLDER)
             continue;
-        last =
-            addNode(last, FolderLister::folderName(folder), false, readableImage(folder), folder);
+        last = addNode(last, FolderLister::folderName(folder), false, readableImage(folder), folder,
+                       hasHiddenAttribute(folder, SystemAccess::fileSystem()));
         setHasChildren(last, true);
     }
     if (last != driveNode && normalisedPath(folderOf(*last)) == normalisedPath(quendoDir)) {
@@ -367,10 +370,10 @@ void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
     const QList<QTreeWidgetItem*> existing = node->takeChildren();
     for (QTreeWidgetItem* child : existing) present.insert(normalisedPath(folderOf(*child)));
     insertion->entries.reserve(folders.size() + existing.size());
-    for (auto& [folder, name] : folders) {
+    for (auto& [folder, name, hidden] : folders) {
         if (FSystemMountPoints.contains(Quendo::Platform::withTrailingDelimiter(folder))) continue;
         if (!present.empty() && present.contains(normalisedPath(folder))) continue;
-        insertion->entries.push_back({std::move(folder), std::move(name), nullptr});
+        insertion->entries.push_back({std::move(folder), std::move(name), hidden, nullptr});
     }
     const QCollator collator;
     for (QTreeWidgetItem* child : existing) {
@@ -382,7 +385,7 @@ void TFrameWeitereOrdnerAuswahl::addSubFolders(QTreeWidgetItem* node,
                     entry.existing != nullptr ? entry.existing->text(COLUMN_TEXT) : entry.name;
                 return collator.compare(own, other.toCaseFolded()) < 0;
             });
-        insertion->entries.insert(place, {{}, {}, child});
+        insertion->entries.insert(place, {{}, {}, false, child});
     }
     FPendingInsertions[insertion->nodeId] = insertion;
     insertBatch(insertion);
@@ -409,7 +412,8 @@ void TFrameWeitereOrdnerAuswahl::insertBatch(const std::shared_ptr<TPendingInser
             child = makeNode(entry.name, insertion->checked, image, entry.folder,
                              insertion->nearQuendoFolder);
             setHasChildren(child, true);
-            if (isHidden(entry.folder)) hidden.push_back(child);
+            child->setData(COLUMN_TEXT, ROLE_HIDDEN, entry.hidden);
+            if (isHidden(*child)) hidden.push_back(child);
         }
         batch.push_back(child);
     }
@@ -474,7 +478,7 @@ void TFrameWeitereOrdnerAuswahl::updateAncestors(QTreeWidgetItem* node) {
 void TFrameWeitereOrdnerAuswahl::ckbVersteckteDateienClick() {
     const bool show = FUi.ckbVersteckteDateien->isChecked();
     for (QTreeWidgetItem* node : FAllNodes) {
-        if (isHidden(folderOf(*node))) node->setHidden(!show);
+        if (isHidden(*node)) node->setHidden(!show);
     }
 }
 

@@ -4,7 +4,7 @@
 // folders down to the Quendo folder, whose ticks (and those below it) show the
 // filter rules' decision and cannot be changed. Sub-folders are read one level at a
 // time when a node opens, off the GUI thread; a drive or folder that cannot be read
-// in time shows the "unreadable" picture. Hidden (dot) folders show only with
+// in time shows the "unreadable" picture. Hidden folders show only with
 // "Versteckte Dateien anzeigen". "Berechnung starten" takes the ticked folders that
 // lie neither inside nor above the Quendo folder as the further sources.
 //
@@ -82,6 +82,7 @@ private:
     struct TPendingEntry {
         std::string folder;         // a new sub-folder
         QString name;               // and its name
+        bool hidden;                // and whether it carries the hidden attribute
         QTreeWidgetItem* existing;  // or a child the node had
     };
     struct TPendingInsertion {
@@ -100,7 +101,7 @@ private:
                               const std::string& folder, bool nearQuendoFolder = true);
     QTreeWidgetItem* nodeById(quint64 id) const;
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, bool checked, int image,
-                             const std::string& folder);
+                             const std::string& folder, bool hidden = false);
     void buildTree();
     void addDrive(QTreeWidgetItem* root, const std::string& key, const IResourceInfo& drive);
     void addQuendoChain(QTreeWidgetItem* driveNode, const std::string& driveRoot);
@@ -109,7 +110,8 @@ private:
     // a plain folder's.
     int readableImage(const std::string& folder) const;
     void setHasChildren(QTreeWidgetItem* node, bool hasChildren);
-    bool isHidden(const std::string& folder) const;
+    // The node's folder carries the hidden attribute and is no mapped network drive.
+    bool isHidden(const QTreeWidgetItem& node) const;
     bool isLocked(const QTreeWidgetItem& node) const;
 
     void _OnExpanding(QTreeWidgetItem* node);

@@ -30,6 +30,33 @@ using TPage = TFrameWeitereOrdnerAuswahl;
 
 using TStuckFileSystem = Quendo::Testing::TGatedFileSystem;
 
+// The system's file system, where the entries of one name also carry the hidden
+// attribute, as Windows lets any folder carry it.
+class THidingFileSystem final : public Quendo::Platform::IFileSystem {
+public:
+    explicit THidingFileSystem(std::string name) : FName(std::move(name)) {}
+
+    std::unique_ptr<Quendo::Platform::IDirectoryListing> openListing(
+        const std::string& folder, std::uint32_t& error) const override {
+        return Quendo::Platform::systemFileSystem().openListing(folder, error);
+    }
+    bool describeEntry(const std::string& path, Quendo::Platform::TFindEntry& entry,
+                       std::uint32_t& error) const override {
+        if (!Quendo::Platform::systemFileSystem().describeEntry(path, entry, error)) return false;
+        if (entry.name == FName) entry.attributes |= Quendo::Platform::FILE_ATTRIBUTE_HIDDEN;
+        return true;
+    }
+    Quendo::Platform::ePathKind pathKind(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().pathKind(path);
+    }
+    std::string canonicalPath(const std::string& path) const override {
+        return Quendo::Platform::systemFileSystem().canonicalPath(path);
+    }
+
+private:
+    const std::string FName;
+};
+
 QTreeWidget* treeOf(TWizardDriver& driver) {
     return driver.find<QTreeWidget>(QStringLiteral("DirBrowserTreeView"));
 }
@@ -178,7 +205,10 @@ private slots:
     // The system's own mounts (by their file-system type, Volumes.h) are not offered
     // below a drive, so ticking the drive does not measure them.
     void theSystemsOwnMountsAreNotOffered() {
-        TDemoMachine machine({"/run/media/anna/STICK/"});
+        // A stick: on Linux mounted below /run, where the system's own mounts are too.
+        const std::string stick =
+            Quendo::Platform::PATH_DELIMITER == '/' ? "/run/media/anna/STICK/" : "E:\\";
+        TDemoMachine machine({stick});
         class TSystemMounts final : public Quendo::Platform::IVolumes {
         public:
             explicit TSystemMounts(std::string root) : FRoot(std::move(root)) {}
@@ -203,12 +233,12 @@ private slots:
         private:
             const std::string FRoot;
         };
-        SystemAccess::setVolumes(std::make_shared<TSystemMounts>(machine.disk + "Fotos/"));
+        SystemAccess::setVolumes(std::make_shared<TSystemMounts>(native(machine.disk + "Fotos/")));
         {
             TWizardDriver driver;
             QVERIFY(goToTree(driver, machine.installation));
-            // A real volume below /run is offered.
-            QVERIFY(nodeOf(driver, "/run/media/anna/STICK") != nullptr);
+            // A real volume is offered.
+            QVERIFY(nodeOf(driver, stick) != nullptr);
             auto* diskNode = nodeOf(driver, machine.disk);
             QVERIFY(expand(diskNode));
             QTRY_COMPARE(childTexts(diskNode), (QStringList{"Archiv", "Quendo"}));
@@ -274,20 +304,32 @@ private slots:
         QCOMPARE(fotos->checkState(0), Qt::Checked);
     }
 
+    // Hidden is the attribute the system gives: a dot folder on POSIX (and under
+    // wine), any folder that carries it on Windows.
     void hiddenFoldersShowOnlyWhenAsked() {
         TDemoMachine machine;
-        TWizardDriver driver;
-        QVERIFY(goToTree(driver, machine.installation));
-        QVERIFY(expand(nodeOf(driver, machine.disk)));
-        QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
-        auto* hidden = nodeOf(driver, machine.disk + "Archiv/.versteckt");
-        QVERIFY(hidden != nullptr);
-        QVERIFY(hidden->isHidden());
-        auto* show = driver.find<QAbstractButton>("ckbVersteckteDateien");
-        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
-        QVERIFY(!hidden->isHidden());
-        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
-        QVERIFY(hidden->isHidden());
+        THidingFileSystem hiding("2023");
+        SystemAccess::setFileSystem(&hiding);
+        {
+            TWizardDriver driver;
+            QVERIFY(goToTree(driver, machine.installation));
+            QVERIFY(expand(nodeOf(driver, machine.disk)));
+            QVERIFY(expand(nodeOf(driver, machine.disk + "Archiv")));
+            auto* dotted = nodeOf(driver, machine.disk + "Archiv/.versteckt");
+            auto* marked = nodeOf(driver, machine.disk + "Archiv/2023");
+            QVERIFY(dotted != nullptr && marked != nullptr);
+            QVERIFY(dotted->isHidden());
+            QVERIFY(marked->isHidden());
+            QVERIFY(!nodeOf(driver, machine.disk + "Archiv")->isHidden());
+            auto* show = driver.find<QAbstractButton>("ckbVersteckteDateien");
+            QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+            QVERIFY(!dotted->isHidden());
+            QVERIFY(!marked->isHidden());
+            QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, 10));
+            QVERIFY(dotted->isHidden());
+            QVERIFY(marked->isHidden());
+        }
+        SystemAccess::setFileSystem(nullptr);
     }
 
     void aListingThatDoesNotAnswerShowsTheFolderAsUnreadable() {

@@ -22,6 +22,7 @@
 #include "app/controls/AIconLinkLabel.h"
 #include "app/details/DetailsDialog.h"
 #include "app/pages/FrameOrdnerAuswahl.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 #include "tests/support/GatedFileSystem.h"
 
@@ -242,7 +243,7 @@ private slots:
         dialog->close();
 
         const Quendo::Testing::TTempDir temp;
-        const TFileServerStart server(temp, makeInstallation(temp), "/mnt/q/KuvoOnlineCheck");
+        const TFileServerStart server(temp, makeInstallation(temp), Sample::PROGRAM_ON_SHARE);
         TWizardDriver network;
         network.startWizard();
         QVERIFY(network.waitForPage("FrameStartViaNetwork"));
@@ -323,8 +324,12 @@ private slots:
         });
         driver.click("btnVerzeichnisSuchen");
         QCOMPARE(title, QString("Verzeichnisauswahl"));
+#ifndef _WIN32
+        // Windows shows its own dialog, in the system's language; elsewhere the
+        // dialog is Qt's, with Qt's German texts.
         QVERIFY2(texts.contains("Abbrechen") && texts.contains("Suchen in"), qPrintable(texts));
         QVERIFY2(!texts.contains("Cancel") && !texts.contains("Look in"), qPrintable(texts));
+#endif
     }
 
     void theEditsContextMenuSpeaksGerman() {
@@ -337,6 +342,8 @@ private slots:
                  qPrintable(texts.join('|')));
     }
 
+#ifndef _WIN32
+    // A session without a display is a thing of X11 and Wayland.
     void withoutADisplayItSaysSoInGermanAndEnds_data() {
         QTest::addColumn<QString>("platform");
         QTest::newRow("unset") << QString();
@@ -361,6 +368,7 @@ private slots:
                  qPrintable(error));
         QVERIFY2(!error.contains("qt.qpa"), qPrintable(error));
     }
+#endif
 };
 
 QTEST_MAIN(TWizardKeyboardTest)

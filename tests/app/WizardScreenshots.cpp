@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -80,14 +81,18 @@ QImage withPopup(TWizardDriver& driver, QWidget& popup) {
     return image;
 }
 
-// Qt's own folder dialog and the edit's menu, as the folder page opens them.
+// The folder dialog and the edit's menu, as the folder page opens them.
 void standardDialogs(TWizardDriver& driver, TShots& shots) {
     bool dialogShown = false;
     QTimer::singleShot(300, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         dialogShown = true;
-        shots.save(dialog->grab().toImage(), QStringLiteral("03a-folder-dialog"));
+        // Windows shows its own dialog, which Qt cannot grab: the screen shows it.
+        const QImage image = dialog->findChildren<QWidget*>().isEmpty()
+                                 ? QGuiApplication::primaryScreen()->grabWindow(0).toImage()
+                                 : dialog->grab().toImage();
+        shots.save(image, QStringLiteral("03a-folder-dialog"));
         dialog->reject();
     });
     driver.click(QStringLiteral("btnVerzeichnisSuchen"));

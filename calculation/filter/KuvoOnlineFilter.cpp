@@ -223,8 +223,9 @@ TExclusion TKuvoOnlineFilter::getFileExclusion(std::string_view fullFilePath) co
 }
 
 // The rules take the name from the path as nameOf does; for a name of a listing that
-// is the name itself, unless it is empty, holds the delimiter, or folder and name
-// make the installation folder (which the rules know as "Quendo"). The path is put
+// is the name itself, unless it is empty, holds the delimiter, the folder does not
+// end with the filter's delimiter (a path written with the other one), or folder and
+// name make the installation folder (which the rules know as "Quendo"). The path is put
 // together only for a rule that tests more than the name.
 TExclusion TKuvoOnlineFilter::getFileExclusionInFolder(std::string_view folder,
                                                        std::string_view name) const {
@@ -232,7 +233,9 @@ TExclusion TKuvoOnlineFilter::getFileExclusionInFolder(std::string_view folder,
     const bool topItself = folder.size() + name.size() + 1 == top.size() &&
                            top.starts_with(folder) &&
                            std::string_view(top).substr(folder.size()).starts_with(name);
-    if (name.empty() || name.find(FPath.getDelimiter()) != std::string_view::npos || topItself ||
+    const char delimiter = FPath.getDelimiter();
+    if (name.empty() || folder.empty() || folder.back() != delimiter ||
+        name.find(delimiter) != std::string_view::npos || topItself ||
         FInclusionRules.needsPath() || FExclusionRules.needsPath()) {
         // Reused, so that even these decisions allocate nothing in the long run.
         thread_local std::string path;

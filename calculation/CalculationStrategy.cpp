@@ -173,7 +173,15 @@ TExclusion TCalculationStrategy::getExclusionInFolder(const IWin32FindData& data
                                                       const TExclusion& folderPart) const {
     if (data.isReparsePoint()) return TExclusion::because(Common::eExclusionCause::LINK);
     if (folderPart.isExcluded()) return folderPart;
-    return FKuvoOnlineFilter->getFileExclusion(data.getFilename());
+    // A listed entry's path is its folder followed by its name: the filter then needs
+    // not look for the name.
+    const std::string& path = data.getFilename();
+    const std::string& folder = data.getParent();
+    if (path.size() > folder.size() && std::string_view(path).starts_with(folder)) {
+        return FKuvoOnlineFilter->getFileExclusionInFolder(
+            folder, std::string_view(path).substr(folder.size()));
+    }
+    return FKuvoOnlineFilter->getFileExclusion(path);
 }
 
 IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
@@ -196,13 +204,11 @@ std::uint64_t TCalculationStrategy::estimateCompressedSize(const IWin32FindData&
             break;
         }
     }
-    const double rate = getCompressionRate(extension);
-    const double estimate = std::nearbyint(static_cast<double>(data.getFilesize()) *
-                                           (rate * CalculationInfos::RATE_FACTOR));
-    // 2^64 as a double; no real file comes near it, but the conversion must not overflow.
-    constexpr double limit = 18446744073709551616.0;
-    return estimate >= limit ? std::numeric_limits<std::uint64_t>::max()
-                             : static_cast<std::uint64_t>(estimate);
+    return Common::estimateAtFactor(data.getFilesize(), *getExtensionFactor(extension));
+}
+
+std::optional<double> TCalculationStrategy::getExtensionFactor(std::string_view extension) const {
+    return getCompressionRate(extension) * CalculationInfos::RATE_FACTOR;
 }
 
 eKuvoOnlineUnit TCalculationStrategy::calculateRecommendedUnit(double sizeInBytes) const {

@@ -50,6 +50,8 @@ public:
     TExclusion getExclusionInFolder(const IWin32FindData& data,
                                     const TExclusion& folderPart) const override;
     std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
+    // The rate of the extension × 1.3: the estimate depends on the extension alone.
+    std::optional<double> getExtensionFactor(std::string_view extension) const override;
     // EIntOverflow when the compressed sums do not fit 64 bits.
     IOptional<TCalculationResultsRef> getFinalResult(
         const IAsyncFileWalkStatus& fileWalkStatus) const override;

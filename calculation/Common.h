@@ -5,8 +5,11 @@
 // between threads.
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +99,15 @@ using TAsyncFileWalkStatusRef = std::shared_ptr<const IAsyncFileWalkStatus>;
 // The abort reason of a calculation that ran out of memory.
 inline constexpr const char* ABORT_REASON_OUT_OF_MEMORY = "out of memory";
 
+// size × factor, rounded half to even; the largest size for an estimate beyond 64 bits.
+inline std::uint64_t estimateAtFactor(std::uint64_t size, double factor) {
+    const double estimate = std::nearbyint(static_cast<double>(size) * factor);
+    // 2^64 as a double; no real file comes near it, but the conversion must not overflow.
+    constexpr double limit = 18446744073709551616.0;
+    return estimate >= limit ? std::numeric_limits<std::uint64_t>::max()
+                             : static_cast<std::uint64_t>(estimate);
+}
+
 // Per-entry decisions and the final result. Safe to call from several threads once
 // built: it keeps no state that changes.
 class ICalculationStrategy {
@@ -120,6 +132,13 @@ public:
     // The estimated compressed size of a file that getIsExcluded leaves in: what
     // getCompressedFileSize answers for it, without testing the rules a second time.
     virtual std::uint64_t estimateCompressedSize(const IWin32FindData& data) const = 0;
+    // For a walk that meets many files of few extensions: the factor that
+    // estimateCompressedSize applies to the size (estimateAtFactor) of every file whose
+    // name ends in extension (from the name's last dot, with it; empty: none), where
+    // the estimate depends on nothing else. Empty: ask estimateCompressedSize per file.
+    virtual std::optional<double> getExtensionFactor(std::string_view /*extension*/) const {
+        return std::nullopt;
+    }
     // The result of a finished, not aborted calculation; empty otherwise.
     virtual IOptional<TCalculationResultsRef> getFinalResult(
         const IAsyncFileWalkStatus& fileWalkStatus) const = 0;

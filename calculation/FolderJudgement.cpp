@@ -24,6 +24,7 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     judgement->folderExclusion =
         strategy.getFolderExclusion(Platform::folderOfPath(contents.prefix));
     FEntry.setFolder(contents.prefix);
+    FFactors.clear();
     if (++FFolder == 0) {
         // The stamps wrapped around: old ones could pass for the new folder's.
         std::fill(FExtensionSlots.begin(), FExtensionSlots.end(), TExtensionSlot{});
@@ -51,10 +52,15 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
         ++judgement->files;
         judgement->originalBytes += item.size;
         if (!exclusion.isExcluded()) {
-            const std::uint64_t compressed = strategy.estimateCompressedSize(FEntry);
+            TExtensionSum& sum = extensionSum(*judgement, name, strategy);
+            const std::optional<double>& factor = FFactors[&sum - judgement->extensions.data()];
+            const std::uint64_t compressed = factor
+                                                 ? Common::estimateAtFactor(item.size, *factor)
+                                                 : strategy.estimateCompressedSize(FEntry);
             ++judgement->processed;
             judgement->compressedBytes += compressed;
-            if (settings.byExtension) addExtension(*judgement, name, item.size, compressed);
+            sum.originalBytes += item.size;
+            sum.compressedBytes += compressed;
         } else if (settings.byExclusion) {
             auto& excluded = judgement->excluded;
             auto it = excluded.begin();
@@ -63,6 +69,8 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
             it->sum.add(item.size);
         }
     }
+    // The sums by extension were kept for the factors; without byExtension nobody reads them.
+    if (!settings.byExtension) judgement->extensions.clear();
     return judgement;
 }
 
@@ -83,8 +91,10 @@ void TFolderJudge::growExtensionSlots(const TFolderJudgement& judgement) {
     }
 }
 
-void TFolderJudge::addExtension(TFolderJudgement& judgement, std::string_view name,
-                                std::uint64_t size, std::uint64_t compressed) {
+// The folder's sum for the extension of name, made on its first file, with the
+// strategy's factor for it beside (FFactors): one look-up per folder and extension.
+TExtensionSum& TFolderJudge::extensionSum(TFolderJudgement& judgement, std::string_view name,
+                                          const Common::ICalculationStrategy& strategy) {
     const auto dot = name.rfind('.');
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
@@ -93,17 +103,14 @@ void TFolderJudge::addExtension(TFolderJudgement& judgement, std::string_view na
     for (;; slot = (slot + 1) & (FExtensionSlots.size() - 1)) {
         const TExtensionSlot& entry = FExtensionSlots[slot];
         if (entry.folder != FFolder) break;
-        if (extensions[entry.position].extension == extension) {
-            TExtensionSum& sum = extensions[entry.position];
-            sum.originalBytes += size;
-            sum.compressedBytes += compressed;
-            return;
-        }
+        if (extensions[entry.position].extension == extension) return extensions[entry.position];
     }
     FExtensionSlots[slot] = {FFolder, static_cast<std::uint32_t>(extensions.size())};
-    extensions.push_back({std::string(extension), size, compressed});
+    extensions.push_back({std::string(extension), 0, 0});
+    FFactors.push_back(strategy.getExtensionFactor(extension));
     // At most three quarters full, so probes stay short and always end.
     if (extensions.size() * 4 > FExtensionSlots.size() * 3) growExtensionSlots(judgement);
+    return extensions.back();
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::FolderJudgement

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,8 @@ public:
                                             const std::atomic<bool>& abort);
 
 private:
-    void addExtension(TFolderJudgement& judgement, std::string_view name, std::uint64_t size,
-                      std::uint64_t compressed);
+    TExtensionSum& extensionSum(TFolderJudgement& judgement, std::string_view name,
+                                const Common::ICalculationStrategy& strategy);
 
     // The folder's extensions to their position in the judgement: an open-addressing
     // table whose slots count as empty unless stamped with the folder's number, so
@@ -89,6 +90,9 @@ private:
     Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper FEntry;
     std::vector<TExtensionSlot> FExtensionSlots = std::vector<TExtensionSlot>(256);
     std::uint32_t FFolder = 0;
+    // The strategy's factor for each of the folder's extensions, parallel to the
+    // judgement's extensions.
+    std::vector<std::optional<double>> FFactors;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::FolderJudgement

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "framework/lang/AsciiText.h"
@@ -157,9 +158,17 @@ std::vector<std::string> requiredEndings(const std::string& pattern) {
     return endings;
 }
 
+// Eight bytes at a time: every file name that meets the joined expression asks.
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace
@@ -169,6 +178,7 @@ std::size_t TCompiledRules::TAffixTable::bucketOf(unsigned char a, unsigned char
 }
 
 void TCompiledRules::TAffixTable::add(TLiteral literal) {
+    FEmpty = false;
     if (literal.text.empty()) {
         FEmptyName = std::min(FEmptyName, literal.position);
     } else if (literal.text.size() == 1) {
@@ -190,7 +200,14 @@ void TCompiledRules::TAffixTable::finish() {
         return ka != kb ? ka < kb : a.position < b.position;
     });
     FBucketStart.assign(BUCKETS + 1, 0);
-    for (const TLiteral& literal : FEntries) ++FBucketStart[key(literal) + 1];
+    FPairs.assign(65536 / 64, 0);
+    for (const TLiteral& literal : FEntries) {
+        ++FBucketStart[key(literal) + 1];
+        const std::string& t = literal.text;
+        const std::size_t first = FFromEnd ? t.size() - 2 : 0;
+        const unsigned pair = pairOf(t[first], t[first + 1]);
+        FPairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    }
     for (std::size_t k = 0; k < BUCKETS; ++k) FBucketStart[k + 1] += FBucketStart[k];
     std::sort(FSingles.begin(), FSingles.end(),
               [](const TLiteral& a, const TLiteral& b) { return a.position < b.position; });
@@ -202,8 +219,8 @@ bool TCompiledRules::TAffixTable::fits(const TLiteral& literal, std::string_view
     return equalsLowered(FFromEnd ? name.substr(name.size() - length) : name, literal.text);
 }
 
-std::uint32_t TCompiledRules::TAffixTable::firstMatch(std::string_view name,
-                                                      std::uint32_t best) const {
+std::uint32_t TCompiledRules::TAffixTable::lookUp(std::string_view name,
+                                                  std::uint32_t best) const {
     if (name.empty()) return std::min(best, FEmptyName);
     for (const TLiteral& single : FSingles) {
         if (single.position >= best) break;
@@ -214,7 +231,9 @@ std::uint32_t TCompiledRules::TAffixTable::firstMatch(std::string_view name,
     }
     if (name.size() < 2 || FEntries.empty()) return best;
     const std::size_t first = FFromEnd ? name.size() - 2 : 0;
-    const std::size_t bucket = bucketOf(lowered(name[first]), lowered(name[first + 1]));
+    const unsigned pair = pairOf(name[first], name[first + 1]);
+    if ((FPairs[pair / 64] >> (pair % 64) & 1) == 0) return best;
+    const std::size_t bucket = bucketOf(pair >> 8, pair & 0xFF);
     for (std::uint32_t i = FBucketStart[bucket]; i < FBucketStart[bucket + 1]; ++i) {
         const TLiteral& entry = FEntries[i];
         if (entry.position >= best) break;
@@ -284,6 +303,7 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
             }
         }
         FAsked.push_back({position, false});
+        FNeedsPath = true;
     }
     if (!joinedRules.empty()) {
         try {
@@ -357,9 +377,10 @@ std::uint32_t TCompiledRules::expressionMatch(std::string_view name) const {
 
 const TRule* TCompiledRules::firstMatch(std::string_view path, std::string_view name) const {
     std::uint32_t best = FMatchesAll;
-    best = FPrefixes.firstMatch(name, best);
-    best = FSuffixes.firstMatch(name, best);
-    best = FInfixes.firstMatch(name, best);
+    // Most lists fill only some of the tables.
+    if (!FPrefixes.empty()) best = FPrefixes.firstMatch(name, best);
+    if (!FSuffixes.empty()) best = FSuffixes.firstMatch(name, best);
+    if (!FInfixes.empty()) best = FInfixes.firstMatch(name, best);
     for (const TAsked& asked : FAsked) {
         if (asked.position >= best) break;
         if (asked.expression) {

@@ -29,6 +29,7 @@
 
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
+#include "framework/lang/AsciiText.h"
 #include "framework/lang/RegularExpression.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::CompiledRules {
@@ -54,6 +55,9 @@ public:
     const TRule* firstMatchPlain(std::string_view path, std::string_view name) const;
 
     bool empty() const noexcept { return FRules.empty(); }
+    // Whether some rule tests more than the name, so that firstMatch needs the path
+    // (which may be empty otherwise).
+    bool needsPath() const noexcept { return FNeedsPath; }
 
 private:
     static constexpr std::uint32_t NONE = UINT32_MAX;
@@ -70,16 +74,36 @@ private:
         explicit TAffixTable(bool fromEnd) : FFromEnd(fromEnd) {}
         void add(TLiteral literal);
         void finish();
-        std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const;
+        bool empty() const noexcept { return FEmpty; }
+        // Inline, as most names end here: no literal of one character, and no entry
+        // with the name's first (last) two characters.
+        std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const {
+            if (FSingles.empty() && name.size() >= 2 && !FEntries.empty()) {
+                const std::size_t first = FFromEnd ? name.size() - 2 : 0;
+                const unsigned pair = pairOf(name[first], name[first + 1]);
+                if ((FPairs[pair / 64] >> (pair % 64) & 1) == 0) return best;
+            }
+            return lookUp(name, best);
+        }
 
     private:
+        static unsigned pairOf(char a, char b) noexcept {
+            using Quendo::System::AsciiText::lowerAscii;
+            return static_cast<unsigned>(static_cast<unsigned char>(lowerAscii(a))) << 8 |
+                   static_cast<unsigned char>(lowerAscii(b));
+        }
+        std::uint32_t lookUp(std::string_view name, std::uint32_t best) const;
         static constexpr std::size_t BUCKETS = 256;
         static std::size_t bucketOf(unsigned char a, unsigned char b) noexcept;
         bool fits(const TLiteral& literal, std::string_view name) const;
 
         bool FFromEnd;
+        bool FEmpty = true;
         std::vector<TLiteral> FEntries;
         std::vector<std::uint32_t> FBucketStart;
+        // One bit for each pair of (lower-case) characters some entry begins (ends)
+        // with: most names meet an empty bucket, and learn it from one bit.
+        std::vector<std::uint64_t> FPairs;
         std::vector<TLiteral> FSingles;
         std::uint32_t FEmptyName = NONE;
     };
@@ -88,6 +112,7 @@ private:
     public:
         void add(TLiteral literal);
         void finish();
+        bool empty() const noexcept { return FShortest == SIZE_MAX; }
         std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const;
 
     private:
@@ -115,6 +140,7 @@ private:
     // When every joined pattern ends in known literal text: those endings, one of which
     // a name must end with for the expression to match it.
     bool FExpressionFiltered = false;
+    bool FNeedsPath = false;
     TAffixTable FExpressionEndings{true};
     // In position order.
     std::vector<TAsked> FAsked;

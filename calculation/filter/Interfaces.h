@@ -108,6 +108,16 @@ public:
     // isExcludedFile with the reason: FILE_RULE with the first exclusion rule that
     // matches, or NONE (with the first inclusion rule that matches, if any).
     virtual TExclusion getFileExclusion(std::string_view fullFilePath) const = 0;
+    // getFileExclusion of folder + name, for a file met in the listing of folder
+    // (written with its trailing delimiter): a filter may answer it without putting
+    // the path together.
+    virtual TExclusion getFileExclusionInFolder(std::string_view folder,
+                                                std::string_view name) const {
+        std::string path;
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
+        return getFileExclusion(path);
+    }
     // New dictionaries from rule name to rule, owned by the caller; a later rule
     // replaces an earlier one with the same name. getFilters holds the inclusion rules
     // first, then the exclusion rules.

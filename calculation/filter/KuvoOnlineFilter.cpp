@@ -219,11 +219,39 @@ bool TKuvoOnlineFilter::isExcludedFile(std::string_view fullFilePath) const {
 
 TExclusion TKuvoOnlineFilter::getFileExclusion(std::string_view fullFilePath) const {
     requireValidPath(fullFilePath);
-    const std::string_view name = FPath.nameOf(fullFilePath);
-    if (const TRule* inclusion = FInclusionRules.firstMatch(fullFilePath, name)) {
+    return fileExclusion(fullFilePath, FPath.nameOf(fullFilePath));
+}
+
+// The rules take the name from the path as nameOf does; for a name of a listing that
+// is the name itself, unless it is empty, holds the delimiter, the folder does not
+// end with the filter's delimiter (a path written with the other one), or folder and
+// name make the installation folder (which the rules know as "Quendo"). The path is put
+// together only for a rule that tests more than the name.
+TExclusion TKuvoOnlineFilter::getFileExclusionInFolder(std::string_view folder,
+                                                       std::string_view name) const {
+    const std::string& top = FPath.getTopDirBase();
+    const bool topItself = folder.size() + name.size() + 1 == top.size() &&
+                           top.starts_with(folder) &&
+                           std::string_view(top).substr(folder.size()).starts_with(name);
+    const char delimiter = FPath.getDelimiter();
+    if (name.empty() || folder.empty() || folder.back() != delimiter ||
+        name.find(delimiter) != std::string_view::npos || topItself ||
+        FInclusionRules.needsPath() || FExclusionRules.needsPath()) {
+        // Reused, so that even these decisions allocate nothing in the long run.
+        thread_local std::string path;
+        path.assign(folder).append(name);
+        return getFileExclusion(path);
+    }
+    requireValidPath(folder);
+    requireValidPath(name);
+    return fileExclusion({}, name);
+}
+
+TExclusion TKuvoOnlineFilter::fileExclusion(std::string_view path, std::string_view name) const {
+    if (const TRule* inclusion = FInclusionRules.firstMatch(path, name)) {
         return TExclusion::keptBy(inclusion->item);
     }
-    const TRule* rule = FExclusionRules.firstMatch(fullFilePath, name);
+    const TRule* rule = FExclusionRules.firstMatch(path, name);
     if (rule == nullptr) return {};
     return TExclusion::because(eExclusionCause::FILE_RULE, rule->item, rule->index);
 }

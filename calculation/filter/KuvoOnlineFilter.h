@@ -62,6 +62,8 @@ public:
     bool isIncludedFolder(std::string_view directoryPath) const override;
     bool isExcludedFile(std::string_view fullFilePath) const override;
     TExclusion getFileExclusion(std::string_view fullFilePath) const override;
+    TExclusion getFileExclusionInFolder(std::string_view folder,
+                                        std::string_view name) const override;
     std::shared_ptr<TFilterDictionary> getFilters() const override;
     std::shared_ptr<TFilterDictionary> getInclusionFilters() const override;
     std::shared_ptr<TFilterDictionary> getExclusionFilters() const override;
@@ -72,6 +74,9 @@ public:
 private:
     // The member of FFolderPrefixes the folder lies in; null when none.
     const std::string* excludedFolderOf(std::string_view directoryPath) const;
+    // The file rules' answer for the file at path named name (as the rules take it);
+    // path may be empty when neither file list needs it.
+    TExclusion fileExclusion(std::string_view path, std::string_view name) const;
 
     std::string FTopDirBase;
     CanonicalPath::TCanonicalPath FPath;

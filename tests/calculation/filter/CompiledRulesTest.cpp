@@ -176,6 +176,9 @@ void expectSameDecisions(const nlohmann::json& document, const std::string& topD
         for (const auto& folder : folders) {
             const std::string path = folder + name;
             EXPECT_EQ(describe(filter.getFileExclusion(path)), plainFile(items, path)) << path;
+            EXPECT_EQ(describe(filter.getFileExclusionInFolder(folder, name)),
+                      plainFile(items, path))
+                << path;
             EXPECT_EQ(describe(filter.getFolderExclusion(path)), plainFolder(items, path)) << path;
             EXPECT_EQ(filter.isIncludedFolder(path),
                       firstOf(items, eFilterType::FLT_INCLUDE, true, path).first != nullptr)
@@ -216,6 +219,47 @@ TEST(CompiledRulesTest, ExpressionEndingsDecideAsRuleByRule) {
                              })}}}};
         expectSameDecisions(document, "/srv/quendo/", '/');
     }
+}
+
+// A file given as folder and name is decided as its whole path, also where the name
+// the rules take is not the listed name: the installation folder itself (named
+// "Quendo" for the rules), a name holding the filter's delimiter, an empty name; a
+// NUL anywhere is refused alike.
+TEST(CompiledRulesTest, FileInFolderDecidesAsItsPath) {
+    const nlohmann::json document = {
+        {"FilterSettings",
+         {{"FilterList", nlohmann::json::array({
+                             rule(false, "START_WITH", false, true, false, {"Quendo"}),
+                             rule(false, "END_WITH", false, true, false, {"*b"}),
+                             rule(false, "CONTAIN", false, true, false, {"x\\y"}),
+                         })}}}};
+    struct TCase {
+        std::string topDir, folder, name;
+    };
+    const TCase cases[] = {
+        {"/srv/quendo/", "/srv/", "quendo"},
+        {"/srv/quendo/", "/srv/", "quendob"},
+        {"D:\\Data\\Quendo\\", "D:\\Data\\", "Quendo"},
+        {"D:\\Data\\Quendo\\", "D:\\Data\\Quendo\\", "a\\b\\c"},
+        {"/srv/quendo/", "/srv/quendo/", "x\\y"},
+        {"/srv/quendo/", "/srv/quendo/", ""},
+        {"/srv/quendo/", "/srv/", "quendo/"},
+    };
+    for (const TCase& c : cases) {
+        const auto items = itemsOf(document, c.topDir);
+        const TKuvoOnlineFilter filter({}, items, c.topDir, nullptr);
+        const std::string path = c.folder + c.name;
+        EXPECT_EQ(describe(filter.getFileExclusionInFolder(c.folder, c.name)),
+                  plainFile(items, path))
+            << path;
+    }
+    const auto items = itemsOf(document, "/q/");
+    const TKuvoOnlineFilter filter({}, items, "/q/", nullptr);
+    using Quendo::KuvoOnlineCheck::KuvoOnlineFilter::Common::EArgumentException;
+    EXPECT_THROW(filter.getFileExclusionInFolder("/q/", std::string("a\0b", 3)),
+                 EArgumentException);
+    EXPECT_THROW(filter.getFileExclusionInFolder(std::string("/q\0/", 4), "ab"),
+                 EArgumentException);
 }
 
 // A joined expression that reaches its bounds gives way to the rules one by one: the

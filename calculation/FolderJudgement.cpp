@@ -54,9 +54,8 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
         if (!exclusion.isExcluded()) {
             TExtensionSum& sum = extensionSum(*judgement, name, strategy);
             const std::optional<double>& factor = FFactors[&sum - judgement->extensions.data()];
-            const std::uint64_t compressed = factor
-                                                 ? Common::estimateAtFactor(item.size, *factor)
-                                                 : strategy.estimateCompressedSize(FEntry);
+            const std::uint64_t compressed = factor ? Common::estimateAtFactor(item.size, *factor)
+                                                    : strategy.estimateCompressedSize(FEntry);
             ++judgement->processed;
             judgement->compressedBytes += compressed;
             sum.originalBytes += item.size;

@@ -219,8 +219,7 @@ bool TCompiledRules::TAffixTable::fits(const TLiteral& literal, std::string_view
     return equalsLowered(FFromEnd ? name.substr(name.size() - length) : name, literal.text);
 }
 
-std::uint32_t TCompiledRules::TAffixTable::lookUp(std::string_view name,
-                                                  std::uint32_t best) const {
+std::uint32_t TCompiledRules::TAffixTable::lookUp(std::string_view name, std::uint32_t best) const {
     if (name.empty()) return std::min(best, FEmptyName);
     for (const TLiteral& single : FSingles) {
         if (single.position >= best) break;

@@ -4,12 +4,18 @@
 #include <utility>
 
 #include "framework/lang/DisplayText.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::CLI::CommandLine {
 
 using Quendo::System::DisplayText::escapeName;
 
 namespace {
+
+// Where the installation names its folder, as a user of the system writes it.
+const std::string INSTALLATION_FILE = Platform::PATH_DELIMITER == '\\'
+                                          ? "%ProgramData%\\Quendo\\OBRIX96.ini"
+                                          : "/var/lib/Quendo/OBRIX96.ini";
 
 // A whole number from 1 to MAX_THREADS written in decimal digits alone.
 std::optional<unsigned> threadCount(std::string_view text) {
@@ -127,7 +133,9 @@ std::string helpText() {
            "Ermittelt, wie viel Speicherplatz die Datensicherung Kuvo Online für den\n"
            "Quendo-Ordner QUENDO_DIR und weitere Sicherungsquellen (Ordner oder Dateien)\n"
            "benötigt, und empfiehlt ein Speicherpaket. Ohne QUENDO_DIR gilt der Ordner,\n"
-           "den die Installation in /var/lib/Quendo/OBRIX96.ini einträgt.\n"
+           "den die Installation in " +
+           INSTALLATION_FILE +
+           " einträgt.\n"
            "\n"
            "Optionen:\n"
            "  --filter DATEI  Filterregeln aus DATEI; ohne die Option aus\n"

@@ -12,6 +12,7 @@
 #include "framework/lang/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "tests/support/Latch.h"
+#include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
@@ -107,7 +108,7 @@ TEST_F(ApplicationBaseTest, FoundBaseIsKeptForTheRestOfTheRun) {
 
 TEST_F(ApplicationBaseTest, UNCFormResolvesLinks) {
     placeMarker("a");
-    std::filesystem::create_directory_symlink(FTmp / "a", FTmp / "link");
+    Quendo::Testing::makeFolderLink(FTmp / "a", FTmp / "link");
     auto search = searchFrom(folder("link/b/c/d"));
     EXPECT_EQ(search.getApplicationBase().get(), folder("link"));
     EXPECT_EQ(search.getApplicationBaseUNC().get(), canonicalFolder(folder("a")));

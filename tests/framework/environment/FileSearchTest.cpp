@@ -6,6 +6,7 @@
 
 #include "framework/environment/FileSearch.h"
 #include "platform/FileSystem.h"
+#include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
 #include "tests/support/TempDir.h"
 
@@ -95,13 +96,17 @@ TEST_F(FileSearchTest, AFolderNamedLikeTheMarkerIsNoMarker) {
 
 TEST_F(FileSearchTest, LinksAreFollowed) {
     FTmp.writeFile("elsewhere/target");
-    std::filesystem::create_symlink(FTmp / "elsewhere/target",
-                                    FTmp / (std::string("a/b/") + MARKER));
+    FTmp.makeFolder("a/b");
+    if (!Quendo::Testing::makeFileLink(FTmp / "elsewhere/target",
+                                       FTmp / (std::string("a/b/") + MARKER)))
+        GTEST_SKIP() << "this system lists a link to a file as the file itself";
     EXPECT_EQ(findMarkerFile(folder("a/b/c/d"), MARKER, 3).get(), folder("a/b"));
 }
 
 TEST_F(FileSearchTest, DanglingLinkIsNoMarker) {
-    std::filesystem::create_symlink(FTmp / "missing", FTmp / (std::string("a/b/") + MARKER));
+    FTmp.makeFolder("a/b");
+    if (!Quendo::Testing::makeFileLink(FTmp / "missing", FTmp / (std::string("a/b/") + MARKER)))
+        GTEST_SKIP() << "this system leaves a dangling link out of its listings";
     EXPECT_FALSE(findMarkerFile(folder("a/b/c/d"), MARKER, 3).isPresent());
 }
 

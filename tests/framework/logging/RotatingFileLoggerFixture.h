@@ -29,16 +29,16 @@ using TLogger = TRotatingFileLogger<TLogItem>;
 
 const std::string BOM = "\xEF\xBB\xBF";
 
-TDateTime at(local_days day, std::chrono::milliseconds time = 0ms) {
+inline TDateTime at(local_days day, std::chrono::milliseconds time = 0ms) {
     return dateTimeFromLocalTime(day + time);
 }
-TDateTime at(std::chrono::year_month_day day, std::chrono::milliseconds time = 0ms) {
+inline TDateTime at(std::chrono::year_month_day day, std::chrono::milliseconds time = 0ms) {
     return at(local_days{day}, time);
 }
 
 // --- the logger ---------------------------------------------------------------------
 
-std::string readAll(const std::string& path) {
+inline std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "tests/cli/LoggedProgram.h"
 #include "tests/cli/ProgramRunner.h"
+#include "tests/support/NativePath.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ TEST(DiagnosticsOptionTest, PutsTheCalculationsEntriesOnStandardError) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("\"filesExamined\""));
     EXPECT_THAT(result.err,
-                HasSubstr("Skipped directories:\n" + kDemo + "Mavrek" + PATH_DELIMITER + "Prog\n"));
+                HasSubstr("Skipped directories:\n" + Quendo::Testing::nativePath(kDemo) + "Mavrek" +
+                          PATH_DELIMITER + "Prog\n"));
     EXPECT_THAT(result.err, HasSubstr("Examined directories (> 0 Byte):\n"));
     EXPECT_THAT(result.err, HasSubstr("Calculated sizes per extension:\n"));
     EXPECT_THAT(result.err, HasSubstr("Total files: "));

@@ -10,6 +10,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
+#include "tests/platform/BoundedReadCases.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,29 +23,10 @@ using Quendo::Testing::TTempDir;
 TEST(FileContentTest, PipesAndDevicesAreRefusedOrReadWithoutWaiting) {
     const TTempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    struct TCase {
-        std::string path;
-        std::uint32_t regularError;   // readRegularFile; 0: read
-        std::uint32_t documentError;  // readFileContent with a limit; 0: read
-    };
-    const TCase cases[] = {
+    Quendo::Testing::expectBoundedReads({
         {dir / "pipe", ERROR_BAD_FILE_TYPE, 0},  // no writer: empty
         {"/dev/zero", ERROR_BAD_FILE_TYPE, ERROR_BAD_FILE_TYPE},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.path);
-        std::string content;
-        std::uint32_t error = 0;
-        EXPECT_EQ(readRegularFile(c.path, 10, content, error), c.regularError == 0);
-        if (c.regularError != 0) {
-            EXPECT_EQ(error, c.regularError);
-        }
-        error = 0;
-        EXPECT_EQ(readFileContent(c.path, 10, content, error), c.documentError == 0);
-        if (c.documentError != 0) {
-            EXPECT_EQ(error, c.documentError);
-        }
-    }
+    });
 }
 
 TEST(FileContentTest, WritesOverAFolderOrToAFullDeviceReportWhy) {

@@ -10,6 +10,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileContent.h"
+#include "tests/platform/BoundedReadCases.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,31 +68,12 @@ TEST(FileContentTest, BoundedReadsRefuseWhatIsNoFileWithoutWaiting) {
     writeBytes(dir / "small.json", "{}");
     writeBytes(dir / "large.json", std::string(11, 'x'));
     const std::uint32_t tooLarge = windowsErrorFromErrno(EFBIG);
-    struct TCase {
-        std::string path;
-        std::uint32_t regularError;   // readRegularFile; 0: read
-        std::uint32_t documentError;  // readFileContent with a limit; 0: read
-    };
-    const TCase cases[] = {
+    Quendo::Testing::expectBoundedReads({
         {dir / "small.json", 0, 0},
         {dir / "large.json", tooLarge, tooLarge},
         {dir / "folder", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
         {dir / "missing.json", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.path);
-        std::string content;
-        std::uint32_t error = 0;
-        EXPECT_EQ(readRegularFile(c.path, 10, content, error), c.regularError == 0);
-        if (c.regularError != 0) {
-            EXPECT_EQ(error, c.regularError);
-        }
-        error = 0;
-        EXPECT_EQ(readFileContent(c.path, 10, content, error), c.documentError == 0);
-        if (c.documentError != 0) {
-            EXPECT_EQ(error, c.documentError);
-        }
-    }
+    });
     EXPECT_EQ(systemErrorMessage(ERROR_BAD_FILE_TYPE), "Not a regular file");
 }
 

@@ -107,6 +107,10 @@ inline constexpr char PATH_DELIMITER = '\\';
 #else
 inline constexpr char PATH_DELIMITER = '/';
 #endif
+// Whether names that differ in letter case only name the same file (Windows).
+inline constexpr bool NAMES_IGNORE_CASE = PATH_DELIMITER == '\\';
+// Whether a name may hold "\\" (POSIX); on Windows it is only the delimiter.
+inline constexpr bool BACKSLASH_IN_NAMES = PATH_DELIMITER != '\\';
 
 // path made absolute against the current working folder and lexically normalised:
 // doubled delimiters and "." components dropped, ".." taking away the component

@@ -9,7 +9,7 @@ namespace {
 using Utf8::decodeUtf8;
 
 // A backslash is escaped where it can be part of a name, not where it is the delimiter.
-constexpr bool ESCAPES_BACKSLASH = Platform::PATH_DELIMITER != '\\';
+constexpr bool ESCAPES_BACKSLASH = Platform::BACKSLASH_IN_NAMES;
 
 // The C escape of a control character, or 0 when it is written in octal.
 char shortEscape(unsigned char byte) noexcept {

@@ -31,4 +31,9 @@ struct TNetworkStartCase {
 };
 extern const std::vector<TNetworkStartCase> NETWORK_START_CASES;
 
+// Whether the folder dialog is the system's own (Windows), not Qt's, and whether a
+// session can lack a display (X11 and Wayland).
+extern const bool SYSTEM_FOLDER_DIALOG;
+extern const bool DISPLAY_CAN_BE_MISSING;
+
 }  // namespace Quendo::Testing::Wizard::Sample

@@ -20,4 +20,7 @@ const std::vector<TNetworkStartCase> NETWORK_START_CASES = {
     {"local below remote", "/mnt/q/local/KuvoOnlineCheck", false},
     {"local disk", "/opt/kuvo/KuvoOnlineCheck", false}};
 
+const bool SYSTEM_FOLDER_DIALOG = false;
+const bool DISPLAY_CAN_BE_MISSING = true;
+
 }  // namespace Quendo::Testing::Wizard::Sample

@@ -18,4 +18,7 @@ const std::vector<TNetworkStartCase> NETWORK_START_CASES = {
     {"local disk", "C:\\Quendo\\KuvoOnlineCheck.exe", false},
     {"drive not in the table", "R:\\KuvoOnlineCheck.exe", false}};
 
+const bool SYSTEM_FOLDER_DIALOG = true;
+const bool DISPLAY_CAN_BE_MISSING = false;
+
 }  // namespace Quendo::Testing::Wizard::Sample

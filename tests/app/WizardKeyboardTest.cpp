@@ -324,12 +324,11 @@ private slots:
         });
         driver.click("btnVerzeichnisSuchen");
         QCOMPARE(title, QString("Verzeichnisauswahl"));
-#ifndef _WIN32
         // Windows shows its own dialog, in the system's language; elsewhere the
         // dialog is Qt's, with Qt's German texts.
+        if (Sample::SYSTEM_FOLDER_DIALOG) return;
         QVERIFY2(texts.contains("Abbrechen") && texts.contains("Suchen in"), qPrintable(texts));
         QVERIFY2(!texts.contains("Cancel") && !texts.contains("Look in"), qPrintable(texts));
-#endif
     }
 
     void theEditsContextMenuSpeaksGerman() {
@@ -342,7 +341,6 @@ private slots:
                  qPrintable(texts.join('|')));
     }
 
-#ifndef _WIN32
     // A session without a display is a thing of X11 and Wayland.
     void withoutADisplayItSaysSoInGermanAndEnds_data() {
         QTest::addColumn<QString>("platform");
@@ -351,6 +349,7 @@ private slots:
     }
 
     void withoutADisplayItSaysSoInGermanAndEnds() {
+        if (!Sample::DISPLAY_CAN_BE_MISSING) QSKIP("a session on this system always has a display");
         QFETCH(QString, platform);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("DISPLAY");
@@ -368,7 +367,6 @@ private slots:
                  qPrintable(error));
         QVERIFY2(!error.contains("qt.qpa"), qPrintable(error));
     }
-#endif
 };
 
 QTEST_MAIN(TWizardKeyboardTest)

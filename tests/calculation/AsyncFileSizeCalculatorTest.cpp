@@ -42,11 +42,8 @@ TEST(NormaliseRootsTest, DropsRootsInsideOtherRootsOnWholeComponents) {
         {{"/q/", "/q/a/", "/q/a/b/c"}, {"/q"}},
         {{"/q", "/qx/", "/q-old"}, {"/q", "/qx", "/q-old"}},
         {{"/q/", "/q"}, {"/q"}},
-#ifdef _WIN32
-        {{"/Q/", "/q/"}, {"/Q"}},  // one folder: Windows names ignore case
-#else
-        {{"/Q/", "/q/"}, {"/Q", "/q"}},  // different folders on POSIX
-#endif
+        // one folder where names ignore case (Windows), two on POSIX
+        {{"/Q/", "/q/"}, Quendo::Platform::NAMES_IGNORE_CASE ? V{"/Q"} : V{"/Q", "/q"}},
         {{"/", "/q/"}, {"/"}},
         {{"/srv/a/file.txt", "/srv/a/"}, {"/srv/a"}},
         {{}, {}},

@@ -25,14 +25,14 @@ TEST(UserInfoTest, TheQuendoFolderIsAlwaysAmongTheFoldersToMeasure) {
     EXPECT_THAT(user.getKuvoOnlineDirs(),
                 ElementsAre(nativePath("/srv/quendo"), nativePath("/srv/quendo/")));
     user.setKuvoOnlineDirs({nativePath("/SRV/QUENDO/")});
-#ifdef _WIN32
-    // Windows names ignore letter case: the same folder.
-    EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/SRV/QUENDO/")));
-#else
-    // On POSIX a name in other letter case is another folder.
-    EXPECT_THAT(user.getKuvoOnlineDirs(),
-                ElementsAre(nativePath("/SRV/QUENDO/"), nativePath("/srv/quendo/")));
-#endif
+    if (Quendo::Platform::NAMES_IGNORE_CASE) {
+        // Windows names ignore letter case: the same folder.
+        EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/SRV/QUENDO/")));
+    } else {
+        // On POSIX a name in other letter case is another folder.
+        EXPECT_THAT(user.getKuvoOnlineDirs(),
+                    ElementsAre(nativePath("/SRV/QUENDO/"), nativePath("/srv/quendo/")));
+    }
     user.setQuendoDir(nativePath("/other/"));
     EXPECT_THAT(user.getKuvoOnlineDirs(), ElementsAre(nativePath("/other/")));
 }

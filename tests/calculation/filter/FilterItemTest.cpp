@@ -73,13 +73,11 @@ const TRuleCase kRuleCases[] = {
     {START, NONE, false, "abc", nativePath("/x/abc"), false},
     {CUSTOM, NONE, false, ".*", nativePath("/x/abc"), false},
     // the name is the last component; one trailing delimiter is passed over; a
-    // backslash is part of a POSIX name
+    // backslash is part of a POSIX name and the delimiter on Windows
     {CONTAIN, DIR, false, "PrivateSxS", nativePath("/srv/x/PrivateSxS/"), true},
     {START, DIR, false, "srv", nativePath("/srv/x/"), false},
-#ifndef _WIN32
-    {END, FILE, false, "*.txt", "/srv/a\\b.txt", true},
-    {START, FILE, false, "b", "/srv/a\\b.txt", false},
-#endif
+    {END, FILE, false, "*.txt", nativePath("/srv/a\\b.txt"), true},
+    {START, FILE, false, "b", nativePath("/srv/a\\b.txt"), !Quendo::Platform::BACKSLASH_IN_NAMES},
     // the installation folder itself is named as the canonical folder
     {START, DIR, false, "Quendo", nativePath("/srv/data/quendo/"), true},
     {START, DIR, false, "Quendo", nativePath("/srv/data/quendo"), true},

@@ -12,6 +12,7 @@
 #include "calculation/RecommendationCalculator.h"
 #include "framework/lang/DisplayText.h"
 #include "framework/lang/Utf8.h"
+#include "platform/FileSystem.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/Links.h"
@@ -342,30 +343,49 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
 }
 
 // A folder name cannot split a log entry or steer the terminal that shows it: names
-// are escaped, and wide characters keep the columns of the tables.
+// are escaped, and wide characters keep the columns of the tables. Where names are
+// any bytes, with a line break and ESC; everywhere with DEL and a C1 control (CSI),
+// which a Windows name can hold.
 TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
-    tmp.writeFile("quendo/zwei\nZeilen/a.t\x1B", 1000);
+    struct TOddName {
+        std::string folder;  // below quendo/, holding a file with the extension
+        std::string extension;
+        std::string shownFolder;
+        std::string shownExtension;
+        std::string terminalControl;
+    };
+    std::vector<TOddName> names = {
+        {"zwei\x7FZeilen", ".t\xC2\x9B", "zwei\\177Zeilen", ".t\\302\\233", "\xC2\x9B"}};
+    if (Platform::ANY_BYTE_IN_NAMES) {
+        names.push_back({"zwei\nZeilen", ".t\x1B", "zwei\\nZeilen", ".t\\033", "\x1B"});
+    }
+    for (const auto& name : names)
+        tmp.writeFile("quendo/" + name.folder + "/a" + name.extension, 1000);
     tmp.writeFile("quendo/\xE6\xBC\xA2\xE5\xAD\x97/b.txt", 1000);
     measure();
     using Quendo::System::DisplayText::displayWidth;
-    bool escapedRow = false;
+    std::size_t escapedRows = 0;
     bool wideRow = false;
     for (const auto& message : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
         for (std::size_t at = message.find('\n'); at != std::string::npos;
              at = message.find('\n', at + 1)) {
             EXPECT_TRUE(at > 0 && message[at - 1] == '\r') << message;
         }
-        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
-        escapedRow = escapedRow || message.starts_with(tmp / "quendo/zwei\\nZeilen ");
+        for (const auto& name : names) {
+            EXPECT_EQ(message.find(name.terminalControl), std::string::npos) << message;
+            if (message.starts_with(tmp / ("quendo/" + name.shownFolder + " "))) ++escapedRows;
+        }
         if (message.starts_with(tmp / "quendo/\xE6\xBC\xA2\xE5\xAD\x97 ")) {
             wideRow = true;
             EXPECT_EQ(displayWidth(message), 80u + 1 + 11 + 1 + 11) << message;
         }
     }
-    EXPECT_TRUE(escapedRow && wideRow)
+    EXPECT_TRUE(escapedRows == names.size() && wideRow)
         << testing::PrintToString(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG));
-    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
-                Contains(HasSubstr("Extension: .t\\033 ")));
+    for (const auto& name : names) {
+        EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
+                    Contains(HasSubstr("Extension: " + name.shownExtension + " ")));
+    }
 }
 
 // Folder names and extensions are cut and padded by characters: a cut never splits

@@ -40,7 +40,12 @@ using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOr
 class TShots {
 public:
     explicit TShots(const QDir& folder) : FFolder(folder) {}
-    void save(const TWizardDriver& driver, const QString& name) { save(driver.grab(), name); }
+    // Windows' style cross-fades a control into its new state (a radio button just
+    // clicked): the picture waits until that has ended.
+    void save(const TWizardDriver& driver, const QString& name) {
+        QTest::qWait(500);
+        save(driver.grab(), name);
+    }
     void save(const QImage& image, const QString& name) {
         const QString file = FFolder.filePath(name + QStringLiteral(".png"));
         if (image.save(file)) {

@@ -1,6 +1,8 @@
 // Interrupt requests taken by the watch: from the own thread, from the process,
 // and while other threads that were started under the watch run; ignored ones
 // stay ignored, and the overdue handler runs when the program outlasts a request.
+// POSIX only: the requests are signals sent with kill; under wine a test program
+// has no console that GenerateConsoleCtrlEvent could send Ctrl-C through.
 
 #include <gtest/gtest.h>
 #include <pthread.h>

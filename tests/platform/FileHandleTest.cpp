@@ -86,6 +86,23 @@ TEST(FileHandleTest, OpenOrCreateTellsWhetherItCreatedTheFile) {
     EXPECT_EQ(readAll(dir / "a.log"), "abc");
 }
 
+// Several programs may log into one file: each opening appends after what the
+// others wrote, whatever offset its writer tracks.
+TEST(FileHandleTest, WritersOfOneFileAppendAfterEachOther) {
+    const TTempDir dir;
+    TFileHandle first;
+    TFileHandle second;
+    bool created = false;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(openOrCreateFile(dir / "shared.log", first, created, error));
+    ASSERT_TRUE(openOrCreateFile(dir / "shared.log", second, created, error)) << error;
+    EXPECT_FALSE(created);
+    ASSERT_TRUE(first.writeAt("one,", 4, 0, error));
+    ASSERT_TRUE(second.writeAt("two,", 4, 0, error));
+    ASSERT_TRUE(first.append("three", 5, error));
+    EXPECT_EQ(readAll(dir / "shared.log"), "one,two,three");
+}
+
 TEST(FileHandleTest, MovingHandsOverTheFileAndClosesTheReplacedOne) {
     const TTempDir dir;
     TFileHandle first;

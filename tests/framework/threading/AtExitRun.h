@@ -2,6 +2,8 @@
 // Runs the at-exit program with one argument and waits for its end; its outputs go
 // to files, so that a long sanitizer report cannot block it.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace Quendo::Testing {
@@ -17,6 +19,9 @@ struct TAtExitRun {
 TAtExitRun runAtExitProgram(const std::string& program, const std::string& argument);
 
 // The whole content of the file at path; empty when it cannot be read.
-std::string contentOfFile(const std::string& path);
+inline std::string contentOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace Quendo::Testing

@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "tests/framework/threading/AtExitRun.h"
 #include "tests/support/TempDir.h"
@@ -14,11 +12,6 @@
 extern char** environ;
 
 namespace Quendo::Testing {
-
-std::string contentOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TAtExitRun runAtExitProgram(const std::string& program, const std::string& argument) {
     const TTempDir folder;

@@ -1,9 +1,6 @@
 // Started through CreateProcessW, with inheritable handles of the files as its
 // standard output and error.
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/windows/WideText.h"
 #include "platform/windows/Win32.h"
 #include "tests/framework/threading/AtExitRun.h"
@@ -20,11 +17,6 @@ HANDLE createInheritable(const std::string& path) {
 }
 
 }  // namespace
-
-std::string contentOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TAtExitRun runAtExitProgram(const std::string& program, const std::string& argument) {
     const TTempDir folder;

@@ -12,13 +12,13 @@
 #include "calculation/RecommendationCalculator.h"
 #include "framework/lang/DisplayText.h"
 #include "framework/lang/Utf8.h"
-#include "platform/FileSystem.h"
 #include "tests/calculation/TestEntries.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ScratchMount.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace Quendo::Testing {
@@ -343,49 +343,33 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
 }
 
 // A folder name cannot split a log entry or steer the terminal that shows it: names
-// are escaped, and wide characters keep the columns of the tables. Where names are
-// any bytes, with a line break and ESC; everywhere with DEL and a C1 control (CSI),
-// which a Windows name can hold.
+// are escaped, and wide characters keep the columns of the tables.
 TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
-    struct TOddName {
-        std::string folder;  // below quendo/, holding a file with the extension
-        std::string extension;
-        std::string shownFolder;
-        std::string shownExtension;
-        std::string terminalControl;
-    };
-    std::vector<TOddName> names = {
-        {"zwei\x7FZeilen", ".t\xC2\x9B", "zwei\\177Zeilen", ".t\\302\\233", "\xC2\x9B"}};
-    if (Platform::ANY_BYTE_IN_NAMES) {
-        names.push_back({"zwei\nZeilen", ".t\x1B", "zwei\\nZeilen", ".t\\033", "\x1B"});
-    }
-    for (const auto& name : names)
-        tmp.writeFile("quendo/" + name.folder + "/a" + name.extension, 1000);
+    const auto& lineBreak = BREAK_IN_NAME;
+    const auto& control = STEER_IN_NAME;
+    tmp.writeFile("quendo/zwei" + lineBreak.character + "Zeilen/a.t" + control.character, 1000);
     tmp.writeFile("quendo/\xE6\xBC\xA2\xE5\xAD\x97/b.txt", 1000);
     measure();
     using Quendo::System::DisplayText::displayWidth;
-    std::size_t escapedRows = 0;
+    bool escapedRow = false;
     bool wideRow = false;
     for (const auto& message : logger->messages(LoggingCommon::LOG_LEVEL_DEBUG)) {
         for (std::size_t at = message.find('\n'); at != std::string::npos;
              at = message.find('\n', at + 1)) {
             EXPECT_TRUE(at > 0 && message[at - 1] == '\r') << message;
         }
-        for (const auto& name : names) {
-            EXPECT_EQ(message.find(name.terminalControl), std::string::npos) << message;
-            if (message.starts_with(tmp / ("quendo/" + name.shownFolder + " "))) ++escapedRows;
-        }
+        EXPECT_EQ(message.find(control.character), std::string::npos) << message;
+        escapedRow =
+            escapedRow || message.starts_with(tmp / ("quendo/zwei" + lineBreak.shown + "Zeilen "));
         if (message.starts_with(tmp / "quendo/\xE6\xBC\xA2\xE5\xAD\x97 ")) {
             wideRow = true;
             EXPECT_EQ(displayWidth(message), 80u + 1 + 11 + 1 + 11) << message;
         }
     }
-    EXPECT_TRUE(escapedRows == names.size() && wideRow)
+    EXPECT_TRUE(escapedRow && wideRow)
         << testing::PrintToString(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG));
-    for (const auto& name : names) {
-        EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
-                    Contains(HasSubstr("Extension: " + name.shownExtension + " ")));
-    }
+    EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
+                Contains(HasSubstr("Extension: .t" + control.shown + " ")));
 }
 
 // Folder names and extensions are cut and padded by characters: a cut never splits

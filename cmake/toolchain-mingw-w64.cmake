@@ -80,8 +80,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
-# Tests run under wine: ctest starts every cross-built program through it.
+# Tests run under wine: ctest starts every cross-built program through it, by a
+# script that starts a program again that wine ended before it ran.
 find_program(KUVO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KUVO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KUVO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 endif()

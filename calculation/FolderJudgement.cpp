@@ -6,6 +6,8 @@
 
 namespace Quendo::KuvoOnlineCheck::FolderJudgement {
 
+using Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper;
+
 namespace {
 
 bool sameReason(const TExclusion& a, const TExclusion& b) {
@@ -23,13 +25,12 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     const Common::ICalculationStrategy& strategy = *settings.strategy;
     judgement->folderExclusion =
         strategy.getFolderExclusion(Platform::folderOfPath(contents.prefix));
+    // Names that the listing vouches for are decided by name; others as paths.
+    const std::optional<Common::TListingRules> rules =
+        contents.plainNames ? strategy.getListingRules(contents.prefix, judgement->folderExclusion)
+                            : std::nullopt;
     FEntry.setFolder(contents.prefix);
-    FFactors.clear();
-    if (++FFolder == 0) {
-        // The stamps wrapped around: old ones could pass for the new folder's.
-        std::fill(FExtensionSlots.begin(), FExtensionSlots.end(), TExtensionSlot{});
-        FFolder = 1;
-    }
+    startFolder(strategy);
     for (std::uint32_t index = 0; index < contents.items.size(); ++index) {
         const auto& item = contents.items[index];
         if (item.error != 0 || (item.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) != 0 ||
@@ -46,16 +47,22 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
             continue;
         }
         const std::string_view name = contents.name(item);
-        FEntry.setEntry(name, item, contents.depth);
+        bool entrySet = false;
+        const auto entry = [&]() -> const TWin32FindDataWrapper& {
+            if (!entrySet) FEntry.setEntry(name, item, contents.depth);
+            entrySet = true;
+            return FEntry;
+        };
         const TExclusion exclusion =
-            strategy.getExclusionInFolder(FEntry, judgement->folderExclusion);
+            rules ? rules->getExclusion(name, item.attributes)
+                  : strategy.getExclusionInFolder(entry(), judgement->folderExclusion);
         ++judgement->files;
         judgement->originalBytes += item.size;
         if (!exclusion.isExcluded()) {
-            TExtensionSum& sum = extensionSum(*judgement, name, strategy);
-            const std::optional<double>& factor = FFactors[&sum - judgement->extensions.data()];
-            const std::uint64_t compressed = factor ? Common::estimateAtFactor(item.size, *factor)
-                                                    : strategy.estimateCompressedSize(FEntry);
+            TExtensionSum& sum = judgement->extensions[extensionOf(*judgement, name, strategy)];
+            const std::uint64_t compressed = sum.factor
+                                                 ? Common::estimateAtFactor(item.size, *sum.factor)
+                                                 : strategy.estimateCompressedSize(entry());
             ++judgement->processed;
             judgement->compressedBytes += compressed;
             sum.originalBytes += item.size;
@@ -73,43 +80,93 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     return judgement;
 }
 
-// FNV-1a; extensions are short. The table's size is a power of two.
-std::size_t TFolderJudge::slotOf(std::string_view extension) const {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : extension) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash & (FExtensionSlots.size() - 1);
-}
-
-void TFolderJudge::growExtensionSlots(const TFolderJudgement& judgement) {
-    FExtensionSlots.assign(FExtensionSlots.size() * 2, TExtensionSlot{});
-    for (std::size_t position = 0; position < judgement.extensions.size(); ++position) {
-        std::size_t slot = slotOf(judgement.extensions[position].extension);
-        while (FExtensionSlots[slot].folder == FFolder)
-            slot = (slot + 1) & (FExtensionSlots.size() - 1);
-        FExtensionSlots[slot] = {FFolder, static_cast<std::uint32_t>(position)};
+// The extension of name (from its last dot, with it) and its key: an extension of
+// up to seven bytes is its own key, its bytes from the end with the length above them;
+// a longer one is known by its hash with the top bit set, and compared in full.
+std::uint64_t TFolderJudge::keyOf(std::string_view name, std::string_view& extension) {
+    std::uint64_t key = 0;
+    for (std::size_t i = name.size(), length = 1; i-- > 0 && length <= 7; ++length) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        key = key << 8 | c;
+        if (c == '.') {
+            extension = name.substr(i);
+            return key | std::uint64_t{length} << 56;
+        }
     }
-}
-
-// The folder's sum for the extension of name, made on its first file, with the
-// strategy's factor for it beside (FFactors): one look-up per folder and extension.
-TExtensionSum& TFolderJudge::extensionSum(TFolderJudgement& judgement, std::string_view name,
-                                          const Common::ICalculationStrategy& strategy) {
     const auto dot = name.rfind('.');
-    const std::string_view extension =
-        dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
-    auto& extensions = judgement.extensions;
-    std::size_t slot = slotOf(extension);
-    for (;; slot = (slot + 1) & (FExtensionSlots.size() - 1)) {
-        const TExtensionSlot& entry = FExtensionSlots[slot];
-        if (entry.folder != FFolder) break;
-        if (extensions[entry.position].extension == extension) return extensions[entry.position];
+    if (dot == std::string_view::npos) {
+        extension = {};
+        return 0;
     }
-    FExtensionSlots[slot] = {FFolder, static_cast<std::uint32_t>(extensions.size())};
-    extensions.push_back({std::string(extension), 0, 0});
-    FFactors.push_back(strategy.getExtensionFactor(extension));
+    extension = name.substr(dot);
+    key = 14695981039346656037ull;
+    for (const char c : extension) key = (key ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return key | std::uint64_t{1} << 63;
+}
+
+// The table's size is a power of two.
+std::size_t TFolderJudge::slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) &
+           (FExtensionSlots.size() - 1);
+}
+
+std::size_t TFolderJudge::freeSlotOf(std::uint64_t key) const {
+    std::size_t slot = slotOf(key);
+    while (FExtensionSlots[slot].folder != 0) slot = (slot + 1) & (FExtensionSlots.size() - 1);
+    return slot;
+}
+
+void TFolderJudge::growExtensionSlots() {
+    std::vector<TExtensionSlot> old(FExtensionSlots.size() * 2);
+    old.swap(FExtensionSlots);
+    for (const TExtensionSlot& entry : old) {
+        if (entry.folder != 0) FExtensionSlots[freeSlotOf(entry.key)] = entry;
+    }
+}
+
+void TFolderJudge::startFolder(const Common::ICalculationStrategy& strategy) {
+    // The factors are the strategy's; many extensions (numbered ones, say) start
+    // the table afresh rather than growing it without end.
+    if (++FFolder == 0 || &strategy != FStrategy || FUsedSlots > MOST_EXTENSIONS) {
+        std::fill(FExtensionSlots.begin(), FExtensionSlots.end(), TExtensionSlot{});
+        FUsedSlots = 0;
+        FFolder = 1;
+        FStrategy = &strategy;
+    }
+}
+
+// The position of the folder's sum for the extension of name, made on its first
+// file. A slot keeps an extension's factor from the folders before; it tells the
+// extension's position when stamped with this folder's number.
+std::size_t TFolderJudge::extensionOf(TFolderJudgement& judgement, std::string_view name,
+                                      const Common::ICalculationStrategy& strategy) {
+    std::string_view extension;
+    const std::uint64_t key = keyOf(name, extension);
+    const bool isLong = (key >> 63) != 0;
+    auto& extensions = judgement.extensions;
+    std::size_t slot = slotOf(key);
+    for (;; slot = (slot + 1) & (FExtensionSlots.size() - 1)) {
+        TExtensionSlot& entry = FExtensionSlots[slot];
+        if (entry.folder == 0) break;
+        if (entry.key != key) continue;
+        if (entry.folder == FFolder) {
+            if (!isLong || extensions[entry.position].extension == extension) return entry.position;
+            continue;
+        }
+        // A long extension's hash alone does not tell it: its factor is asked again.
+        if (isLong) entry.factor = strategy.getExtensionFactor(extension);
+        entry.folder = FFolder;
+        entry.position = static_cast<std::uint32_t>(extensions.size());
+        extensions.push_back({std::string(extension), entry.factor, 0, 0});
+        return entry.position;
+    }
+    const std::size_t position = extensions.size();
+    FExtensionSlots[slot] = {key, strategy.getExtensionFactor(extension), FFolder,
+                             static_cast<std::uint32_t>(position)};
+    extensions.push_back({std::string(extension), FExtensionSlots[slot].factor, 0, 0});
     // At most three quarters full, so probes stay short and always end.
-    if (extensions.size() * 4 > FExtensionSlots.size() * 3) growExtensionSlots(judgement);
-    return extensions.back();
+    if (++FUsedSlots * 4 > FExtensionSlots.size() * 3) growExtensionSlots();
+    return position;
 }
 
 }  // namespace Quendo::KuvoOnlineCheck::FolderJudgement

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "calculation/CalculationStrategy.h"
 #include "calculation/FolderJudgement.h"
+#include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "platform/Resources.h"
 #include "tests/calculation/TestEntries.h"
 
 namespace Quendo::Testing {
@@ -18,15 +21,31 @@ using FolderJudgement::TFolderJudge;
 using Quendo::System::IO::FolderPrefetcher::TFolderContents;
 
 TFolderContents folderOf(const std::string& prefix, const std::vector<std::string>& names,
-                         std::uint32_t linkCount = 1) {
+                         std::uint32_t linkCount = 1, std::uint32_t attributes = 0) {
     TFolderContents contents;
     contents.prefix = prefix;
     for (const auto& name : names) {
-        contents.items.push_back(
-            {contents.names.size(), name.size(), 10, 0, 0, linkCount, Platform::TFileIdentity{}});
+        contents.items.push_back({contents.names.size(), name.size(), 10, attributes, 0, linkCount,
+                                  Platform::TFileIdentity{}});
         contents.names += name;
     }
     return contents;
+}
+
+std::string describe(const FolderJudgement::TFolderJudgement& judgement) {
+    std::ostringstream text;
+    text << judgement.files << " " << judgement.processed << " " << judgement.originalBytes << " "
+         << judgement.compressedBytes << ";";
+    for (const auto& sum : judgement.extensions) {
+        text << " " << sum.extension << "=" << sum.originalBytes << "/" << sum.compressedBytes;
+    }
+    text << ";";
+    for (const auto& excluded : judgement.excluded) {
+        const auto& e = excluded.exclusion;
+        text << " " << static_cast<int>(e.cause) << ":" << (e.rule ? e.rule->getName() : "-") << ":"
+             << e.excludedFolder << "=" << excluded.sum.files;
+    }
+    return text.str();
 }
 
 TEST(FolderJudgementTest, SumsByExtensionAndReasonAndLeavesLinksToTheWalk) {
@@ -65,6 +84,44 @@ TEST(FolderJudgementTest, SumsByExtensionAndReasonAndLeavesLinksToTheWalk) {
     EXPECT_TRUE(linked->hasFiles);
     EXPECT_EQ(linked->files, 0u);
     EXPECT_EQ(linked->linked, (std::vector<std::uint32_t>{0, 1}));
+}
+
+// Files of a listing whose names are plain are decided by name, with the rules
+// prepared for the folder; the judgement is the one of deciding each file as its path.
+TEST(FolderJudgementTest, FilesDecidedByNameAsByPath) {
+    const auto text = Platform::findResource("KOLFILTER_JSON_FILE");
+    ASSERT_TRUE(text);
+    const std::string top = nativePath("/srv/quendo/");
+    const auto filter = KuvoOnlineFilter::KuvoOnlineFilterFactory::TKuvoOnlineFilterFactory(nullptr)
+                            .createFilterFromString(*text, top);
+    const CalculationStrategy::TCalculationStrategy strategy(filter);
+    const FolderJudgement::TJudgeSettings settings{&strategy, true, true};
+    const std::atomic<bool> abort{false};
+    const std::vector<std::string> names = {
+        "Datei 1.docx",        "SETUP.EXE",       "b.dll",      "QdVerFibu.dll",
+        "~$Brief.docx",        "FIBU2020.DSI",    "M_2012.zip", "Datei 2.zip",
+        "xPrivateSxSy.txt",    "quendo",          "noext",      "a.verylongextension",
+        "a.verylongextension", "\xC3\x84rger.ISO"};
+    struct TCase {
+        std::string folder;
+        std::uint32_t attributes;
+    };
+    const TCase cases[] = {
+        {top + nativePath("Daten/"), 0},
+        {top, 0},
+        {nativePath("/srv/"), 0},
+        {top + nativePath("PrivateSxS/"), 0},
+        {top + nativePath("Daten/"), Platform::FILE_ATTRIBUTE_REPARSE_POINT},
+    };
+    TFolderJudge byName, byPath;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TFolderContents listed = folderOf(c.folder, names, 1, c.attributes);
+        listed.plainNames = true;
+        const TFolderContents asPaths = folderOf(c.folder, names, 1, c.attributes);
+        EXPECT_EQ(describe(*byName.judge(listed, settings, abort)),
+                  describe(*byPath.judge(asPaths, settings, abort)));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "calculation/FolderJudgement.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/PathText.h"
 
@@ -10,12 +12,77 @@ using Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper;
 
 namespace {
 
+constexpr std::uint64_t LONG_KEY = std::uint64_t{1} << 63;
+
+// The key of an extension of up to seven bytes: its bytes from the dot on as a
+// little-endian number, with its length in the top byte.
+std::uint64_t packedKey(std::uint64_t bytes, std::size_t length) {
+    return bytes | std::uint64_t{length} << 56;
+}
+
+// The extension of name (from its last dot, with it) and its key: an extension of up
+// to seven bytes is its own key (packedKey); a longer one is known by its hash with
+// the top bit set, and compared in full.
+std::uint64_t keyOf(std::string_view name, std::string_view& extension) {
+    const std::size_t n = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8) {
+            // The last dot among the last eight bytes, found in one word.
+            std::uint64_t word;
+            std::memcpy(&word, name.data() + n - 8, sizeof word);
+            constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7Full;
+            const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2Eull;
+            const std::uint64_t dots = ~(((x & low) + low) | x | low);
+            if (dots != 0) {
+                const auto first = static_cast<unsigned>(63 - std::countl_zero(dots)) / 8;
+                const std::size_t length = 8 - first;
+                if (length <= 7) {
+                    extension = name.substr(n - length);
+                    return packedKey(word >> (8 * first), length);
+                }
+            }
+        }
+    }
+    if (n < 8 || std::endian::native != std::endian::little) {
+        std::uint64_t bytes = 0;
+        for (std::size_t i = n, length = 1; i-- > 0 && length <= 7; ++length) {
+            const auto c = static_cast<unsigned char>(name[i]);
+            bytes = bytes << 8 | c;
+            if (c == '.') {
+                extension = name.substr(i);
+                return packedKey(bytes, length);
+            }
+        }
+    }
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        extension = {};
+        return 0;
+    }
+    // Every dot within seven bytes of the end was found above.
+    extension = name.substr(dot);
+    std::uint64_t key = 14695981039346656037ull;
+    for (const char c : extension) key = (key ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return key | LONG_KEY;
+}
+
 bool sameReason(const TExclusion& a, const TExclusion& b) {
     return a.cause == b.cause && a.rule == b.rule && a.ruleIndex == b.ruleIndex &&
            a.excludedFolder == b.excludedFolder;
 }
 
 }  // namespace
+
+// The position of the folder's sum for the extension of name, made on its first
+// file. Most names meet their extension in its first slot.
+inline std::size_t TFolderJudge::extensionOf(TFolderJudgement& judgement, std::string_view name,
+                                             const Common::ICalculationStrategy& strategy) {
+    std::string_view extension;
+    const std::uint64_t key = keyOf(name, extension);
+    const TExtensionSlot& entry = FExtensionSlots[slotOf(key)];
+    if (entry.folder == FFolder && entry.key == key && (key & LONG_KEY) == 0) return entry.position;
+    return lookUpExtension(judgement, key, extension, strategy);
+}
 
 std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& contents,
                                                       const TJudgeSettings& settings,
@@ -80,30 +147,6 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
     return judgement;
 }
 
-// The extension of name (from its last dot, with it) and its key: an extension of
-// up to seven bytes is its own key, its bytes from the end with the length above them;
-// a longer one is known by its hash with the top bit set, and compared in full.
-std::uint64_t TFolderJudge::keyOf(std::string_view name, std::string_view& extension) {
-    std::uint64_t key = 0;
-    for (std::size_t i = name.size(), length = 1; i-- > 0 && length <= 7; ++length) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        key = key << 8 | c;
-        if (c == '.') {
-            extension = name.substr(i);
-            return key | std::uint64_t{length} << 56;
-        }
-    }
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        extension = {};
-        return 0;
-    }
-    extension = name.substr(dot);
-    key = 14695981039346656037ull;
-    for (const char c : extension) key = (key ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return key | std::uint64_t{1} << 63;
-}
-
 // The table's size is a power of two.
 std::size_t TFolderJudge::slotOf(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) &
@@ -135,14 +178,12 @@ void TFolderJudge::startFolder(const Common::ICalculationStrategy& strategy) {
     }
 }
 
-// The position of the folder's sum for the extension of name, made on its first
-// file. A slot keeps an extension's factor from the folders before; it tells the
+// A slot keeps an extension's factor from the folders before; it tells the
 // extension's position when stamped with this folder's number.
-std::size_t TFolderJudge::extensionOf(TFolderJudgement& judgement, std::string_view name,
-                                      const Common::ICalculationStrategy& strategy) {
-    std::string_view extension;
-    const std::uint64_t key = keyOf(name, extension);
-    const bool isLong = (key >> 63) != 0;
+std::size_t TFolderJudge::lookUpExtension(TFolderJudgement& judgement, std::uint64_t key,
+                                          std::string_view extension,
+                                          const Common::ICalculationStrategy& strategy) {
+    const bool isLong = (key & LONG_KEY) != 0;
     auto& extensions = judgement.extensions;
     std::size_t slot = slotOf(key);
     for (;; slot = (slot + 1) & (FExtensionSlots.size() - 1)) {

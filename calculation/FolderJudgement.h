@@ -91,7 +91,9 @@ private:
     static constexpr std::size_t MOST_EXTENSIONS = 4096;
     void startFolder(const Common::ICalculationStrategy& strategy);
     void growExtensionSlots();
-    static std::uint64_t keyOf(std::string_view name, std::string_view& extension);
+    std::size_t lookUpExtension(TFolderJudgement& judgement, std::uint64_t key,
+                                std::string_view extension,
+                                const Common::ICalculationStrategy& strategy);
     std::size_t slotOf(std::uint64_t key) const;
     std::size_t freeSlotOf(std::uint64_t key) const;
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculation/filter/Common.h"
+#include "calculation/filter/NameScreen.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
 
@@ -99,12 +100,16 @@ public:
     // Asks filter.getFileExclusionInFolder for every name.
     TFolderFileRules(const IKuvoOnlineFilter& filter, std::string_view folder)
         : TFolderFileRules(filter, folder, &askFilter, nullptr) {}
-    // Decides with decide, which may use context.
+    // Decides with decide, which may use context; a name that screen passes over is
+    // matched by no rule and kept without asking.
     TFolderFileRules(const IKuvoOnlineFilter& filter, std::string_view folder, TDecide decide,
-                     const void* context)
-        : FFilter(&filter), FFolder(folder), FDecide(decide), FContext(context) {}
+                     const void* context, const NameScreen::TNameScreen* screen = nullptr)
+        : FFilter(&filter), FFolder(folder), FDecide(decide), FContext(context), FScreen(screen) {}
 
-    TExclusion getFileExclusion(std::string_view name) const { return FDecide(*this, name); }
+    TExclusion getFileExclusion(std::string_view name) const {
+        if (FScreen != nullptr && !FScreen->mayMatch(name)) return {};
+        return FDecide(*this, name);
+    }
 
     const IKuvoOnlineFilter& getFilter() const noexcept { return *FFilter; }
     std::string_view getFolder() const noexcept { return FFolder; }
@@ -117,6 +122,7 @@ private:
     std::string_view FFolder;
     TDecide FDecide;
     const void* FContext;
+    const NameScreen::TNameScreen* FScreen;
 };
 
 using TFilterDictionary =

@@ -261,8 +261,10 @@ TFolderFileRules TKuvoOnlineFilter::getFolderFileRules(std::string_view folder) 
     }
     const std::string& top = FPath.getTopDirBase();
     const bool holdsTop = top.size() > folder.size() && top.starts_with(folder);
-    return TFolderFileRules(*this, folder, holdsTop ? &nameExclusionBesideTop : &nameExclusion,
-                            this);
+    // Beside the installation folder one name is the rules' "Quendo": it is screened
+    // as that name.
+    if (holdsTop) return TFolderFileRules(*this, folder, &nameExclusionBesideTop, this);
+    return TFolderFileRules(*this, folder, &nameExclusion, this, &FFileScreen);
 }
 
 TExclusion TKuvoOnlineFilter::nameExclusion(const TFolderFileRules& rules, std::string_view name) {

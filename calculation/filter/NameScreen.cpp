@@ -4,16 +4,23 @@
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::NameScreen {
 
+void TNameScreen::TEdges::set(std::uint32_t key) {
+    const std::uint32_t slot = slotOf(key | 0x202020u);
+    FBits[slot / 64] |= std::uint64_t{1} << (slot % 64);
+}
+
 void TNameScreen::TEdges::add(std::string_view literal, bool fromEnd) {
-    const std::size_t length = std::min<std::size_t>(literal.size(), 3);
-    std::uint32_t key = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = fromEnd ? literal[literal.size() - 1 - i] : literal[i];
-        key |= fold(static_cast<unsigned char>(c)) << (8 * i);
+    const auto at = [&](std::size_t i) -> std::uint32_t {
+        return static_cast<unsigned char>(fromEnd ? literal[literal.size() - 1 - i] : literal[i]);
+    };
+    if (literal.size() == 1) {
+        FHasSingles = true;
+        FSingles[fold(static_cast<unsigned char>(at(0)))] = true;
+    } else if (literal.size() == 2) {
+        for (std::uint32_t third = 0; third < 256; ++third) set(at(0) | at(1) << 8 | third << 16);
+    } else {
+        set(at(0) | at(1) << 8 | at(2) << 16);
     }
-    FLengths |= 1u << (length - 1);
-    const std::uint32_t slot = slotOf(key);
-    FTables[length - 1][slot / 64] |= std::uint64_t{1} << (slot % 64);
 }
 
 void TNameScreen::addBeginning(std::string_view literal) {

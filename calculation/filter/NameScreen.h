@@ -2,10 +2,11 @@
 // Tells of most names at a glance that no rule of a filter's lists can match them, so
 // that only the few others ask the lists. The rules describe what a matching name
 // must begin with, end with or contain; the screen keeps one bit per (hashed) first
-// and last one, two and three characters of those literals and a skip table for the
-// contained ones. Characters compare folded (c | 0x20, which joins the cases of the
-// ASCII letters and a few other pairs): a screen may let a name through that no rule
-// matches, never the other way round.
+// and last three characters those literals allow, the first and last characters of
+// one-character literals, and a skip table for the contained ones. Characters
+// compare folded (c | 0x20, which joins the cases of the ASCII letters and a few
+// other pairs): a screen may let a name through that no rule matches, never the
+// other way round.
 //
 // Immutable after finish(); mayMatch may run on any number of threads and allocates
 // nothing.
@@ -41,37 +42,36 @@ public:
         if (FBeginnings.mayHold(p[0], p[1], p[2])) return true;
         if (FEndings.mayHold(p[n - 1], p[n - 2], p[n - 3])) return true;
         if (FAsciiEndings && ((p[n - 1] | p[n - 2] | p[n - 3]) & 0x80) != 0) return true;
-        return !FInfixes.empty() && holdsInfix(name);
+        return FShortest != 0 && holdsInfix(name);
     }
 
 private:
-    static constexpr std::uint32_t fold(unsigned char c) noexcept { return c | 0x20u; }
+    static constexpr unsigned char fold(unsigned char c) noexcept { return c | 0x20; }
 
-    // The first (or last) one, two and three characters of literals, each set of
-    // texts as bits of a table hashed from their folded characters.
+    // The first (or last) three characters that literals allow, as bits of a table
+    // hashed from the folded characters; a literal of two allows every third one.
+    // One-character literals are kept apart.
     class TEdges {
     public:
         void add(std::string_view literal, bool fromEnd);
         // c0 the first character (from the end: the last), c1 and c2 the next ones.
         bool mayHold(unsigned char c0, unsigned char c1, unsigned char c2) const {
-            const std::uint32_t one = fold(c0);
-            const std::uint32_t two = one | fold(c1) << 8;
-            return (FLengths & 1 && test(0, one)) || (FLengths & 2 && test(1, two)) ||
-                   (FLengths & 4 && test(2, two | fold(c2) << 16));
+            if (FHasSingles && FSingles[fold(c0)]) return true;
+            const std::uint32_t key = (c0 | c1 << 8 | c2 << 16) | 0x202020u;
+            const std::uint32_t slot = slotOf(key);
+            return (FBits[slot / 64] >> (slot % 64) & 1) != 0;
         }
 
     private:
-        static constexpr unsigned BITS = 12;
+        static constexpr unsigned BITS = 16;
         static std::uint32_t slotOf(std::uint32_t key) noexcept {
             return (key * 0x9E3779B1u) >> (32 - BITS);
         }
-        bool test(unsigned table, std::uint32_t key) const {
-            const std::uint32_t slot = slotOf(key);
-            return (FTables[table][slot / 64] >> (slot % 64) & 1) != 0;
-        }
-        // Bit i: some literal is taken by its first i + 1 characters.
-        unsigned FLengths = 0;
-        std::array<std::array<std::uint64_t, (1u << BITS) / 64>, 3> FTables{};
+        void set(std::uint32_t key);
+
+        bool FHasSingles = false;
+        std::array<bool, 256> FSingles{};
+        std::array<std::uint64_t, (1u << BITS) / 64> FBits{};
     };
 
     bool holdsInfix(std::string_view name) const;

@@ -124,5 +124,58 @@ TEST(FolderJudgementTest, FilesDecidedByNameAsByPath) {
     }
 }
 
+// Each file counts under the part of its name from the last dot, with the strategy's
+// factor for that extension, whatever its length and however many folders before
+// met it: judged folder after folder, the sums are those of taking each name apart.
+TEST(FolderJudgementTest, ExtensionsAreTheNamesFromTheLastDot) {
+    auto filter = std::make_shared<TTestFilter>();
+    const CalculationStrategy::TCalculationStrategy strategy(filter);
+    const FolderJudgement::TJudgeSettings settings{&strategy, true, true};
+    const std::atomic<bool> abort{false};
+    const std::vector<std::string> names = {"a.b",
+                                            "ab.cdefghi",
+                                            "abcdefg.hijklmn",
+                                            "abcdefgh.ijklmn",
+                                            "x.y.z",
+                                            "noext",
+                                            "noextensionatall",
+                                            ".hidden",
+                                            "a.",
+                                            "Datei 1.docx",
+                                            "Datei 2.DOCX",
+                                            "arch.tar.gz",
+                                            "\xC3\x84.\xC3\xA4x",
+                                            "long.extension1",
+                                            "long.extension2",
+                                            "12345678.pdf",
+                                            "1234567.pdf",
+                                            ".12345678",
+                                            "a.jpeg"};
+    TFolderJudge judge;
+    for (int folder = 0; folder < 4; ++folder) {
+        SCOPED_TRACE(folder);
+        // Each folder lists the names in another order.
+        std::vector<std::string> listed(names.begin() + folder, names.end());
+        listed.insert(listed.end(), names.begin(), names.begin() + folder);
+        const auto judgement = judge.judge(
+            folderOf(nativePath("/q/f" + std::to_string(folder) + "/"), listed), settings, abort);
+        std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> expected, actual;
+        for (const std::string& name : listed) {
+            const auto dot = name.rfind('.');
+            const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+            auto& [original, compressed] = expected[extension];
+            original += 10;
+            compressed += Common::estimateAtFactor(10, *strategy.getExtensionFactor(extension));
+        }
+        for (const auto& sum : judgement->extensions) {
+            EXPECT_TRUE(
+                actual.emplace(sum.extension, std::pair(sum.originalBytes, sum.compressedBytes))
+                    .second)
+                << sum.extension;
+        }
+        EXPECT_EQ(actual, expected);
+    }
+}
+
 }  // namespace
 }  // namespace Quendo::Testing

@@ -98,6 +98,8 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
                             : std::nullopt;
     FEntry.setFolder(contents.prefix);
     startFolder(strategy);
+    // Folders side by side tend to hold as many extensions.
+    judgement->extensions.reserve(FLastExtensions);
     for (std::uint32_t index = 0; index < contents.items.size(); ++index) {
         const auto& item = contents.items[index];
         if (item.error != 0 || (item.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) != 0 ||
@@ -142,6 +144,7 @@ std::unique_ptr<TFolderJudgement> TFolderJudge::judge(const TFolderContents& con
             it->sum.add(item.size);
         }
     }
+    FLastExtensions = judgement->extensions.size();
     // The sums by extension were kept for the factors; without byExtension nobody reads them.
     if (!settings.byExtension) judgement->extensions.clear();
     return judgement;

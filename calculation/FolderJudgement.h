@@ -101,6 +101,7 @@ private:
     std::vector<TExtensionSlot> FExtensionSlots = std::vector<TExtensionSlot>(256);
     std::size_t FUsedSlots = 0;
     std::uint32_t FFolder = 0;
+    std::size_t FLastExtensions = 0;
     const Common::ICalculationStrategy* FStrategy = nullptr;
 };
 

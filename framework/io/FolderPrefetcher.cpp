@@ -27,6 +27,9 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
         return;
     }
     identity = listing->getIdentity();
+    // Room for a folder of common size up front, rather than growing into it step by step.
+    items.reserve(64);
+    names.reserve(64 * 16);
     const bool checkNames = !listing->deliversPlainNames();
     plainNames = true;
     Platform::TFindEntry entry;

@@ -6,7 +6,9 @@
 // which of their links counts depends on the order the walk meets them.
 //
 // A judge belongs to one reading thread at a time; the judgements it makes are
-// plain values handed to the walking thread with the folder's contents.
+// plain values handed to the walking thread with the folder's contents. It keeps the
+// factors of the strategy it judges for and starts afresh when handed another one;
+// the strategies it is handed outlive it (as a calculation's own strategy does).
 
 #include <atomic>
 #include <cstdint>

@@ -111,7 +111,6 @@ public:
         return FDecide(*this, name);
     }
 
-    const IKuvoOnlineFilter& getFilter() const noexcept { return *FFilter; }
     std::string_view getFolder() const noexcept { return FFolder; }
     const void* getContext() const noexcept { return FContext; }
 

@@ -87,6 +87,7 @@ struct TExclusion {
         return exclusion;
     }
 };
+
 class IKuvoOnlineFilter;
 
 // A filter's file decisions for the names listed in one folder, prepared once for the

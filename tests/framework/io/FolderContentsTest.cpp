@@ -29,7 +29,7 @@ TEST(FolderContentsTest, TellsWhetherEveryNameIsPlain) {
     TTempDir tmp;
     tmp.writeFile("a.txt");
     tmp.writeFile("sub/b.txt");
-    const auto system = read(Platform::systemFileSystem(), tmp.path() + nativePath("/"));
+    const auto system = read(Platform::systemFileSystem(), tmp.path() + Platform::PATH_DELIMITER);
     EXPECT_EQ(system.items.size(), 2u);
     EXPECT_TRUE(system.plainNames);
 

@@ -184,6 +184,11 @@ TExclusion TCalculationStrategy::getExclusionInFolder(const IWin32FindData& data
     return FKuvoOnlineFilter->getFileExclusion(path);
 }
 
+std::optional<Common::TListingRules> TCalculationStrategy::getListingRules(
+    std::string_view folder, const TExclusion& folderPart) const {
+    return Common::TListingRules(folderPart, FKuvoOnlineFilter->getFolderFileRules(folder));
+}
+
 IOptional<std::uint64_t> TCalculationStrategy::getCompressedFileSize(
     const IWin32FindData& data) const {
     if (data.isDirectory() || getIsExcluded(data, false)) {

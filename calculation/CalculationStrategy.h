@@ -49,6 +49,9 @@ public:
     TExclusion getFolderExclusion(std::string_view folder) const override;
     TExclusion getExclusionInFolder(const IWin32FindData& data,
                                     const TExclusion& folderPart) const override;
+    // The same decisions, with the filter's rules prepared for the folder.
+    std::optional<Common::TListingRules> getListingRules(
+        std::string_view folder, const TExclusion& folderPart) const override;
     std::uint64_t estimateCompressedSize(const IWin32FindData& data) const override;
     // The rate of the extension × 1.3: the estimate depends on the extension alone.
     std::optional<double> getExtensionFactor(std::string_view extension) const override;

@@ -108,6 +108,31 @@ inline std::uint64_t estimateAtFactor(std::uint64_t size, double factor) {
                              : static_cast<std::uint64_t>(estimate);
 }
 
+// What a strategy decides for the files listed in one folder, prepared once for the
+// folder (ICalculationStrategy::getListingRules): a link or mount point is left out as
+// such, every other file by the folder's own decision when that leaves it out, else
+// by the filter's rules for its name.
+class TListingRules {
+public:
+    TListingRules(const TExclusion& folderPart,
+                  KuvoOnlineFilter::Interfaces::TFolderFileRules files)
+        : FFolderPart(folderPart), FFiles(files) {}
+
+    // The decision for a file of the listing with this name (as the listing gives it:
+    // not empty, without NUL and without the native delimiter) and these attributes.
+    TExclusion getExclusion(std::string_view name, std::uint32_t attributes) const {
+        if ((attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return TExclusion::because(eExclusionCause::LINK);
+        }
+        if (FFolderPart.isExcluded()) return FFolderPart;
+        return FFiles.getFileExclusion(name);
+    }
+
+private:
+    TExclusion FFolderPart;
+    KuvoOnlineFilter::Interfaces::TFolderFileRules FFiles;
+};
+
 // Per-entry decisions and the final result. Safe to call from several threads once
 // built: it keeps no state that changes.
 class ICalculationStrategy {
@@ -128,6 +153,13 @@ public:
     virtual TExclusion getExclusionInFolder(const IWin32FindData& data,
                                             const TExclusion& /*folderPart*/) const {
         return getExclusion(data);
+    }
+    // getExclusionInFolder for every file listed in folder, given folderPart, decided
+    // by name and attributes; empty: ask getExclusionInFolder per file. The rules may
+    // refer to folder's text, which must outlive them.
+    virtual std::optional<TListingRules> getListingRules(std::string_view /*folder*/,
+                                                         const TExclusion& /*folderPart*/) const {
+        return std::nullopt;
     }
     // The estimated compressed size of a file that getIsExcluded leaves in: what
     // getCompressedFileSize answers for it, without testing the rules a second time.

@@ -6,7 +6,9 @@
 // which of their links counts depends on the order the walk meets them.
 //
 // A judge belongs to one reading thread at a time; the judgements it makes are
-// plain values handed to the walking thread with the folder's contents.
+// plain values handed to the walking thread with the folder's contents. It keeps the
+// factors of the strategy it judges for and starts afresh when handed another one;
+// the strategies it is handed outlive it (as a calculation's own strategy does).
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +29,8 @@ using Quendo::System::IO::FolderPrefetcher::TFolderContents;
 // Original and compressed bytes of a folder's files of one extension.
 struct TExtensionSum {
     std::string extension;  // with its dot, as written in the names
+    // The strategy's factor for it (ICalculationStrategy::getExtensionFactor).
+    std::optional<double> factor;
     std::uint64_t originalBytes = 0;
     std::uint64_t compressedBytes = 0;
 };
@@ -73,26 +77,34 @@ public:
                                             const std::atomic<bool>& abort);
 
 private:
-    TExtensionSum& extensionSum(TFolderJudgement& judgement, std::string_view name,
-                                const Common::ICalculationStrategy& strategy);
+    std::size_t extensionOf(TFolderJudgement& judgement, std::string_view name,
+                            const Common::ICalculationStrategy& strategy);
 
-    // The folder's extensions to their position in the judgement: an open-addressing
-    // table whose slots count as empty unless stamped with the folder's number, so
-    // no folder allocates for it; it grows (and stays grown) for a folder of many
-    // extensions.
+    // The extensions met to their factors and, stamped with a folder's number, to
+    // their position in that folder's judgement: an open-addressing table (folder 0:
+    // a free slot), so no folder allocates for it. It grows for a folder of many
+    // extensions, and starts afresh after MOST_EXTENSIONS.
     struct TExtensionSlot {
+        std::uint64_t key = 0;
+        std::optional<double> factor;
         std::uint32_t folder = 0;
         std::uint32_t position = 0;
     };
-    void growExtensionSlots(const TFolderJudgement& judgement);
-    std::size_t slotOf(std::string_view extension) const;
+    static constexpr std::size_t MOST_EXTENSIONS = 4096;
+    void startFolder(const Common::ICalculationStrategy& strategy);
+    void growExtensionSlots();
+    std::size_t lookUpExtension(TFolderJudgement& judgement, std::uint64_t key,
+                                std::string_view extension,
+                                const Common::ICalculationStrategy& strategy);
+    std::size_t slotOf(std::uint64_t key) const;
+    std::size_t freeSlotOf(std::uint64_t key) const;
 
     Quendo::System::IO::FilesystemWalker::TWin32FindDataWrapper FEntry;
     std::vector<TExtensionSlot> FExtensionSlots = std::vector<TExtensionSlot>(256);
+    std::size_t FUsedSlots = 0;
     std::uint32_t FFolder = 0;
-    // The strategy's factor for each of the folder's extensions, parallel to the
-    // judgement's extensions.
-    std::vector<std::optional<double>> FFactors;
+    std::size_t FLastExtensions = 0;
+    const Common::ICalculationStrategy* FStrategy = nullptr;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::FolderJudgement

@@ -64,6 +64,10 @@ public:
     // between the listing and the reading of their details are passed over.
     // `entry` is reused by the caller, so implementations overwrite every field.
     virtual eListResult next(TFindEntry& entry, std::uint32_t& error) = 0;
+    // Whether every name the listing delivers is one the system allows in a folder:
+    // not empty, without NUL and without the native delimiter. A listing that cannot
+    // promise it answers false, and its readers look at each name themselves.
+    virtual bool deliversPlainNames() const { return false; }
     // Ends the listing; false when the system refused. Called at most once; the
     // destructor closes a listing that was not closed.
     virtual bool close() = 0;

@@ -68,19 +68,19 @@ bool canShareExpression(std::string_view pattern) {
     return depth == 0 && !inClass;
 }
 
-// The texts (lower case) one of which every match of a shareable pattern ends with:
-// its trailing literal characters, or a final group of literal alternatives with the
-// literal characters before it. Empty when its end is anything else. The pattern is
-// taken as its rule compiles it (without anchors).
-std::vector<std::string> requiredEndings(const std::string& pattern) {
+struct TToken {
+    char kind;  // 'l' a literal character, 'o' anything else, or '(', ')', '|'
+    char c;
+    bool quantified = false;
+    bool is(char k) const { return kind == k && !quantified; }
+};
+
+// A shareable pattern as its rule compiles it (without anchors), as tokens; empty when
+// it holds what the searches for literal beginnings and endings do not follow: escapes
+// that take further characters (code points, properties), an alternative at the top.
+std::vector<TToken> tokensOf(const std::string& pattern) {
     const std::string wrapped = FilterItem::customAlternatives({pattern});
     const std::string_view text = std::string_view(wrapped).substr(1, wrapped.size() - 2);
-    struct TToken {
-        char kind;  // 'l' a literal character, 'o' anything else, or '(', ')', '|'
-        char c;
-        bool quantified = false;
-        bool is(char k) const { return kind == k && !quantified; }
-    };
     std::vector<TToken> tokens;
     const auto punctuation = [](char c) {
         return c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
@@ -89,7 +89,6 @@ std::vector<std::string> requiredEndings(const std::string& pattern) {
         const char c = text[i];
         if (c == '\\') {
             const char escaped = text[++i];
-            // Escapes that take further characters (code points, properties) end the search.
             if (std::string_view("xopPN").find(escaped) != std::string_view::npos) return {};
             tokens.push_back({punctuation(escaped) ? 'l' : 'o', escaped});
         } else if (c == '[') {
@@ -126,6 +125,13 @@ std::vector<std::string> requiredEndings(const std::string& pattern) {
         depth += token.kind == '(' ? 1 : token.kind == ')' ? -1 : 0;
         if (token.kind == '|' && depth == 0) return {};
     }
+    return tokens;
+}
+
+// The texts (lower case) one of which every match of the pattern ends with: its
+// trailing literal characters, or a final group of literal alternatives with the
+// literal characters before it. Empty when its end is anything else.
+std::vector<std::string> requiredEndings(const std::vector<TToken>& tokens) {
     std::size_t end = tokens.size();
     std::vector<std::string> alternatives{""};
     if (end > 0 && tokens[end - 1].is(')')) {
@@ -156,6 +162,16 @@ std::vector<std::string> requiredEndings(const std::string& pattern) {
         endings.push_back(Quendo::System::AsciiText::lowerAsciiText(before + alternative));
     }
     return endings;
+}
+
+// The text (lower case) that every match of the pattern begins with: its leading
+// literal characters; empty when it begins with anything else.
+std::string requiredBeginning(const std::vector<TToken>& tokens) {
+    std::string beginning;
+    for (std::size_t i = 0; i < tokens.size() && tokens[i].is('l'); ++i) {
+        beginning += Quendo::System::AsciiText::lowerAscii(tokens[i].c);
+    }
+    return beginning;
 }
 
 // Eight bytes at a time: every file name that meets the joined expression asks.
@@ -241,8 +257,22 @@ std::uint32_t TCompiledRules::TAffixTable::lookUp(std::string_view name, std::ui
     return best;
 }
 
+void TCompiledRules::TAffixTable::addTo(NameScreen::TNameScreen& screen) const {
+    const auto add = [&](std::string_view literal) {
+        if (FFromEnd) {
+            screen.addEnding(literal, false);
+        } else {
+            screen.addBeginning(literal);
+        }
+    };
+    if (FEmptyName != NONE) add({});
+    for (const TLiteral& literal : FSingles) add(literal.text);
+    for (const TLiteral& literal : FEntries) add(literal.text);
+}
+
 void TCompiledRules::TInfixTable::add(TLiteral literal) {
     FShortest = std::min(FShortest, literal.text.size());
+    FFirst = std::min(FFirst, literal.position);
     const char first = literal.text[0];
     FStarts[static_cast<unsigned char>(first)] = true;
     FStarts[static_cast<unsigned char>(Quendo::System::AsciiText::upperAscii(first))] = true;
@@ -257,9 +287,15 @@ void TCompiledRules::TInfixTable::finish() {
     }
 }
 
+void TCompiledRules::TInfixTable::addTo(NameScreen::TNameScreen& screen) const {
+    for (const auto& bucket : FByFirst) {
+        for (const TLiteral& literal : bucket) screen.addInfix(literal.text);
+    }
+}
+
 std::uint32_t TCompiledRules::TInfixTable::firstMatch(std::string_view name,
                                                       std::uint32_t best) const {
-    if (name.size() < FShortest) return best;
+    if (name.size() < FShortest || best <= FFirst) return best;
     for (std::size_t i = 0; i + FShortest <= name.size(); ++i) {
         if (!FStarts[static_cast<unsigned char>(name[i])]) continue;
         for (const TLiteral& entry : FByFirst[lowered(name[i])]) {
@@ -274,10 +310,87 @@ std::uint32_t TCompiledRules::TInfixTable::firstMatch(std::string_view name,
     return best;
 }
 
+void TCompiledRules::TLiteralBits::add(std::string literal, std::uint64_t bits) {
+    for (TEntry& entry : FEntries) {
+        if (entry.text == literal) {
+            entry.bits |= bits;
+            return;
+        }
+    }
+    FEntries.push_back({std::move(literal), bits});
+}
+
+void TCompiledRules::TLiteralBits::finish() {
+    const auto key = [this](const TEntry& entry) {
+        return lowered(FFromEnd ? entry.text.back() : entry.text.front());
+    };
+    std::stable_sort(FEntries.begin(), FEntries.end(),
+                     [&](const TEntry& a, const TEntry& b) { return key(a) < key(b); });
+    FBucketStart.assign(257, 0);
+    for (const TEntry& entry : FEntries) ++FBucketStart[key(entry) + 1];
+    for (std::size_t k = 0; k < 256; ++k) FBucketStart[k + 1] += FBucketStart[k];
+}
+
+std::uint64_t TCompiledRules::TLiteralBits::bitsOf(std::string_view name) const {
+    if (name.empty() || FEntries.empty()) return 0;
+    const unsigned char c = lowered(FFromEnd ? name.back() : name.front());
+    std::uint64_t bits = 0;
+    for (std::uint32_t i = FBucketStart[c]; i < FBucketStart[c + 1]; ++i) {
+        const TEntry& entry = FEntries[i];
+        const std::size_t length = entry.text.size();
+        if (length <= name.size() &&
+            equalsLowered(FFromEnd ? name.substr(name.size() - length) : name, entry.text)) {
+            bits |= entry.bits;
+        }
+    }
+    return bits;
+}
+
+void TCompiledRules::TLiteralBits::addTo(NameScreen::TNameScreen& screen) const {
+    for (const TEntry& entry : FEntries) {
+        if (FFromEnd) {
+            screen.addEnding(entry.text, true);
+        } else {
+            screen.addBeginning(entry.text);
+        }
+    }
+}
+
+void TCompiledRules::TExpressionGate::add(const std::string& beginning,
+                                          const std::vector<std::string>& endings,
+                                          std::uint64_t bit) {
+    if (beginning.empty()) {
+        FAnyBeginning |= bit;
+    } else {
+        FBeginnings.add(beginning, bit);
+    }
+    if (endings.empty()) FAnyEnding |= bit;
+    for (const std::string& ending : endings) FEndings.add(ending, bit);
+}
+
+void TCompiledRules::TExpressionGate::finish() {
+    FBeginnings.finish();
+    FEndings.finish();
+}
+
+bool TCompiledRules::TExpressionGate::mayMatch(std::string_view name) const {
+    // An ASCII name compares with the literals as the expression does (caseless
+    // matching of a letter reaches beyond ASCII only for names beyond it).
+    if (!isAscii(name)) return true;
+    const std::uint64_t ended = FAnyEnding | FEndings.bitsOf(name);
+    return ended != 0 && (ended & (FAnyBeginning | FBeginnings.bitsOf(name))) != 0;
+}
+
+bool TCompiledRules::TExpressionGate::addEndingsTo(NameScreen::TNameScreen& screen) const {
+    if (FAnyEnding != 0) return false;
+    FEndings.addTo(screen);
+    return true;
+}
+
 TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rules)) {
     std::string joined;
     std::vector<std::uint32_t> joinedRules;
-    bool everyPatternEnds = true;
+    std::uint64_t pattern = 0;  // the joined patterns' count
     for (std::uint32_t position = 0; position < FRules.size(); ++position) {
         const FilterItem::TFilterItem* rule = FRules[position].prepared;
         if (rule != nullptr && !rule->getFullPathMatchOnly()) {
@@ -291,12 +404,10 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
                 joined += "(*MARK:" + std::to_string(position) +
                           ")(?:" + FilterItem::customAlternatives(patterns) + ')';
                 joinedRules.push_back(position);
-                for (const std::string& pattern : patterns) {
-                    const std::vector<std::string> endings = requiredEndings(pattern);
-                    if (endings.empty()) everyPatternEnds = false;
-                    for (const std::string& ending : endings) {
-                        FExpressionEndings.add({ending, position, false});
-                    }
+                for (const std::string& text : patterns) {
+                    const std::vector<TToken> tokens = tokensOf(text);
+                    FGate.add(requiredBeginning(tokens), requiredEndings(tokens),
+                              std::uint64_t{1} << (pattern++ % 64));
                 }
                 continue;
             }
@@ -307,7 +418,6 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
     if (!joinedRules.empty()) {
         try {
             FExpression = std::make_unique<TRegularExpression>("^(?:" + joined + ")\\z");
-            FExpressionFiltered = everyPatternEnds;
             FAsked.push_back({joinedRules.front(), true});
         } catch (const ERegularExpressionError&) {
             // Too large to compile as one: each rule is asked itself.
@@ -319,7 +429,21 @@ TCompiledRules::TCompiledRules(std::vector<TRule> rules) : FRules(std::move(rule
     FPrefixes.finish();
     FSuffixes.finish();
     FInfixes.finish();
-    FExpressionEndings.finish();
+    FGate.finish();
+}
+
+void TCompiledRules::addTo(NameScreen::TNameScreen& screen) const {
+    if (FMatchesAll != NONE) screen.addAnyName();
+    FPrefixes.addTo(screen);
+    FSuffixes.addTo(screen);
+    FInfixes.addTo(screen);
+    for (const TAsked& asked : FAsked) {
+        if (!asked.expression) {
+            screen.addAnyName();
+        } else if (!FGate.addEndingsTo(screen)) {
+            screen.addAnyName();
+        }
+    }
 }
 
 bool TCompiledRules::compileMasks(std::uint32_t position, const FilterItem::TFilterItem& rule) {
@@ -383,12 +507,7 @@ const TRule* TCompiledRules::firstMatch(std::string_view path, std::string_view 
     for (const TAsked& asked : FAsked) {
         if (asked.position >= best) break;
         if (asked.expression) {
-            // An ASCII name compares with the endings as the expression does (caseless
-            // matching of a letter reaches beyond ASCII only for names beyond it).
-            if (FExpressionFiltered && isAscii(name) &&
-                FExpressionEndings.firstMatch(name, NONE) == NONE) {
-                continue;
-            }
+            if (!FGate.mayMatch(name)) continue;
             try {
                 best = std::min(best, expressionMatch(name));
             } catch (const ERegularExpressionError&) {

@@ -9,12 +9,12 @@
 // first or last two characters. CUSTOM rules whose patterns can share one expression
 // are joined into one, each rule's alternatives behind a mark that names the rule;
 // PCRE2 tries the alternatives in order, so the mark is that of the first rule whose
-// expression matches; a name that ends in none of the literal endings of the joined
-// patterns (where they all have one) skips the expression. Every other rule (full-path rules, masks
-// with sets or "?", patterns with back references or verbs, rules of other classes) is asked
-// itself, in order, and only while no earlier rule has matched. When the joined expression fails (a
-// bound reached), the list is asked rule by rule instead, so that the answer or the error is the
-// one of the plain evaluation.
+// expression matches. A name that no joined pattern can match by its literal
+// beginning and ending skips the expression. Every other rule (full-path rules, masks
+// with sets or "?", patterns with back references or verbs, rules of other classes)
+// is asked itself, in order, and only while no earlier rule has matched. When the
+// joined expression fails (a bound reached), the list is asked rule by rule instead,
+// so that the answer or the error is the one of the plain evaluation.
 //
 // Immutable after construction; firstMatch may run on any number of threads and
 // allocates nothing.
@@ -29,6 +29,7 @@
 
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
+#include "calculation/filter/NameScreen.h"
 #include "framework/lang/AsciiText.h"
 #include "framework/lang/RegularExpression.h"
 
@@ -55,6 +56,8 @@ public:
     const TRule* firstMatchPlain(std::string_view path, std::string_view name) const;
 
     bool empty() const noexcept { return FRules.empty(); }
+    // Tells screen what names the list can match.
+    void addTo(NameScreen::TNameScreen& screen) const;
     // Whether some rule tests more than the name, so that firstMatch needs the path
     // (which may be empty otherwise).
     bool needsPath() const noexcept { return FNeedsPath; }
@@ -75,6 +78,7 @@ private:
         void add(TLiteral literal);
         void finish();
         bool empty() const noexcept { return FEmpty; }
+        void addTo(NameScreen::TNameScreen& screen) const;
         // Inline, as most names end here: no literal of one character, and no entry
         // with the name's first (last) two characters.
         std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const {
@@ -113,13 +117,57 @@ private:
         void add(TLiteral literal);
         void finish();
         bool empty() const noexcept { return FShortest == SIZE_MAX; }
+        void addTo(NameScreen::TNameScreen& screen) const;
         std::uint32_t firstMatch(std::string_view name, std::uint32_t best) const;
 
     private:
         std::array<std::vector<TLiteral>, 256> FByFirst;
+        // The least position of the entries: a rule before it decided already.
+        std::uint32_t FFirst = NONE;
         // The bytes a literal begins with, in either case: most names hold none.
         std::array<bool, 256> FStarts{};
         std::size_t FShortest = SIZE_MAX;
+    };
+    // Literal texts that names begin (or, FFromEnd, end) with, each with bits; in
+    // buckets by their first (last) character.
+    class TLiteralBits {
+    public:
+        explicit TLiteralBits(bool fromEnd) : FFromEnd(fromEnd) {}
+        void add(std::string literal, std::uint64_t bits);
+        void finish();
+        // The bits of the texts that name begins (ends) with.
+        std::uint64_t bitsOf(std::string_view name) const;
+        void addTo(NameScreen::TNameScreen& screen) const;
+
+    private:
+        struct TEntry {
+            std::string text;  // lower case, not empty
+            std::uint64_t bits;
+        };
+        bool FFromEnd;
+        std::vector<TEntry> FEntries;
+        std::vector<std::uint32_t> FBucketStart;
+    };
+    // Which names can match the joined expression: a match of a pattern begins with
+    // its literal beginning and ends with one of its literal endings, where it has
+    // them. Each pattern has a bit (its number modulo 64: patterns may share one).
+    class TExpressionGate {
+    public:
+        // A joined pattern; beginning or endings empty where it has none.
+        void add(const std::string& beginning, const std::vector<std::string>& endings,
+                 std::uint64_t bit);
+        void finish();
+        // False when no joined pattern can match name.
+        bool mayMatch(std::string_view name) const;
+        // Tells screen the endings; false when some pattern has none.
+        bool addEndingsTo(NameScreen::TNameScreen& screen) const;
+
+    private:
+        TLiteralBits FBeginnings{false};
+        TLiteralBits FEndings{true};
+        // The patterns without a beginning, without an ending.
+        std::uint64_t FAnyBeginning = 0;
+        std::uint64_t FAnyEnding = 0;
     };
     // A rule asked itself, or the joined expression (at its first rule's position).
     struct TAsked {
@@ -137,11 +185,8 @@ private:
     TInfixTable FInfixes;
     std::uint32_t FMatchesAll = NONE;
     std::unique_ptr<Quendo::System::RegularExpressions::TRegularExpression> FExpression;
-    // When every joined pattern ends in known literal text: those endings, one of which
-    // a name must end with for the expression to match it.
-    bool FExpressionFiltered = false;
+    TExpressionGate FGate;
     bool FNeedsPath = false;
-    TAffixTable FExpressionEndings{true};
     // In position order.
     std::vector<TAsked> FAsked;
 };

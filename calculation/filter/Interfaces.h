@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculation/filter/Common.h"
+#include "calculation/filter/NameScreen.h"
 #include "framework/lang/ManagedDictionary.h"
 #include "framework/lang/ManagedSet.h"
 
@@ -86,6 +87,44 @@ struct TExclusion {
         return exclusion;
     }
 };
+
+class IKuvoOnlineFilter;
+
+// A filter's file decisions for the names listed in one folder, prepared once for the
+// folder: what getFileExclusionInFolder(folder, name) answers, for a name as a listing
+// gives it (not empty, without NUL and without the native delimiter). A small value
+// that refers to the filter and to the folder's text, which must outlive it.
+class TFolderFileRules {
+public:
+    using TDecide = TExclusion (*)(const TFolderFileRules& rules, std::string_view name);
+
+    // Asks filter.getFileExclusionInFolder for every name.
+    TFolderFileRules(const IKuvoOnlineFilter& filter, std::string_view folder)
+        : TFolderFileRules(filter, folder, &askFilter, nullptr) {}
+    // Decides with decide, which may use context; a name that screen passes over is
+    // matched by no rule and kept without asking.
+    TFolderFileRules(const IKuvoOnlineFilter& filter, std::string_view folder, TDecide decide,
+                     const void* context, const NameScreen::TNameScreen* screen = nullptr)
+        : FFilter(&filter), FFolder(folder), FDecide(decide), FContext(context), FScreen(screen) {}
+
+    TExclusion getFileExclusion(std::string_view name) const {
+        if (FScreen != nullptr && !FScreen->mayMatch(name)) return {};
+        return FDecide(*this, name);
+    }
+
+    std::string_view getFolder() const noexcept { return FFolder; }
+    const void* getContext() const noexcept { return FContext; }
+
+private:
+    static TExclusion askFilter(const TFolderFileRules& rules, std::string_view name);
+
+    const IKuvoOnlineFilter* FFilter;
+    std::string_view FFolder;
+    TDecide FDecide;
+    const void* FContext;
+    const NameScreen::TNameScreen* FScreen;
+};
+
 using TFilterDictionary =
     Quendo::System::Lang::Collections::ManagedDictionary::IManagedDictionary<std::string,
                                                                              TFilterItemRef>;
@@ -118,6 +157,12 @@ public:
         path.append(folder).append(name);
         return getFileExclusion(path);
     }
+    // getFileExclusionInFolder prepared for the names listed in folder (written with
+    // its trailing delimiter); a filter may decide there what depends on the folder
+    // alone once.
+    virtual TFolderFileRules getFolderFileRules(std::string_view folder) const {
+        return TFolderFileRules(*this, folder);
+    }
     // New dictionaries from rule name to rule, owned by the caller; a later rule
     // replaces an earlier one with the same name. getFilters holds the inclusion rules
     // first, then the exclusion rules.
@@ -127,6 +172,11 @@ public:
     // The filter's own set of excluded folders (lower case, absolute), read-only.
     virtual std::shared_ptr<const TFolderSet> getExcludedFolders() const = 0;
 };
+
+inline TExclusion TFolderFileRules::askFilter(const TFolderFileRules& rules,
+                                              std::string_view name) {
+    return rules.FFilter->getFileExclusionInFolder(rules.FFolder, name);
+}
 
 // Builds filters from a filter document. Errors: the JSON reader's exceptions
 // (nlohmann::json::exception) for a text that is not a valid document, the regular

@@ -10,6 +10,7 @@
 #include "framework/lang/DisplayText.h"
 #include "framework/lang/Exceptions.h"
 #include "framework/logging/NullLogger.h"
+#include "platform/FileSystem.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
 
@@ -126,6 +127,9 @@ TKuvoOnlineFilter::TKuvoOnlineFilter(const std::vector<std::string>& excludedFol
     FExclusionRules = CompiledRules::TCompiledRules(std::move(lists.exclusion));
     FInclusionDirRules = CompiledRules::TCompiledRules(std::move(lists.inclusionDir));
     FExclusionDirRules = CompiledRules::TCompiledRules(std::move(lists.exclusionDir));
+    FInclusionRules.addTo(FFileScreen);
+    FExclusionRules.addTo(FFileScreen);
+    FFileScreen.finish();
 
     FFolderPrefixes = FExcludedFolders->toArray();
     std::sort(FFolderPrefixes.begin(), FFolderPrefixes.end());
@@ -247,7 +251,41 @@ TExclusion TKuvoOnlineFilter::getFileExclusionInFolder(std::string_view folder,
     return fileExclusion({}, name);
 }
 
+TFolderFileRules TKuvoOnlineFilter::getFolderFileRules(std::string_view folder) const {
+    // A listed name holds no native delimiter, so none of the filter's either.
+    const char delimiter = FPath.getDelimiter();
+    if (folder.empty() || folder.back() != delimiter || delimiter != Platform::PATH_DELIMITER ||
+        folder.find('\0') != std::string_view::npos || FInclusionRules.needsPath() ||
+        FExclusionRules.needsPath()) {
+        return TFolderFileRules(*this, folder);
+    }
+    const std::string& top = FPath.getTopDirBase();
+    const bool holdsTop = top.size() > folder.size() && top.starts_with(folder);
+    // Beside the installation folder one name is the rules' "Quendo": it is screened
+    // as that name.
+    if (holdsTop) return TFolderFileRules(*this, folder, &nameExclusionBesideTop, this);
+    return TFolderFileRules(*this, folder, &nameExclusion, this, &FFileScreen);
+}
+
+TExclusion TKuvoOnlineFilter::nameExclusion(const TFolderFileRules& rules, std::string_view name) {
+    return static_cast<const TKuvoOnlineFilter*>(rules.getContext())->fileExclusion({}, name);
+}
+
+TExclusion TKuvoOnlineFilter::nameExclusionBesideTop(const TFolderFileRules& rules,
+                                                     std::string_view name) {
+    const auto* filter = static_cast<const TKuvoOnlineFilter*>(rules.getContext());
+    const std::string_view top = filter->FPath.getTopDirBase();
+    const std::string_view folder = rules.getFolder();
+    if (name.size() + 1 + folder.size() == top.size() &&
+        top.substr(folder.size()).starts_with(name)) {
+        return filter->getFileExclusionInFolder(folder, name);
+    }
+    return filter->fileExclusion({}, name);
+}
+
 TExclusion TKuvoOnlineFilter::fileExclusion(std::string_view path, std::string_view name) const {
+    // The screen knows the rules that need the path as ones that may match any name.
+    if (!FFileScreen.mayMatch(name)) return {};
     if (const TRule* inclusion = FInclusionRules.firstMatch(path, name)) {
         return TExclusion::keptBy(inclusion->item);
     }

@@ -27,6 +27,7 @@
 #include "calculation/filter/CompiledRules.h"
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/Interfaces.h"
+#include "calculation/filter/NameScreen.h"
 
 namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter {
 
@@ -37,6 +38,7 @@ using Interfaces::IKuvoOnlineFilter;
 using Interfaces::TExclusion;
 using Interfaces::TFilterDictionary;
 using Interfaces::TFilterItemRef;
+using Interfaces::TFolderFileRules;
 using Interfaces::TFolderSet;
 
 class TKuvoOnlineFilter final : public IKuvoOnlineFilter {
@@ -64,6 +66,10 @@ public:
     TExclusion getFileExclusion(std::string_view fullFilePath) const override;
     TExclusion getFileExclusionInFolder(std::string_view folder,
                                         std::string_view name) const override;
+    // Where the rules need no more of a listed file than its name, the folder's checks
+    // (its text, its delimiter, whether it holds the installation folder) are made here
+    // once, and a name then asks the rules directly.
+    TFolderFileRules getFolderFileRules(std::string_view folder) const override;
     std::shared_ptr<TFilterDictionary> getFilters() const override;
     std::shared_ptr<TFilterDictionary> getInclusionFilters() const override;
     std::shared_ptr<TFilterDictionary> getExclusionFilters() const override;
@@ -77,6 +83,10 @@ private:
     // The file rules' answer for the file at path named name (as the rules take it);
     // path may be empty when neither file list needs it.
     TExclusion fileExclusion(std::string_view path, std::string_view name) const;
+    // The decisions of getFolderFileRules: by the name alone, and the same in the folder
+    // of the installation folder, whose name the rules know as "Quendo".
+    static TExclusion nameExclusion(const TFolderFileRules& rules, std::string_view name);
+    static TExclusion nameExclusionBesideTop(const TFolderFileRules& rules, std::string_view name);
 
     std::string FTopDirBase;
     CanonicalPath::TCanonicalPath FPath;
@@ -96,6 +106,8 @@ private:
     CompiledRules::TCompiledRules FExclusionRules;
     CompiledRules::TCompiledRules FInclusionDirRules;
     CompiledRules::TCompiledRules FExclusionDirRules;
+    // What names the file rules (inclusion and exclusion) can match at all.
+    NameScreen::TNameScreen FFileScreen;
 };
 
 }  // namespace Quendo::KuvoOnlineCheck::KuvoOnlineFilter::KuvoOnlineFilter

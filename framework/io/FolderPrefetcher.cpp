@@ -9,6 +9,15 @@
 
 namespace Quendo::System::IO::FolderPrefetcher {
 
+namespace {
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name.find('\0') == std::string_view::npos &&
+           name.find(Platform::PATH_DELIMITER) == std::string_view::npos;
+}
+
+}  // namespace
+
 void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bool>& stop,
                            const std::atomic<bool>* abort) {
     std::uint32_t error = 0;
@@ -18,6 +27,11 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
         return;
     }
     identity = listing->getIdentity();
+    // Room for a folder of common size up front, rather than growing into it step by step.
+    items.reserve(64);
+    names.reserve(64 * 16);
+    const bool checkNames = !listing->deliversPlainNames();
+    plainNames = true;
     Platform::TFindEntry entry;
     while (!stop.load(std::memory_order_relaxed) &&
            (abort == nullptr || !abort->load(std::memory_order_relaxed))) {
@@ -32,6 +46,7 @@ void TFolderContents::read(const Platform::IFileSystem& fs, const std::atomic<bo
                          failed ? 0 : entry.attributes, failed ? error : 0,
                          failed ? 0 : entry.linkCount, entry.identity});
         names += entry.name;
+        if (checkNames && !isPlainName(entry.name)) plainNames = false;
     }
     closed = listing->close();
 }

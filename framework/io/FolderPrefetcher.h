@@ -57,8 +57,11 @@ struct TFolderContents {
     Platform::TFolderIdentity identity;
     std::string names;
     std::vector<TItem> items;
-    std::uint32_t failError = 0;            // non-zero: the listing broke down after `items`
-    bool closed = true;                     // false: the system refused to close the listing
+    std::uint32_t failError = 0;  // non-zero: the listing broke down after `items`
+    bool closed = true;           // false: the system refused to close the listing
+    // Every name is one a folder may hold: not empty, without NUL and without the
+    // native delimiter (so folder and name make the entry's path).
+    bool plainNames = false;
     std::unique_ptr<TJudgement> judgement;  // set by the prefetcher's judge
 
     std::string_view name(const TItem& item) const {

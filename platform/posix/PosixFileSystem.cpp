@@ -130,6 +130,9 @@ public:
     TPosixDirectoryListing& operator=(const TPosixDirectoryListing&) = delete;
 
     TFolderIdentity getIdentity() const override { return FIdentity; }
+    // Linux's readdir refuses to report an empty name or one holding "/" (the
+    // file system is then corrupt: EUCLEAN), and d_name ends at its NUL.
+    bool deliversPlainNames() const override { return true; }
 
     eListResult next(TFindEntry& entry, std::uint32_t& error) override {
         for (;;) {

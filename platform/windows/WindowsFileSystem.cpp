@@ -55,6 +55,8 @@ public:
           FHasData(FSearch.isValid()) {}
 
     TFolderIdentity getIdentity() const override { return FIdentity; }
+    // Windows names hold neither NUL nor "\\", and "." and ".." are passed over.
+    bool deliversPlainNames() const override { return true; }
 
     eListResult next(TFindEntry& entry, std::uint32_t& error) override {
         for (;;) {

@@ -12,6 +12,7 @@
 #include "calculation/filter/FilterItem.h"
 #include "calculation/filter/KuvoOnlineFilter.h"
 #include "framework/lang/RegularExpression.h"
+#include "platform/FileSystem.h"
 #include "platform/Resources.h"
 #include "tests/support/NativePath.h"
 
@@ -121,6 +122,12 @@ std::string plainFolder(const std::vector<TFilterItemRef>& items, const std::str
     return describe({});
 }
 
+// The last component of a folder written with its trailing delimiter.
+std::string nameOfFolder(const std::string& folder, char delimiter) {
+    const std::string_view trimmed = std::string_view(folder).substr(0, folder.size() - 1);
+    return std::string(trimmed.substr(trimmed.rfind(delimiter) + 1));
+}
+
 std::vector<std::string> generatedNames() {
     const std::vector<std::string> bases = {"Datei 1",
                                             "QdVerFibu",
@@ -165,20 +172,39 @@ std::vector<std::string> generatedNames() {
     return names;
 }
 
+// A name as a folder's listing may give it.
+bool isListedName(std::string_view name) {
+    return !name.empty() && name.find('\0') == std::string_view::npos &&
+           name.find(Quendo::Platform::PATH_DELIMITER) == std::string_view::npos;
+}
+
+// Files are decided as their path, by folder and name, and by the rules prepared for
+// their folder.
 void expectSameDecisions(const nlohmann::json& document, const std::string& topDir,
                          char delimiter) {
     const auto items = itemsOf(document, topDir);
     const TKuvoOnlineFilter filter({}, items, topDir, nullptr);
     const std::string d(1, delimiter);
+    // The installation folder's own folder holds the one name the rules know as "Quendo".
+    const std::string topName = nameOfFolder(topDir, delimiter);
     const std::vector<std::string> folders = {topDir, topDir + "Daten" + d, topDir + "Prog" + d,
-                                              d + "srv" + d + "andere" + d};
-    for (const auto& name : generatedNames()) {
+                                              d + "srv" + d + "andere" + d,
+                                              topDir.substr(0, topDir.size() - topName.size() - 1)};
+    std::vector<std::string> names = generatedNames();
+    names.push_back(topName);
+    names.push_back(topName + "b");
+    for (const auto& name : names) {
         for (const auto& folder : folders) {
             const std::string path = folder + name;
             EXPECT_EQ(describe(filter.getFileExclusion(path)), plainFile(items, path)) << path;
             EXPECT_EQ(describe(filter.getFileExclusionInFolder(folder, name)),
                       plainFile(items, path))
                 << path;
+            if (isListedName(name)) {
+                EXPECT_EQ(describe(filter.getFolderFileRules(folder).getFileExclusion(name)),
+                          plainFile(items, path))
+                    << path;
+            }
             EXPECT_EQ(describe(filter.getFolderExclusion(path)), plainFolder(items, path)) << path;
             EXPECT_EQ(filter.isIncludedFolder(path),
                       firstOf(items, eFilterType::FLT_INCLUDE, true, path).first != nullptr)
@@ -221,6 +247,34 @@ TEST(CompiledRulesTest, ExpressionEndingsDecideAsRuleByRule) {
     }
 }
 
+// Names that begin as one joined pattern and end as another skip the expression only
+// where no single pattern both begins and ends so, also with more patterns than the
+// expression's filter tells apart (they then share its marks).
+TEST(CompiledRulesTest, ExpressionBeginningsDecideAsRuleByRule) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 70; ++i) {
+        many.push_back("^P" + std::to_string(i) + "x.*\\.e" + std::to_string(i % 7) + "$");
+    }
+    nlohmann::json rules = nlohmann::json::array({
+        rule(false, "CUSTOM", false, true, false, {"^FIBU.+\\.(DSI|AZI)$", "^DMS.+\\.SSI$"}),
+        rule(false, "CUSTOM", false, true, false, {"^M.*2004.*\\.zip$", "^ab?c.*\\.iso$"}),
+        rule(false, "CUSTOM", false, true, false, {"^(Dat|Mx).*\\.zip$", "^\\.hidden.*\\.jar$"}),
+        rule(false, "CUSTOM", false, true, false, many),
+    });
+    const nlohmann::json document = {{"FilterSettings", {{"FilterList", rules}}}};
+    const auto items = itemsOf(document, "/srv/quendo/");
+    const TKuvoOnlineFilter filter({}, items, "/srv/quendo/", nullptr);
+    const char* const names[] = {
+        "FIBU1.dsi",   "FIBU1.ssi", "DMS1.ssi",    "DMS1.dsi",         "M 2004.zip", "M 2004.iso",
+        "ac1.iso",     "abc.iso",   "abbc.iso",    "Dat 1.zip",        "Mx.zip",     "Mx.jar",
+        ".hidden.jar", "P3x.e3",    "P3x.e4",      "P66x.e3",          "P66x.e4",    "p69X.E6",
+        "P64x.e1",     "P0x.e1",    "Datei 1.zip", "\xE2\x84\xAAx.zip"};
+    for (const char* name : names) {
+        const std::string path = "/srv/quendo/" + std::string(name);
+        EXPECT_EQ(describe(filter.getFileExclusion(path)), plainFile(items, path)) << path;
+    }
+}
+
 // A file given as folder and name is decided as its whole path, also where the name
 // the rules take is not the listed name: the installation folder itself (named
 // "Quendo" for the rules), a name holding the filter's delimiter, an empty name; a
@@ -252,6 +306,11 @@ TEST(CompiledRulesTest, FileInFolderDecidesAsItsPath) {
         EXPECT_EQ(describe(filter.getFileExclusionInFolder(c.folder, c.name)),
                   plainFile(items, path))
             << path;
+        if (isListedName(c.name)) {
+            EXPECT_EQ(describe(filter.getFolderFileRules(c.folder).getFileExclusion(c.name)),
+                      plainFile(items, path))
+                << path;
+        }
     }
     const auto items = itemsOf(document, "/q/");
     const TKuvoOnlineFilter filter({}, items, "/q/", nullptr);

@@ -2,8 +2,8 @@
 # changing what is built or tested.
 #
 # KUVO_LINKER: the linker g++ calls (-fuse-ld=), e.g. lld, which links the many test
-# programs with their debug information several times faster than ld.bfd. Empty:
-# the compiler's own.
+# programs with their debug information faster than ld.bfd. Empty: the compiler's
+# own.
 set(KUVO_LINKER "" CACHE STRING "Linker for -fuse-ld= (e.g. lld); empty: the compiler's default")
 if(KUVO_LINKER)
   add_link_options(-fuse-ld=${KUVO_LINKER})

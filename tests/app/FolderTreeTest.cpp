@@ -15,6 +15,7 @@
 #include "app/pages/FolderLister.h"
 #include "app/pages/FrameWeitereOrdnerAuswahl.h"
 #include "calculation/SizeDisplayHelper.h"
+#include "tests/app/SamplePaths.h"
 #include "tests/app/WizardDriver.h"
 #include "tests/support/GatedFileSystem.h"
 
@@ -127,7 +128,8 @@ private slots:
         const QString disk = QString::fromStdString(machine.disk).chopped(1);
         const QString share = QString::fromStdString(machine.share).chopped(1);
         QCOMPARE(childTexts(root), (QStringList{"Bilder", "Dokumente", " (" + disk + ")",
-                                                "//qsrv01/daten (" + share + ")"}));
+                                                QString::fromStdString(Sample::DATA_SHARE_NAME) +
+                                                    " (" + share + ")"}));
         QCOMPARE(TPage::imageOf(*root->child(0)), 6);
         QCOMPARE(TPage::imageOf(*root->child(1)), 8);
         QCOMPARE(TPage::imageOf(*root->child(2)), 2);

@@ -16,6 +16,8 @@ extern const std::string DRIVE_ROOT;
 extern const std::string SHARE_ROOT;
 extern const std::string SHARE_NAME;
 extern const std::string SERVER_PATH;
+// The network name of the data share of the demonstration machine (WizardDriver.h).
+extern const std::string DATA_SHARE_NAME;
 // The program on that share, and on a local disk.
 extern const std::string PROGRAM_ON_SHARE;
 extern const std::string PROGRAM_ON_LOCAL_DISK;

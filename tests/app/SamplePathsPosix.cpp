@@ -6,6 +6,7 @@ namespace Quendo::Testing::Wizard::Sample {
 const std::string DRIVE_ROOT = "/";
 const std::string SHARE_ROOT = "/mnt/q/";
 const std::string SHARE_NAME = "//qsrv01/quendo";
+const std::string DATA_SHARE_NAME = "//qsrv01/daten";
 const std::string SERVER_PATH = "/srv/daten/quendo";
 const std::string PROGRAM_ON_SHARE = "/mnt/q/KuvoOnlineCheck";
 const std::string PROGRAM_ON_LOCAL_DISK = "/mnt/quendo/KuvoOnlineCheck";

@@ -6,6 +6,7 @@ namespace Quendo::Testing::Wizard::Sample {
 const std::string DRIVE_ROOT = "C:\\";
 const std::string SHARE_ROOT = "Q:\\";
 const std::string SHARE_NAME = "\\\\qsrv01\\quendo";
+const std::string DATA_SHARE_NAME = "\\\\qsrv01\\daten";
 const std::string SERVER_PATH = "D:\\Daten\\Quendo";
 const std::string PROGRAM_ON_SHARE = "Q:\\KuvoOnlineCheck.exe";
 const std::string PROGRAM_ON_LOCAL_DISK = "C:\\Quendo\\KuvoOnlineCheck.exe";

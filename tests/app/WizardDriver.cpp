@@ -86,7 +86,7 @@ TDemoMachine::TDemoMachine(std::vector<std::string> extraDrives) {
         return std::make_shared<TResourceInfo>(type, network, network, fileSystem, true);
     };
     table->add(disk, drive(Quendo::Platform::DRIVE_FIXED, "", "ext4"));
-    table->add(share, drive(Quendo::Platform::DRIVE_REMOTE, "//qsrv01/daten", "cifs"));
+    table->add(share, drive(Quendo::Platform::DRIVE_REMOTE, Sample::DATA_SHARE_NAME, "cifs"));
     table->add(temp / "ram/", drive(Quendo::Platform::DRIVE_RAMDISK, "", "tmpfs"));
     for (const std::string& extra : extraDrives) {
         table->add(extra, drive(Quendo::Platform::DRIVE_FIXED, "", "ext4"));

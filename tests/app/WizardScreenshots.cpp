@@ -40,7 +40,12 @@ using Quendo::KuvoOnlineCheck::GUI::Frame::WeitereOrdnerAuswahl::TFrameWeitereOr
 class TShots {
 public:
     explicit TShots(const QDir& folder) : FFolder(folder) {}
-    void save(const TWizardDriver& driver, const QString& name) { save(driver.grab(), name); }
+    // Windows' style cross-fades a control into its new state (a radio button just
+    // clicked): the picture waits until that has ended.
+    void save(const TWizardDriver& driver, const QString& name) {
+        QTest::qWait(500);
+        save(driver.grab(), name);
+    }
     void save(const QImage& image, const QString& name) {
         const QString file = FFolder.filePath(name + QStringLiteral(".png"));
         if (image.save(file)) {
@@ -81,6 +86,26 @@ QImage withPopup(TWizardDriver& driver, QWidget& popup) {
     return image;
 }
 
+// Grabs the window with the first menu that is shown over it, then closes the menu.
+class TMenuCatcher : public QObject {
+public:
+    explicit TMenuCatcher(TWizardDriver& driver) : FDriver(driver) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (menu != nullptr && event->type() == QEvent::Show && image.isNull()) {
+            image = withPopup(FDriver, *menu);
+            QTimer::singleShot(0, menu, &QMenu::close);
+        }
+        return false;
+    }
+    QImage image;
+
+private:
+    TWizardDriver& FDriver;
+};
+
 // The folder dialog and the edit's menu, as the folder page opens them.
 void standardDialogs(TWizardDriver& driver, TShots& shots) {
     bool dialogShown = false;
@@ -98,22 +123,18 @@ void standardDialogs(TWizardDriver& driver, TShots& shots) {
     driver.click(QStringLiteral("btnVerzeichnisSuchen"));
     if (!dialogShown) return shots.fail("the folder dialog");
 
+    // The menu is grabbed as it is shown: under wine without a window manager the
+    // windows platform closes a popup again at once, as its window loses activation.
+    TMenuCatcher catcher(driver);
     auto* edit = driver.find<QLineEdit>(QStringLiteral("edtQuendoInstallDir"));
-    bool menuShown = false;
-    QTimer::singleShot(300, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        menuShown = true;
-        shots.save(withPopup(driver, *menu), QStringLiteral("03b-context-menu"));
-        menu->close();
-    });
     const QPoint at(40, 12);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
     // The edit opens its menu without waiting for it.
     QApplication::sendEvent(edit, &event);
-    if (!QTest::qWaitFor([&menuShown] { return menuShown; }, 2000)) {
-        shots.fail("the edit's context menu");
+    if (!QTest::qWaitFor([&catcher] { return !catcher.image.isNull(); }, 2000)) {
+        return shots.fail("the edit's context menu");
     }
+    shots.save(catcher.image, QStringLiteral("03b-context-menu"));
 }
 
 void wholeRun(TShots& shots) {

@@ -48,18 +48,17 @@ struct TTold {
 
 }  // namespace
 
-TLogProblemReport::TLogProblemReport(std::ostream& err) {
+TLogProblemReport::TLogProblemReport(std::function<void(std::string_view)> writeLine) {
     Quendo::System::Logging::OutputProblems::setOutputProblemReporter(
-        [&err, told = std::make_shared<TTold>()](eOutputProblem problem, const std::string& path,
-                                                 std::uint32_t error) {
+        [writeLine = std::move(writeLine), told = std::make_shared<TTold>()](
+            eOutputProblem problem, const std::string& path, std::uint32_t error) {
             if (problem == eOutputProblem::WRITE_FAILED) {
                 if (std::exchange(told->incomplete, true)) return;
             } else if (!told->refusals.emplace(problem, path).second) {
                 return;
             }
-            err << std::string(CommandLine::PROGRAM_NAME) + ": " +
-                       messageText(problem, path, error) + "\n"
-                << std::flush;
+            writeLine(std::string(CommandLine::PROGRAM_NAME) + ": " +
+                      messageText(problem, path, error) + "\n");
         });
 }
 

@@ -5,16 +5,19 @@
 // incomplete log once per run; every line begins with the program's name.
 //
 // Thread safety: the report runs on whichever thread meets the problem (the
-// logging worker); one line is written at a time.
+// logging worker); one line is written at a time, through a writer that may be
+// called from any thread.
 
-#include <ostream>
+#include <functional>
+#include <string_view>
 
 namespace Quendo::KuvoOnlineCheck::CLI::LogProblemReport {
 
-// Reports to err from construction to destruction.
+// Reports through writeLine (each call one whole line) from construction to
+// destruction.
 class TLogProblemReport {
 public:
-    explicit TLogProblemReport(std::ostream& err);
+    explicit TLogProblemReport(std::function<void(std::string_view)> writeLine);
     ~TLogProblemReport();
     TLogProblemReport(const TLogProblemReport&) = delete;
     TLogProblemReport& operator=(const TLogProblemReport&) = delete;

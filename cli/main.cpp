@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -58,9 +57,10 @@ int finishOutput(Quendo::Platform::TStandardOutputBuffer& output, bool quietOnBr
         TLogManager::shutdown();
         Quendo::Platform::endByBrokenPipe();
     }
-    std::cerr << Quendo::KuvoOnlineCheck::CLI::CommandLine::PROGRAM_NAME
-              << ": Die Ausgabe konnte nicht geschrieben werden: "
-              << Quendo::Platform::systemErrorMessage(error) << "\n";
+    Quendo::Platform::writeStandardError(
+        std::string(Quendo::KuvoOnlineCheck::CLI::CommandLine::PROGRAM_NAME) +
+        ": Die Ausgabe konnte nicht geschrieben werden: " +
+        Quendo::Platform::systemErrorMessage(error) + "\n");
     return exitCode == EXIT_CODE_INTERRUPTED ? exitCode : EXIT_CODE_CALCULATION_FAILED;
 }
 
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     Quendo::Platform::TStandardOutputBuffer outputBuffer(outputClosed);
     std::ostream out(&outputBuffer);
     Quendo::Platform::TInterruptWatch interrupts;
-    const Quendo::KuvoOnlineCheck::CLI::LogProblemReport::TLogProblemReport logProblems(std::cerr);
+    const Quendo::KuvoOnlineCheck::CLI::LogProblemReport::TLogProblemReport logProblems(
+        Quendo::Platform::writeStandardError);
     TLogManager::start();
     const TLoggerReference logger = TLogManager::getLogger("KuvoOnlineCheck");
     // Takes nothing that a stuck shutdown may hold: the logger is at hand, and the

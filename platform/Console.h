@@ -2,10 +2,12 @@
 // What the command-line program needs of its console: its arguments, streams for
 // its output and error, and whether a person watches standard error.
 //
-// Stateless; safe from any thread (each stream by one thread at a time).
+// Stateless; safe from any thread (each stream by one thread at a time;
+// writeStandardError from any number of threads at once).
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quendo::Platform {
@@ -23,5 +25,9 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // UTF-8 bytes.
 std::ostream& standardOutput();
 std::ostream& standardError();
+
+// Writes text to standard error as standardError() does, in one piece: threads
+// that report while the program writes there never tear each other's texts.
+void writeStandardError(std::string_view text);
 
 }  // namespace Quendo::Platform

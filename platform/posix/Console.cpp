@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 
 namespace Quendo::Platform {
@@ -20,6 +21,13 @@ std::ostream& standardOutput() {
 
 std::ostream& standardError() {
     return std::cerr;
+}
+
+// std::cerr writes through the C library's unbuffered stderr, whose lock keeps
+// each call whole.
+void writeStandardError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace Quendo::Platform

@@ -3,6 +3,7 @@
 
 #include "platform/Console.h"
 
+#include <mutex>
 #include <streambuf>
 
 #include "platform/windows/WideText.h"
@@ -33,7 +34,8 @@ std::size_t wholeSequences(std::string_view text) {
 }
 
 // A buffer over a standard handle: UTF-16 to a console, the bytes to anything else.
-// A UTF-8 sequence split between two writes waits for its rest.
+// A UTF-8 sequence split between two writes waits for its rest. Locked, so that
+// writeWhole may be called from other threads while the stream is in use.
 class TStandardHandleBuffer final : public std::streambuf {
 public:
     explicit TStandardHandleBuffer(DWORD which) : FWhich(which) {}
@@ -42,21 +44,36 @@ public:
     TStandardHandleBuffer(const TStandardHandleBuffer&) = delete;
     TStandardHandleBuffer& operator=(const TStandardHandleBuffer&) = delete;
 
+    // text and what waits before it, written at once.
+    void writeWhole(std::string_view text) {
+        const std::lock_guard<std::mutex> hold(FLock);
+        FPending.append(text);
+        writePending();
+    }
+
 protected:
     int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? 0 : c;
+        const std::lock_guard<std::mutex> hold(FLock);
+        if (traits_type::eq_int_type(c, traits_type::eof())) return writePending() == 0 ? 0 : c;
         FPending += traits_type::to_char_type(c);
-        if (FPending.size() >= 4096) sync();
+        if (FPending.size() >= 4096) writePending();
         return c;
     }
 
     std::streamsize xsputn(const char* data, std::streamsize size) override {
+        const std::lock_guard<std::mutex> hold(FLock);
         FPending.append(data, static_cast<std::size_t>(size));
-        if (FPending.size() >= 4096) sync();
+        if (FPending.size() >= 4096) writePending();
         return size;
     }
 
     int sync() override {
+        const std::lock_guard<std::mutex> hold(FLock);
+        return writePending();
+    }
+
+private:
+    int writePending() {
         const HANDLE handle = ::GetStdHandle(FWhich);
         if (FPending.empty()) return 0;
         bool written = true;
@@ -83,10 +100,15 @@ protected:
         return written ? 0 : -1;
     }
 
-private:
     DWORD FWhich;
+    std::mutex FLock;
     std::string FPending;
 };
+
+TStandardHandleBuffer& standardErrorBuffer() {
+    static TStandardHandleBuffer buffer(STD_ERROR_HANDLE);
+    return buffer;
+}
 
 }  // namespace
 
@@ -111,11 +133,14 @@ std::ostream& standardOutput() {
 }
 
 std::ostream& standardError() {
-    static TStandardHandleBuffer buffer(STD_ERROR_HANDLE);
-    static std::ostream stream(&buffer);
+    static std::ostream stream(&standardErrorBuffer());
     // Unbuffered, as std::cerr is.
     [[maybe_unused]] static const bool unbuffered = (stream.setf(std::ios::unitbuf), true);
     return stream;
+}
+
+void writeStandardError(std::string_view text) {
+    standardErrorBuffer().writeWhole(text);
 }
 
 }  // namespace Quendo::Platform

@@ -1,8 +1,8 @@
 // Log files over CreateFileW, held as C run-time descriptors (_open_osfhandle) so
 // the handle type stays the same on every system. A new file is shared for reading
-// only and opened for random access; a file opened for appending lets others read
-// and append too, so that several programs can log into one file. Writes at an
-// offset pass it in an OVERLAPPED record.
+// only; a file opened for appending lets others read and append too, so that
+// several programs can log into one file. Writes at an offset go to the file's end
+// all the same (an OVERLAPPED record with the offset of the end), as on POSIX.
 
 #include "platform/FileHandle.h"
 
@@ -75,13 +75,12 @@ bool TFileHandle::writeAll(const void* data, std::size_t size, std::uint64_t* of
     while (size > 0) {
         const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD written = 0;
+        // Both halves all ones: at the file's end, whatever the offset or the file
+        // pointer says.
         OVERLAPPED position{};
-        if (offset != nullptr) {
-            position.Offset = static_cast<DWORD>(*offset);
-            position.OffsetHigh = static_cast<DWORD>(*offset >> 32);
-        }
-        if (::WriteFile(handle, bytes, chunk, &written, offset != nullptr ? &position : nullptr) ==
-            0) {
+        position.Offset = 0xFFFFFFFF;
+        position.OffsetHigh = 0xFFFFFFFF;
+        if (::WriteFile(handle, bytes, chunk, &written, &position) == 0) {
             return failWithLastError(error);
         }
         if (written == 0) {  // no progress and no error: report it as a full device
@@ -130,6 +129,7 @@ bool createNewFile(const std::string& path, TFileHandle& handle, std::uint32_t& 
 
 bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& created,
                       std::uint32_t& error) noexcept {
+    created = false;
     std::wstring name;
     try {
         name = Windows::longPath(path);
@@ -155,7 +155,7 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
         name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return failWithLastError(error);
-    created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
     if (::GetFileType(file) != FILE_TYPE_DISK) {
         ::CloseHandle(file);
         error = ERROR_BAD_FILE_TYPE;
@@ -167,6 +167,7 @@ bool openOrCreateFile(const std::string& path, TFileHandle& handle, bool& create
         return false;
     }
     handle = TFileHandle(descriptor);
+    created = made;
     return true;
 }
 

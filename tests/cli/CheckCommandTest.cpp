@@ -18,6 +18,7 @@
 #include "tests/cli/FakeCalculation.h"
 #include "tests/cli/JsonContract.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -349,19 +350,9 @@ TEST_F(CheckCommandSelectionTest, NamesTheFilterDocumentUsed) {
     }
 }
 
-// Control characters a file name can hold, and how they are shown: no Windows name
-// holds one below space, but DEL and the C1 controls.
-struct TControlInName {
-    std::string character;
-    std::string shown;
-};
-#ifdef _WIN32
-const TControlInName BREAK{"\x7F", "\\177"};
-const TControlInName STEER{"\xC2\x9B", "\\302\\233"};  // CSI, the escape sequences' start
-#else
-const TControlInName BREAK{"\n", "\\n"};
-const TControlInName STEER{"\x1B", "\\033"};
-#endif
+// Control characters a file name can hold, and how they are shown.
+const Quendo::Testing::TControlInName& BREAK = Quendo::Testing::BREAK_IN_NAME;
+const Quendo::Testing::TControlInName& STEER = Quendo::Testing::STEER_IN_NAME;
 
 // Paths asked about with --why and sources that are missing reach standard error
 // and output escaped.

@@ -1,7 +1,6 @@
 // The program's logging where only POSIX sets the scene: the log for the user
-// alone, where the system keeps logs, a closed descriptor 1, log targets that are
-// pipes, devices or links, a log folder of another user, a log write that fails at
-// the file-size limit, and a configuration that is a pipe or an endless device.
+// alone, where the system keeps logs, a log folder of another user, a log write that fails at the
+// file-size limit, and a configuration that is a pipe or an endless device.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +21,6 @@ namespace {
 using Quendo::Testing::contentOf;
 using Quendo::Testing::TLoggedProgram;
 using ::testing::HasSubstr;
-using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
@@ -78,50 +74,6 @@ TEST_F(LoggingEndToEndTest, TheExampleLogsWhereTheSystemKeepsLogs) {
     EXPECT_EQ(permissionsOf(logs) & 077, 0U);
     EXPECT_FALSE(fs::is_empty(logs));
     EXPECT_TRUE(fs::is_empty(FProgram.temporaryFolder()));
-}
-
-// With descriptor 1 closed the log file would get its number, and the result would
-// be written over the log's first entries.
-TEST_F(LoggingEndToEndTest, AClosedStandardOutputLeavesTheLogAlone) {
-    FProgram.placeConfiguration();
-    const auto result = FProgram.run(kJson, {.output = Quendo::Testing::eStandardOutput::CLOSED});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err,
-              "kuvo-online-check: Die Ausgabe konnte nicht geschrieben werden: Bad file "
-              "descriptor\n");
-    const std::string log = contentOf(FProgram.logFile());
-    EXPECT_THAT(log, StartsWith("\xEF\xBB\xBFPID["));
-    EXPECT_THAT(log, Not(HasSubstr("\"quendoDir\"")));
-    EXPECT_THAT(
-        log, HasSubstr("[LOG_LEVEL_WARN]: Output could not be written: Bad file descriptor\r\n"));
-}
-
-// A pipe (whose opening would wait for a reader), a device or a link named as the
-// log file: refused at once with one message, and the program measures as without
-// a log.
-TEST_F(LoggingEndToEndTest, ALogFileThatIsNoRegularFileIsRefusedAtOnce) {
-    const auto withoutLog = FProgram.run(kJson);
-    const fs::path folder = FProgram.folder();
-    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    std::ofstream(folder / "target") << "keep";
-    fs::create_symlink(folder / "target", folder / "link");
-    const struct {
-        fs::path path;
-        const char* reason;
-    } cases[] = {{folder / "pipe", "Sie ist keine reguläre Datei."},
-                 {"/dev/null", "Sie ist keine reguläre Datei."},
-                 {folder / "link", "Sie ist eine Verknüpfung."}};
-    for (const auto& c : cases) {
-        FProgram.placeFileConfiguration(c.path);
-        const auto start = std::chrono::steady_clock::now();
-        const auto result = FProgram.run(kJson);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
-        EXPECT_EQ(result.exitCode, 0) << c.path;
-        EXPECT_EQ(result.out, withoutLog.out) << c.path;
-        EXPECT_EQ(result.err, "kuvo-online-check: Die Protokolldatei »" + c.path.string() +
-                                  "« wird nicht beschrieben: " + c.reason + "\n");
-    }
-    EXPECT_EQ(contentOf(folder / "target"), "keep");
 }
 
 // Another user's folder could hold that user's links and files, or let the user

@@ -1,29 +1,37 @@
 // The program's logging seen from outside: the example configuration placed beside
 // a copy of the program switches log files on, nothing is written without it, an
-// unusable log folder changes nothing about the result, a folder named as the log
-// file is refused with one message, and --diagnostics puts the calculation's
-// entries on standard error (what only POSIX has: LoggingEndToEndPosixTest.cpp).
+// unusable log folder changes nothing about the result, a closed standard output
+// leaves the log whole, a folder, pipe, device or link named as the log file is
+// refused with one message, and --diagnostics puts the calculation's entries on
+// standard error (what only POSIX has: LoggingEndToEndPosixTest.cpp).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "tests/cli/LoggedProgram.h"
 #include "tests/cli/ProgramRunner.h"
+#include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
+#include "tests/support/SystemNames.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace {
 
+using Quendo::Platform::ePathKind;
 using Quendo::Platform::PATH_DELIMITER;
 using Quendo::Testing::contentOf;
 using Quendo::Testing::runProgram;
 using Quendo::Testing::TLoggedProgram;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
 
@@ -79,6 +87,21 @@ TEST_F(LoggingEndToEndTest, AnUnusableLogFolderChangesNothingAboutTheResult) {
     EXPECT_EQ(result.out, withoutLog.out);
 }
 
+// With standard output closed the log file could take its place (on POSIX it would
+// get descriptor 1), and the result would be written over the log's first entries.
+TEST_F(LoggingEndToEndTest, AClosedStandardOutputLeavesTheLogAlone) {
+    FProgram.placeConfiguration();
+    const auto result = FProgram.run(kJson, {.output = Quendo::Testing::eStandardOutput::CLOSED});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kuvo-online-check: Die Ausgabe konnte nicht geschrieben werden: " +
+                              Quendo::Testing::closedOutputReason() + "\n");
+    const std::string log = contentOf(FProgram.logFile());
+    EXPECT_THAT(log, StartsWith("\xEF\xBB\xBFPID["));
+    EXPECT_THAT(log, Not(HasSubstr("\"quendoDir\"")));
+    EXPECT_THAT(log, HasSubstr("[LOG_LEVEL_WARN]: Output could not be written: " +
+                               Quendo::Testing::closedOutputReason() + "\r\n"));
+}
+
 // A folder named as the log file: refused at once with one message, and the
 // program measures as without a log.
 TEST_F(LoggingEndToEndTest, ALogFileThatIsAFolderIsRefusedAtOnce) {
@@ -92,6 +115,46 @@ TEST_F(LoggingEndToEndTest, ALogFileThatIsAFolderIsRefusedAtOnce) {
     EXPECT_EQ(result.err, "kuvo-online-check: Die Protokolldatei »" + folder.string() +
                               "« wird nicht beschrieben: Sie ist keine reguläre Datei.\n");
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A pipe (whose opening could wait for the other end), a device or a link named as the
+// log file: refused at once with one message, and the program measures as without
+// a log.
+TEST_F(LoggingEndToEndTest, ALogFileThatIsNoRegularFileIsRefusedAtOnce) {
+    const auto withoutLog = FProgram.run(kJson);
+    const fs::path folder = FProgram.folder();
+    const Quendo::Testing::TWaitingPipe pipe(folder.string());
+    std::ofstream(folder / "target") << "keep";
+    fs::create_directories(folder / "linked");
+    // A link to a folder where links to files cannot be told from their files (wine).
+    if (!Quendo::Testing::makeFileLink((folder / "target").string(), (folder / "link").string())) {
+        Quendo::Testing::makeFolderLink((folder / "linked").string(), (folder / "link").string());
+    }
+    // Windows names its devices outside the folders ("\\.\NUL"): there the log's
+    // folder is missing, so nothing is written and nothing told.
+    const std::string device = Quendo::Testing::SYSTEM_DEVICE;
+    const bool deviceInAFolder =
+        Quendo::Platform::getPathKind(std::string(Quendo::Platform::folderOfPath(device))) ==
+        ePathKind::FOLDER;
+    const struct {
+        std::string path;
+        const char* reason;  // null: nothing told
+    } cases[] = {{pipe.path(), "Sie ist keine reguläre Datei."},
+                 {device, deviceInAFolder ? "Sie ist keine reguläre Datei." : nullptr},
+                 {(folder / "link").string(), "Sie ist eine Verknüpfung."}};
+    for (const auto& c : cases) {
+        FProgram.placeFileConfiguration(c.path);
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = FProgram.run(kJson);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
+        EXPECT_EQ(result.exitCode, 0) << c.path;
+        EXPECT_EQ(result.out, withoutLog.out) << c.path;
+        EXPECT_EQ(result.err, c.reason == nullptr
+                                  ? ""
+                                  : "kuvo-online-check: Die Protokolldatei »" + c.path +
+                                        "« wird nicht beschrieben: " + c.reason + "\n");
+    }
+    EXPECT_EQ(contentOf(folder / "target"), "keep");
 }
 
 TEST(DiagnosticsOptionTest, PutsTheCalculationsEntriesOnStandardError) {

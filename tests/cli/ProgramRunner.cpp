@@ -165,6 +165,12 @@ TProgramResult finish(TChild child, bool json) {
 
 }  // namespace
 
+const bool OFFERS_FULL_DEVICE = true;
+
+std::string closedOutputReason() {
+    return "Bad file descriptor";
+}
+
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder, const TRunOptions& options) {
     return finish(spawn(program, args, workingFolder, false, false, options), asksForJson(args));

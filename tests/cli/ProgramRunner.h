@@ -41,6 +41,13 @@ struct TRunOptions {
     bool interruptsIgnored = false;
 };
 
+// Whether the runner offers eStandardOutput::DEVICE_FULL (a device that is always
+// full, which POSIX has).
+extern const bool OFFERS_FULL_DEVICE;
+
+// The system's text for a write to the closed standard output of eStandardOutput::CLOSED.
+std::string closedOutputReason();
+
 // Runs the program to its end.
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder, const TRunOptions& options = {});

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ErrorCodes.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/Win32.h"
@@ -84,6 +85,13 @@ void readAll(HANDLE handle, std::string& text) {
 }
 
 }  // namespace
+
+const bool OFFERS_FULL_DEVICE = false;
+
+// No handle: the program's writes fail as on a handle that is not one.
+std::string closedOutputReason() {
+    return Platform::systemErrorMessage(ERROR_INVALID_HANDLE);
+}
 
 TProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder, const TRunOptions& options) {

@@ -12,6 +12,7 @@
 #include "calculation/CalculationResults.h"
 #include "cli/ReportJson.h"
 #include "cli/ResultReport.h"
+#include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "tests/cli/JsonContract.h"
 
@@ -174,16 +175,14 @@ TEST(ResultReportTest, NamesAreEscapedAndTakeTheirColumns) {
                               {"/q/caf\xE9", 1024, 1024}};
     details.excludedFolders = {{"/q/L\x1B]0;x\a", eExclusionCause::LINK, "", std::nullopt}};
     const std::string text = formatDetailsText(details, 0, Common::KOU_3_GB, false);
-    const struct {
+    struct TRow {
         std::string shown;
         std::size_t columns;  // on screen
-    } rows[] = {
+    };
+    const TRow rows[] = {
         {"  /q/evil\\033[2J", 16},
-#ifdef _WIN32
-        {"  /q/zwei\\nZeilen\\", 18},  // "\\" is the delimiter there
-#else
-        {"  /q/zwei\\nZeilen\\\\", 19},
-#endif
+        Quendo::Platform::BACKSLASH_IN_NAMES ? TRow{"  /q/zwei\\nZeilen\\\\", 19}
+                                             : TRow{"  /q/zwei\\nZeilen\\", 18},
         {"  /q/\xE6\xBC\xA2\xE5\xAD\x97", 9},
         {"  /q/Cafe\xCC\x81", 9},
         {"  /q/caf\\351", 12},

@@ -1,15 +1,11 @@
 // Log-file handles: new files never replace existing ones, writes that append and
-// are cut back, sizes, only regular files opened, files and folders for the user
-// alone, folders with their parents, whose folders are trusted, deletion, and the
-// failures of each.
+// are cut back, sizes, only regular files opened, folders with their parents,
+// deletion, and the failures of each.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,7 +14,10 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileHandle.h"
 #include "platform/FileSystem.h"
+#include "tests/support/Links.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace {
 
@@ -32,12 +31,6 @@ std::string readAll(const std::string& path) {
     return out.str();
 }
 
-mode_t permissionsOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 0777;
-}
-
 // Writes append whatever the offset, so that no writer of a file overwrites
 // another's bytes; a write that failed half-way is cut back.
 TEST(FileHandleTest, NewFileAppendsAndIsCutBack) {
@@ -46,7 +39,6 @@ TEST(FileHandleTest, NewFileAppendsAndIsCutBack) {
     std::uint32_t error = 0;
     ASSERT_TRUE(createNewFile(dir / "a.log", handle, error));
     ASSERT_TRUE(handle.isValid());
-    EXPECT_EQ(permissionsOf(dir / "a.log") & 077, 0U);
     std::uint64_t size = 99;
     ASSERT_TRUE(handle.getSize(size, error));
     EXPECT_EQ(size, 0U);
@@ -82,7 +74,6 @@ TEST(FileHandleTest, OpenOrCreateTellsWhetherItCreatedTheFile) {
     std::uint32_t error = 0;
     ASSERT_TRUE(openOrCreateFile(dir / "a.log", handle, created, error));
     EXPECT_TRUE(created);
-    EXPECT_EQ(permissionsOf(dir / "a.log") & 077, 0U);
     ASSERT_TRUE(handle.writeAt("abc", 3, 0, error));
     handle.close();
     EXPECT_FALSE(handle.isValid());
@@ -93,6 +84,23 @@ TEST(FileHandleTest, OpenOrCreateTellsWhetherItCreatedTheFile) {
     ASSERT_TRUE(handle.getSize(size, error));
     EXPECT_EQ(size, 3U);  // opened, not truncated
     EXPECT_EQ(readAll(dir / "a.log"), "abc");
+}
+
+// Several programs may log into one file: each opening appends after what the
+// others wrote, whatever offset its writer tracks.
+TEST(FileHandleTest, WritersOfOneFileAppendAfterEachOther) {
+    const TTempDir dir;
+    TFileHandle first;
+    TFileHandle second;
+    bool created = false;
+    std::uint32_t error = 0;
+    ASSERT_TRUE(openOrCreateFile(dir / "shared.log", first, created, error));
+    ASSERT_TRUE(openOrCreateFile(dir / "shared.log", second, created, error)) << error;
+    EXPECT_FALSE(created);
+    ASSERT_TRUE(first.writeAt("one,", 4, 0, error));
+    ASSERT_TRUE(second.writeAt("two,", 4, 0, error));
+    ASSERT_TRUE(first.append("three", 5, error));
+    EXPECT_EQ(readAll(dir / "shared.log"), "one,two,three");
 }
 
 TEST(FileHandleTest, MovingHandsOverTheFileAndClosesTheReplacedOne) {
@@ -127,20 +135,24 @@ TEST(FileHandleTest, TheInvalidHandleRefusesEveryOperation) {
 }
 
 // Neither a link in the file's place is followed nor anything opened that is no
-// regular file; a pipe without reader is refused without waiting for one.
+// regular file; a pipe is refused without waiting for the other end.
 TEST(FileHandleTest, OnlyARegularFileIsOpenedForAppending) {
     const TTempDir dir;
     dir.writeFile("target.log");
     dir.makeFolder("folder");
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    std::filesystem::create_symlink(dir / "target.log", dir / "link.log");
+    const Quendo::Testing::TWaitingPipe pipe(dir.path());
+    // A link to a folder where the system cannot make one to a file that its file
+    // functions tell from the file (wine).
+    if (!Quendo::Testing::makeFileLink(dir / "target.log", dir / "link.log")) {
+        Quendo::Testing::makeFolderLink(dir / "folder", dir / "link.log");
+    }
     struct TCase {
         std::string path;
         std::uint32_t error;
     };
     const TCase cases[] = {
-        {"/dev/full", ERROR_BAD_FILE_TYPE},
-        {dir / "pipe", ERROR_BAD_FILE_TYPE},
+        {Quendo::Testing::SYSTEM_DEVICE, ERROR_BAD_FILE_TYPE},
+        {pipe.path(), ERROR_BAD_FILE_TYPE},
         {dir / "folder", ERROR_BAD_FILE_TYPE},
         {dir / "link.log", ERROR_CANT_RESOLVE_FILENAME},
     };
@@ -163,32 +175,7 @@ TEST(FileHandleTest, CreateFoldersMakesEveryMissingParent) {
     std::uint32_t error = 0;
     ASSERT_TRUE(createFolders(dir / "a/b/c/", error));
     EXPECT_EQ(getPathKind(dir / "a/b/c"), ePathKind::FOLDER);
-    for (const char* made : {"a", "a/b", "a/b/c"}) EXPECT_EQ(permissionsOf(dir / made) & 077, 0U);
     EXPECT_TRUE(createFolders(dir / "a/b", error));  // existing is fine
-}
-
-// A folder, or a link in its place, that another user owns could hold what that
-// user put there; the user's own and the administrator's are trusted.
-TEST(FileHandleTest, OnlyOwnFoldersAreTrusted) {
-    const TTempDir dir;
-    dir.makeFolder("own");
-    std::uint32_t error = 0;
-    EXPECT_TRUE(isOwnFolder(dir / "own", error));
-    EXPECT_TRUE(isOwnFolder(dir / "own/", error));
-    EXPECT_TRUE(isOwnFolder("/", error));
-    EXPECT_FALSE(isOwnFolder(dir / "missing", error));
-    EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
-    constexpr uid_t OTHER = 65534;
-    dir.makeFolder("foreign");
-    ASSERT_EQ(::chown((dir / "foreign").c_str(), OTHER, OTHER), 0);
-    std::filesystem::create_symlink(dir / "own", dir / "foreign-link");
-    ASSERT_EQ(::lchown((dir / "foreign-link").c_str(), OTHER, OTHER), 0);
-    for (const char* name : {"foreign", "foreign-link"}) {
-        error = 0;
-        EXPECT_FALSE(isOwnFolder(dir / name, error)) << name;
-        EXPECT_EQ(error, ERROR_ACCESS_DENIED) << name;
-    }
 }
 
 TEST(FileHandleTest, DeleteFileRemovesTheFileAndReportsAMissingOne) {

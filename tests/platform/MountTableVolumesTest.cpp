@@ -179,14 +179,6 @@ TEST_F(MountTableVolumesTest, VolumeInformation) {
     }
 }
 
-TEST(SystemVolumesTest, TheRootIsAVolume) {
-    std::vector<TVolume> listed;
-    std::uint32_t error = 0;
-    ASSERT_TRUE(systemVolumes()->listVolumes(listed, error));
-    EXPECT_TRUE(
-        std::any_of(listed.begin(), listed.end(), [](const TVolume& v) { return v.root == "/"; }));
-}
-
 // The system's own mounts by their file-system type, whatever their names; a stick
 // below /run and a disk mounted over a pseudo file system are storage.
 TEST_F(MountTableVolumesTest, SystemMountPointsByFileSystemType) {

@@ -1,5 +1,5 @@
-// POSIX only: the stacks of other threads (interrupted by a signal), the empty list
-// while a tracer is attached, and the compressed DWARF sections of the ELF file.
+// POSIX only: the empty list of stacks while a tracer is attached, and the
+// compressed DWARF sections of the ELF file.
 
 #include <fcntl.h>
 #include <gelf.h>
@@ -21,14 +21,11 @@
 #include "framework/diagnostics/StackTraceProvider.h"
 #include "platform/Process.h"
 #include "tests/framework/diagnostics/StackTraceTestSupport.h"
-#include "tests/support/ParkedThreads.h"
 
 namespace {
 
 using namespace Quendo::System::Lang::StackTrace;
 using Common::IStackTraceProvider;
-using Quendo::Testing::ownThreadId;
-using Quendo::Testing::TParkedThreads;
 using Quendo::Tests::StackTraces::anyRoutineContains;
 using Quendo::Tests::StackTraces::TInstalledStackTraces;
 using StackTraceProvider::TStackTraceProvider;
@@ -40,27 +37,6 @@ class StackTraceTest : public ::testing::Test {
 protected:
     std::shared_ptr<IStackTraceProvider> FProvider = TStackTraceProvider::Create();
 };
-
-TEST_F(StackTraceTest, AllThreadsWithTheCurrentOneFirst) {
-    TParkedThreads parked(2);
-    const auto threads = FProvider->getAllStackTraces();
-    ASSERT_GE(threads.size(), 3U);
-    EXPECT_EQ(threads[0]->getThreadID(), ownThreadId());
-    EXPECT_TRUE(threads[0]->isMainThread());
-    EXPECT_TRUE(anyRoutineContains(threads[0]->getStackTrace(), "_Test::TestBody"));
-    std::vector<std::uint32_t> ids;
-    for (const auto& thread : threads) ids.push_back(thread->getThreadID());
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
-    for (const auto id : parked.ids()) {
-        const auto entry = std::find_if(threads.begin(), threads.end(), [&](const auto& thread) {
-            return thread->getThreadID() == id;
-        });
-        ASSERT_NE(entry, threads.end()) << id;
-        EXPECT_FALSE((*entry)->isMainThread());
-        EXPECT_TRUE(anyRoutineContains((*entry)->getStackTrace(), "parkUntilReleased")) << id;
-    }
-}
 
 TEST_F(StackTraceTest, AllThreadsAreEmptyWhileADebuggerIsAttached) {
     int attached[2];

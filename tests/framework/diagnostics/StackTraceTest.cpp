@@ -26,6 +26,7 @@
 #include "platform/Process.h"
 #include "platform/ProcessInfo.h"
 #include "tests/framework/diagnostics/StackTraceTestSupport.h"
+#include "tests/support/ParkedThreads.h"
 
 namespace Quendo::Test::Tracing {
 QUENDO_DECLARE_EXCEPTION(EWalkFailure, Quendo::System::Exception);
@@ -48,6 +49,8 @@ using Quendo::System::TStackInfoCarrier;
 using Quendo::System::Utils::Reentrancy::Check::TReentrancyCheck;
 using Quendo::Test::Tracing::EListFailure;
 using Quendo::Test::Tracing::EWalkFailure;
+using Quendo::Testing::ownThreadId;
+using Quendo::Testing::TParkedThreads;
 using Quendo::Tests::StackTraces::anyRoutineContains;
 using Quendo::Tests::StackTraces::routineOf;
 using Quendo::Tests::StackTraces::TInstalledStackTraces;
@@ -323,6 +326,29 @@ TEST_F(StackTraceTest, CurrentStackStartsAtTheCaller) {
         ADD_FAILURE() << "an unknown kind was answered";
     } catch (const EStackTraceException& e) {
         EXPECT_EQ(e.getMessage(), "Stack trace type is not supported");
+    }
+}
+
+// Other threads' stacks: read while each thread is interrupted (POSIX, by a signal)
+// or suspended (Windows).
+TEST_F(StackTraceTest, AllThreadsWithTheCurrentOneFirst) {
+    TParkedThreads parked(2);
+    const auto threads = FProvider->getAllStackTraces();
+    ASSERT_GE(threads.size(), 3U);
+    EXPECT_EQ(threads[0]->getThreadID(), ownThreadId());
+    EXPECT_TRUE(threads[0]->isMainThread());
+    EXPECT_TRUE(anyRoutineContains(threads[0]->getStackTrace(), "_Test::TestBody"));
+    std::vector<std::uint32_t> ids;
+    for (const auto& thread : threads) ids.push_back(thread->getThreadID());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    for (const auto id : parked.ids()) {
+        const auto entry = std::find_if(threads.begin(), threads.end(), [&](const auto& thread) {
+            return thread->getThreadID() == id;
+        });
+        ASSERT_NE(entry, threads.end()) << id;
+        EXPECT_FALSE((*entry)->isMainThread());
+        EXPECT_TRUE(anyRoutineContains((*entry)->getStackTrace(), "parkUntilReleased")) << id;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/Links.h"
 #include "tests/support/NativePath.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -117,12 +118,9 @@ TEST_F(FileSearchTest, MissingStartFolderFindsWhatLiesAboveIt) {
 
 TEST(FileSearchRootTest, SearchGoesUpToTheRootAndAnswersItWithOneDelimiter) {
     // A file of the system below the root stands in for a marker there.
-#ifdef _WIN32
-    const std::string belowTheRoot = "Windows\\System32\\kernel32.dll";
-#else
-    const std::string belowTheRoot = "etc/passwd";
-#endif
-    EXPECT_EQ(findMarkerFile(nativePath("/kuvo-no-such-folder/x/"), belowTheRoot, 3).get(),
+    EXPECT_EQ(findMarkerFile(nativePath("/kuvo-no-such-folder/x/"),
+                             Quendo::Testing::FILE_BELOW_THE_ROOT, 3)
+                  .get(),
               nativePath("/"));
 }
 

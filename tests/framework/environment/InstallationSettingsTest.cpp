@@ -16,6 +16,7 @@
 #include "framework/environment/SettingsLight.h"
 #include "platform/FileSystem.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -159,13 +160,10 @@ TEST_F(InstallationFileTest, MissingEmptyAndUnreadableFiles) {
 // Below /var/lib on POSIX, below the common application-data folder (as the
 // environment names it) on Windows.
 TEST_F(InstallationFileTest, TheSystemsFileIsInTheCommonApplicationDataFolder) {
-#ifdef _WIN32
-    const char* programData = std::getenv("ProgramData");
-    ASSERT_NE(programData, nullptr);
-    const std::string path = std::string(programData) + "\\Quendo\\OBRIX96.ini";
-#else
-    const std::string path = "/var/lib/Quendo/OBRIX96.ini";
-#endif
+    const std::string folder = Quendo::Testing::commonApplicationDataAsNamed();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + Quendo::Platform::PATH_DELIMITER + "Quendo" +
+                             Quendo::Platform::PATH_DELIMITER + "OBRIX96.ini";
     if (Quendo::Platform::getPathKind(path) != Quendo::Platform::ePathKind::MISSING) {
         GTEST_SKIP() << path << " exists on this machine";
     }

@@ -7,52 +7,15 @@
 #include <vector>
 
 #include "framework/lang/DisplayText.h"
+#include "tests/framework/lang/ShownNames.h"
 
 namespace {
 
 using Quendo::System::DisplayText::displayWidth;
 using Quendo::System::DisplayText::escapeName;
 using Quendo::System::DisplayText::firstColumns;
-using Quendo::System::DisplayText::needsEscaping;
-
-// Reads escapeName's output back into the bytes it came from, where "\" is no
-// delimiter.
-std::string unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        const char next = text.at(++i);
-        const std::string letters = "abtnvfr";
-        if (const auto at = letters.find(next); at != std::string::npos) {
-            out += "\a\b\t\n\v\f\r"[at];
-        } else if (next == '\\') {
-            out += '\\';
-        } else {
-            out += static_cast<char>((next - '0') * 64 + (text.at(i + 1) - '0') * 8 +
-                                     (text.at(i + 2) - '0'));
-            i += 2;
-        }
-    }
-    return out;
-}
-
-struct TShownName {
-    std::string name;
-    std::string shown;
-};
-
-template <typename Reader>
-void expectShownAndReadBack(const std::vector<TShownName>& cases, Reader readBack) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(escapeName(c.name), c.shown);
-        EXPECT_EQ(needsEscaping(c.name), c.name != c.shown);
-        EXPECT_EQ(readBack(escapeName(c.name)), c.name);
-    }
-}
+using Quendo::Testing::expectShownAndReadBack;
+using Quendo::Testing::unescape;
 
 TEST(DisplayTextTest, EscapesControlCharactersAndStrayBytesReversibly) {
     expectShownAndReadBack(
@@ -70,49 +33,6 @@ TEST(DisplayTextTest, EscapesControlCharactersAndStrayBytesReversibly) {
         },
         unescape);
 }
-
-#ifdef _WIN32
-// Reads escapeName's output back where "\" is the delimiter: "\" followed by three
-// octal digits begins an escape.
-std::string unescapeWindowsPath(const std::string& text) {
-    std::string out;
-    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) && octal(text[i + 2]) &&
-            octal(text[i + 3])) {
-            out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
-                                     (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-TEST(DisplayTextTest, WindowsPathsKeepSingleDelimitersAndTheirNamesEscapes) {
-    expectShownAndReadBack(
-        {
-            {"C:\\Quendo\\a.txt", "C:\\Quendo\\a.txt"},
-            {"C:\\", "C:\\"},
-            {"\\\\server\\share\\Daten\\", "\\\\server\\share\\Daten\\"},
-            {"C:\\del\x7F\\x", "C:\\del\\177\\x"},
-            {"C:\\c1\xC2\x85\\b.txt", "C:\\c1\\302\\205\\b.txt"},         // NEL
-            {"C:\\half\xED\xA0\x80.txt", "C:\\half\\355\\240\\200.txt"},  // lone U+D800
-        },
-        unescapeWindowsPath);
-}
-#else
-TEST(DisplayTextTest, ABackslashInAPosixNameIsEscaped) {
-    expectShownAndReadBack(
-        {
-            {"back\\slash", "back\\\\slash"},
-            {"\\033", "\\\\033"},  // a name that looks escaped stays apart from one that is
-            {"/srv/C:\\Quendo\\a.txt", "/srv/C:\\\\Quendo\\\\a.txt"},
-        },
-        unescape);
-}
-#endif
 
 TEST(DisplayTextTest, CountsTerminalColumns) {
     const struct {

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TemporaryFolder.h"
 #include "tests/support/NativePath.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -173,13 +174,9 @@ TEST(FileLoggerTest, ARelativeNameIsTakenInTheTemporaryFolder) {
     EXPECT_EQ(fileLoggerPath(nativePath("logs/../app.log")), temp + "app.log");
     EXPECT_EQ(fileLoggerPath(nativePath("./x/app.log")), temp + nativePath("x/app.log"));
     EXPECT_EQ(fileLoggerPath(nativePath("/var/log/app.log")), nativePath("/var/log/app.log"));
-#ifdef _WIN32
-    // A folder on another drive, a share, and a path from the current drive's root.
-    for (const std::string rooted :
-         {"D:\\logs\\app.log", "\\\\server\\share\\app.log", "\\logs\\app.log"}) {
+    for (const std::string& rooted : Quendo::Testing::otherRootedPaths()) {
         EXPECT_EQ(fileLoggerPath(rooted), rooted);
     }
-#endif
 }
 
 }  // namespace

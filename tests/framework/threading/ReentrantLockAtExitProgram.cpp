@@ -12,9 +12,8 @@
 //   worker  a thread that used the locks waits while main returns, then uses the
 //           service's lock once more and ends while the statics are destroyed
 
-#include <unistd.h>
-
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "framework/threading/ReentrantLock.h"
+#include "platform/StandardOutput.h"
 #include "tests/support/Latch.h"
 
 namespace {
@@ -61,7 +61,11 @@ public:
         }
         FLock.reset();
         static constexpr char DONE[] = "locks destroyed\n";
-        if (::write(STDOUT_FILENO, DONE, sizeof DONE - 1) < 0) std::_Exit(3);
+        Quendo::Platform::TStandardOutputBuffer out(false);
+        std::uint32_t error = 0;
+        if (out.sputn(DONE, sizeof DONE - 1) != sizeof DONE - 1 || !out.finish(error)) {
+            std::_Exit(3);
+        }
     }
 
     TReentrantSRWLock& lock() {

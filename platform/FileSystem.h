@@ -111,6 +111,13 @@ inline constexpr char PATH_DELIMITER = '/';
 inline constexpr bool NAMES_IGNORE_CASE = PATH_DELIMITER == '\\';
 // Whether a name may hold "\\" (POSIX); on Windows it is only the delimiter.
 inline constexpr bool BACKSLASH_IN_NAMES = PATH_DELIMITER != '\\';
+// Whether a name may hold any byte but "/" and NUL (POSIX: control characters, bytes
+// that are no UTF-8). A Windows name is UTF-16 text without the control characters
+// below space and without < > : " / \\ | ? *.
+inline constexpr bool ANY_BYTE_IN_NAMES = PATH_DELIMITER != '\\';
+// Whether a listing tells each file's hard links (TFindEntry::linkCount, POSIX). The
+// Windows listing does not: there each link is a file of its own.
+inline constexpr bool LISTING_TELLS_LINK_COUNT = PATH_DELIMITER != '\\';
 
 // path made absolute against the current working folder and lexically normalised:
 // doubled delimiters and "." components dropped, ".." taking away the component

@@ -18,6 +18,7 @@
 #include "tests/support/NativePath.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ScratchMount.h"
+#include "tests/support/SystemNames.h"
 #include "tests/support/TempDir.h"
 
 namespace Quendo::Testing {
@@ -344,7 +345,9 @@ TEST_F(CalculatorTest, WaitingForTheEndWakesOnTheFinalSnapshot) {
 // A folder name cannot split a log entry or steer the terminal that shows it: names
 // are escaped, and wide characters keep the columns of the tables.
 TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
-    tmp.writeFile("quendo/zwei\nZeilen/a.t\x1B", 1000);
+    const auto& lineBreak = BREAK_IN_NAME;
+    const auto& control = STEER_IN_NAME;
+    tmp.writeFile("quendo/zwei" + lineBreak.character + "Zeilen/a.t" + control.character, 1000);
     tmp.writeFile("quendo/\xE6\xBC\xA2\xE5\xAD\x97/b.txt", 1000);
     measure();
     using Quendo::System::DisplayText::displayWidth;
@@ -355,8 +358,9 @@ TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
              at = message.find('\n', at + 1)) {
             EXPECT_TRUE(at > 0 && message[at - 1] == '\r') << message;
         }
-        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
-        escapedRow = escapedRow || message.starts_with(tmp / "quendo/zwei\\nZeilen ");
+        EXPECT_EQ(message.find(control.character), std::string::npos) << message;
+        escapedRow =
+            escapedRow || message.starts_with(tmp / ("quendo/zwei" + lineBreak.shown + "Zeilen "));
         if (message.starts_with(tmp / "quendo/\xE6\xBC\xA2\xE5\xAD\x97 ")) {
             wideRow = true;
             EXPECT_EQ(displayWidth(message), 80u + 1 + 11 + 1 + 11) << message;
@@ -365,7 +369,7 @@ TEST_F(CalculatorTest, NamesInTheLogAreEscaped) {
     EXPECT_TRUE(escapedRow && wideRow)
         << testing::PrintToString(logger->messages(LoggingCommon::LOG_LEVEL_DEBUG));
     EXPECT_THAT(logger->messages(LoggingCommon::LOG_LEVEL_INFO),
-                Contains(HasSubstr("Extension: .t\\033 ")));
+                Contains(HasSubstr("Extension: .t" + control.shown + " ")));
 }
 
 // Folder names and extensions are cut and padded by characters: a cut never splits

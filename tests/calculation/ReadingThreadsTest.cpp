@@ -12,6 +12,7 @@
 #include "calculation/AsyncFileSizeCalculator.h"
 #include "calculation/CalculationStrategy.h"
 #include "calculation/filter/KuvoOnlineFilterFactory.h"
+#include "platform/FileSystem.h"
 #include "platform/Resources.h"
 #include "tests/support/QuendoInstallation.h"
 #include "tests/support/RecordingLogger.h"
@@ -119,9 +120,13 @@ TEST_F(ReadingThreadsTest, ResultsDoNotDependOnTheThreadCount) {
     for (const bool keepDetails : {true, false}) {
         SCOPED_TRACE(keepDetails ? "with details" : "without details");
         const std::string alone = calculate(1, keepDetails);
-        // The fixture's files reach every part of the fingerprint.
+        // The fixture's files reach every part of the fingerprint. Where the listing
+        // tells no link count, each link is a file of its own.
         if (keepDetails) {
-            EXPECT_NE(alone.find("links 2/14000 1/9000"), std::string::npos) << alone;
+            EXPECT_NE(alone.find(Platform::LISTING_TELLS_LINK_COUNT ? "links 2/14000 1/9000"
+                                                                    : "links 0/0 0/0"),
+                      std::string::npos)
+                << alone;
         }
         EXPECT_NE(alone.find("log Total files:"), std::string::npos);
         for (const unsigned readers : {2u, 8u, 8u, 3u}) {

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileSystem.h"
 #include "tests/cli/EndToEndFixture.h"
+#include "tests/support/Links.h"
+#include "tests/support/NativePath.h"
 #include "tests/support/QuendoInstallation.h"
 
 namespace {
@@ -151,7 +154,7 @@ TEST_F(EndToEndTest, JsonDetailsAndFoldersMeasuredOnRequest) {
     const auto output = json::parse(plain.out);
     EXPECT_EQ(linkOf(output)["kind"], "link");
     EXPECT_TRUE(linkOf(output)["originalBytes"].is_null());
-    EXPECT_EQ(output["largestFolders"][0]["path"], installation.quendo + "/Daten/Fibu");
+    EXPECT_EQ(output["largestFolders"][0]["path"], temp / "Quendo/Daten/Fibu");
     EXPECT_EQ(output["package"]["nextPackageGB"].get<int>(), 5);
 
     const auto measured = run({"--json", "--measure-excluded", installation.quendo});
@@ -183,7 +186,7 @@ TEST_F(EndToEndTest, JsonIsTheSameAtEveryThreadCount) {
     std::filesystem::create_hard_link(temp / "Quendo/Daten/M1/J1/a.pdf",
                                       temp / "Quendo/Daten/M2/J2/a.tmp");
     std::filesystem::create_hard_link(temp / "Quendo/Daten/M1/J1/b.tmp",
-                                      installation.further + "/b-again.pdf");
+                                      temp / "Weitere/b-again.pdf");
     const std::vector<std::string> sources = {installation.quendo, installation.further};
     std::string alone;
     for (const char* threads : {"1", "2", "8", "8"}) {
@@ -194,10 +197,11 @@ TEST_F(EndToEndTest, JsonIsTheSameAtEveryThreadCount) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         if (alone.empty()) {
             alone = result.out;
+            // Where the listing tells no link count, each link is a file of its own.
             const json links = json::parse(alone)["hardLinks"];
             EXPECT_EQ(links["quendo"]["furtherLinks"].get<int>() +
                           links["additional"]["furtherLinks"].get<int>(),
-                      2)
+                      Quendo::Platform::LISTING_TELLS_LINK_COUNT ? 2 : 0)
                 << alone;
         } else {
             EXPECT_EQ(result.out, alone);
@@ -208,20 +212,20 @@ TEST_F(EndToEndTest, JsonIsTheSameAtEveryThreadCount) {
 // --why walks nothing and explains each path; a missing one makes the exit code 2.
 TEST_F(EndToEndTest, WhyExplainsPathsWithTheRulesOfTheSelection) {
     const Quendo::Testing::TQuendoInstallation installation(temp);
-    const auto result = run({"--why", "Quendo/Daten/Fibu/setup.exe", "--why",
-                             installation.quendo + "/Daten/Dokumente/Notizen.txt", "Quendo"});
+    const std::string notes = temp / "Quendo/Daten/Dokumente/Notizen.txt";
+    const auto result = run({"--why", "Quendo/Daten/Fibu/setup.exe", "--why", notes, "Quendo"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Quendo/Daten/Fibu/setup.exe (geprüft als " + installation.quendo +
-                  "/Daten/Fibu/setup.exe)\n"
+              "Quendo/Daten/Fibu/setup.exe (geprüft als " + temp / "Quendo/Daten/Fibu/setup.exe" +
+                  ")\n"
                   "  Ergebnis: von der Sicherung ausgenommen\n"
                   "  Quelle: Quendo Ordner (" +
                   installation.quendo +
                   ")\n"
                   "  Regel: Programm- und Arbeitsdateien (Dateiregel, endet mit), Muster »*.exe«\n"
                   "  Größe: 976.6 KB (1000000 Bytes)\n\n" +
-                  installation.quendo +
-                  "/Daten/Dokumente/Notizen.txt\n"
+                  notes +
+                  "\n"
                   "  Ergebnis: wird gesichert\n"
                   "  Quelle: Quendo Ordner (" +
                   installation.quendo +
@@ -318,7 +322,7 @@ TEST_F(EndToEndTest, WrongCommandLineAndMissingSource) {
 TEST_F(EndToEndTest, EveryFileCountedOnceHoweverItIsReached) {
     writeInstallation("data/q");
     temp.writeFile("data/x.txt", 100);
-    std::filesystem::create_directory_symlink("data", temp / "alias");
+    Quendo::Testing::makeFolderLink("data", temp / "alias");
     const auto aliased = run({"--json", "alias/q", "data"});
     ASSERT_EQ(aliased.exitCode, 0) << aliased.err;
     const auto aliasedJson = json::parse(aliased.out);
@@ -327,7 +331,8 @@ TEST_F(EndToEndTest, EveryFileCountedOnceHoweverItIsReached) {
 
     temp.writeFile("Else/e.bin", 7000);
     temp.makeFolder("Quendo/Daten");
-    std::filesystem::create_directory_symlink("../../Else", temp / "Quendo/Daten/link");
+    Quendo::Testing::makeFolderLink(Quendo::Testing::nativePath("../../Else"),
+                                    temp / "Quendo/Daten/link");
     writeText(temp / "f.json", "{}");
     const auto behindLink = run({"--filter", "f.json", "--json", "Quendo/", "Quendo/Daten/link/"});
     ASSERT_EQ(behindLink.exitCode, 0) << behindLink.err;
@@ -335,10 +340,14 @@ TEST_F(EndToEndTest, EveryFileCountedOnceHoweverItIsReached) {
               7000u);
 
     temp.writeFile("Datei/ziel.pdf", 5000);
-    std::filesystem::create_symlink("Datei/ziel.pdf", temp / "verweis.pdf");
-    const auto fileLink = run({"--json", "Quendo", "verweis.pdf"});
-    ASSERT_EQ(fileLink.exitCode, 0) << fileLink.err;
-    EXPECT_EQ(json::parse(fileLink.out)["additional"]["originalBytes"].get<std::uint64_t>(), 5000u);
+    // Only where the system's listings tell a link to a file (see makeFileLink).
+    if (Quendo::Testing::makeFileLink(Quendo::Testing::nativePath("Datei/ziel.pdf"),
+                                      temp / "verweis.pdf")) {
+        const auto fileLink = run({"--json", "Quendo", "verweis.pdf"});
+        ASSERT_EQ(fileLink.exitCode, 0) << fileLink.err;
+        EXPECT_EQ(json::parse(fileLink.out)["additional"]["originalBytes"].get<std::uint64_t>(),
+                  5000u);
+    }
 }
 
 // The document below "tools/Interne Tools" of the installation's base folder (the

@@ -13,6 +13,10 @@ namespace Quendo::Testing {
 // it need not exist). Raises std::runtime_error when no link can be made.
 void makeFolderLink(const std::string& target, const std::string& link);
 
+// Removes the folder link at link, never what it leads to. False when it could
+// not be removed (it may be gone already).
+bool removeFolderLink(const std::string& link);
+
 // The same for a file. False, making nothing, where the system's listings would
 // not tell the link from its target (wine); the test then skips what depends on
 // the link.

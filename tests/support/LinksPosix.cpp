@@ -8,6 +8,11 @@ void makeFolderLink(const std::string& target, const std::string& link) {
     std::filesystem::create_directory_symlink(target, link);
 }
 
+bool removeFolderLink(const std::string& link) {
+    std::error_code error;
+    return std::filesystem::remove(link, error);
+}
+
 bool makeFileLink(const std::string& target, const std::string& link) {
     std::filesystem::create_symlink(target, link);
     return true;

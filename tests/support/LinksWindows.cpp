@@ -42,7 +42,21 @@ void makeFolderLink(const std::string& target, const std::string& link) {
     }
     const auto unixLink = unixNameOf(link);
     if (!unixLink) throw std::runtime_error("no Unix name for " + link);
-    runOnUnixSide("ln -s -- \"$1\" \"$2\"", {unixTarget(target), *unixLink});
+    // -T: an existing folder at link is a failure, not a folder to put the link in.
+    runOnUnixSide("ln -s -T -- \"$1\" \"$2\"", {unixTarget(target), *unixLink});
+}
+
+// wine would remove the folder the link leads to.
+bool removeFolderLink(const std::string& link) {
+    if (!runsUnderWine()) return ::RemoveDirectoryW(toWide(link).c_str()) != 0;
+    const auto unixLink = unixNameOf(link);
+    if (!unixLink) return false;
+    try {
+        runOnUnixSide("[ -L \"$1\" ] && rm -- \"$1\"", {*unixLink});
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 bool makeFileLink(const std::string& target, const std::string& link) {

@@ -1,28 +1,53 @@
-// The walker against real folder trees that each test generates.
+// The walker against real folder trees that each test generates (what only POSIX
+// has: FilesystemWalkerPosixTest.cpp).
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "framework/io/FilesystemWalker.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileSystem.h"
 #include "tests/framework/io/WalkRecorder.h"
+#include "tests/support/Links.h"
 #include "tests/support/TempDir.h"
 
 namespace Quendo::Testing {
 namespace {
 
+using Platform::FILE_ATTRIBUTE_DIRECTORY;
+using Platform::FILE_ATTRIBUTE_HIDDEN;
+using Platform::FILE_ATTRIBUTE_READONLY;
+using Platform::FILE_ATTRIBUTE_REPARSE_POINT;
+using Platform::PATH_DELIMITER;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 namespace fs = std::filesystem;
+
+// The attribute bits the walk and the calculation look at; Windows reports others
+// besides (archive).
+std::uint32_t walkBits(std::uint32_t attributes) {
+    return attributes &
+           (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY |
+            FILE_ATTRIBUTE_REPARSE_POINT | Platform::FILE_ATTRIBUTE_OFFLINE);
+}
+
+// text as a regular expression that matches it literally.
+std::string literally(const std::string& text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x80 &&
+            std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern;
+}
 
 class WalkerTest : public ::testing::Test {
 protected:
@@ -39,7 +64,7 @@ protected:
         tmp.writeFile("sub2/e.bin", 11);
         fs::create_hard_link(tmp / "a.txt", tmp / "sub2/a-hardlink.txt");
     }
-    std::string root() const { return tmp.path() + "/"; }
+    std::string root() const { return tmp.path() + PATH_DELIMITER; }
 
     TTempDir tmp;
 };
@@ -50,7 +75,6 @@ TEST_F(WalkerTest, ReportsEveryEntryBreadthFirstWithDepthsSizesAndParents) {
 
     std::map<std::string, TVisitEvent> byPath;
     for (const auto& e : recorder->events) byPath.emplace(e.path, e);
-    const std::string r = root();
     struct TExpected {
         std::string path;
         char kind;
@@ -74,11 +98,11 @@ TEST_F(WalkerTest, ReportsEveryEntryBreadthFirstWithDepthsSizesAndParents) {
     ASSERT_EQ(recorder->events.size(), std::size(expected));
     for (const auto& x : expected) {
         SCOPED_TRACE(x.path);
-        ASSERT_TRUE(byPath.contains(r + x.path));
-        const auto& e = byPath.at(r + x.path);
+        ASSERT_TRUE(byPath.contains(tmp / x.path));
+        const auto& e = byPath.at(tmp / x.path);
         EXPECT_EQ(e.kind, x.kind);
         EXPECT_EQ(e.depthOrError, x.depth);
-        EXPECT_EQ(e.parent, r + x.parent);
+        EXPECT_EQ(e.parent, tmp / x.parent);
         if (x.kind == 'F') {
             EXPECT_EQ(e.size, x.size);
         }
@@ -88,7 +112,7 @@ TEST_F(WalkerTest, ReportsEveryEntryBreadthFirstWithDepthsSizesAndParents) {
     auto position = [&](const std::string& rel) {
         const auto& ev = recorder->events;
         return std::find_if(ev.begin(), ev.end(),
-                            [&](const auto& e) { return e.path == r + rel; }) -
+                            [&](const auto& e) { return e.path == tmp / rel; }) -
                ev.begin();
     };
     const auto lastRootEntry = std::max({position("a.txt"), position("B.TXT"), position(".hidden"),
@@ -120,7 +144,8 @@ TEST_F(WalkerTest, MissingRootIsOneFailureWithTheRootPath) {
         TFilesystemWalker::getFiles(tmp / "missing", {}, DEPTH_UNLIMITED, false);
         FAIL() << "expected EInOutError";
     } catch (const Quendo::System::EInOutError& e) {
-        EXPECT_EQ(e.getMessage(), tmp / "missing/: No such file or directory");
+        EXPECT_EQ(e.getMessage(), tmp / "missing/" + ": " +
+                                      Platform::systemErrorMessage(Platform::ERROR_PATH_NOT_FOUND));
         EXPECT_EQ(e.getErrorCode(), Platform::ERROR_PATH_NOT_FOUND);
     }
 }
@@ -152,34 +177,34 @@ TEST_F(WalkerTest, VisitorAnswersSteerTheWalk) {
     }
     {  // SKIP_SIBLINGS inside sub1: one entry of sub1, the queued sub2 is still listed.
         auto rec = std::make_shared<TWalkRecorder>([&](const TVisitEvent& e) {
-            return e.parent == r + "sub1/" ? FILE_VISIT_RESULT_SKIP_SIBLINGS
-                                           : FILE_VISIT_RESULT_CONTINUE;
+            return e.parent == tmp / "sub1/" ? FILE_VISIT_RESULT_SKIP_SIBLINGS
+                                             : FILE_VISIT_RESULT_CONTINUE;
         });
         EXPECT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), rec));
         const auto files = rec->paths('F');
         EXPECT_EQ(std::count_if(rec->events.begin(), rec->events.end(),
-                                [&](const auto& e) { return e.parent == r + "sub1/"; }),
+                                [&](const auto& e) { return e.parent == tmp / "sub1/"; }),
                   1);
-        EXPECT_THAT(files, ::testing::Contains(r + "sub2/e.bin"));
-        EXPECT_THAT(files, ::testing::Not(::testing::Contains(r + "sub1/deep/d.txt")));
+        EXPECT_THAT(files, ::testing::Contains(tmp / "sub2/e.bin"));
+        EXPECT_THAT(files, ::testing::Not(::testing::Contains(tmp / "sub1/deep/d.txt")));
     }
 }
 
 TEST_F(WalkerTest, CollectsFilesAndFoldersByDepthAndFilter) {
-    const std::string r = root();
-    EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, 0, false).get(),
-                UnorderedElementsAre(r + "a.txt", r + "B.TXT", r + ".hidden", r + "big.iso"));
+    EXPECT_THAT(
+        TFilesystemWalker::getFiles(tmp.path(), {}, 0, false).get(),
+        UnorderedElementsAre(tmp / "a.txt", tmp / "B.TXT", tmp / ".hidden", tmp / "big.iso"));
     EXPECT_THAT(TFilesystemWalker::getDirectories(tmp.path(), {}, 0, false).get(),
-                UnorderedElementsAre(r + "sub1", r + "sub2"));
+                UnorderedElementsAre(tmp / "sub1", tmp / "sub2"));
     // Depth 1 enters sub1 and sub2 and collects (without entering) sub1/deep.
     EXPECT_THAT(TFilesystemWalker::getDirectories(tmp.path(), {}, 1, false).get(),
-                UnorderedElementsAre(r + "sub1", r + "sub2", r + "sub1/deep"));
+                UnorderedElementsAre(tmp / "sub1", tmp / "sub2", tmp / "sub1/deep"));
     EXPECT_EQ(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, false).get().size(), 8u);
 
     auto onlyTxt = [](const IWin32FindData& d) { return d.getFilename().ends_with(".txt"); };
     EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), onlyTxt, DEPTH_UNLIMITED, false).get(),
-                UnorderedElementsAre(r + "a.txt", r + "sub1/c.txt", r + "sub1/deep/d.txt",
-                                     r + "sub2/a-hardlink.txt"));
+                UnorderedElementsAre(tmp / "a.txt", tmp / "sub1/c.txt", tmp / "sub1/deep/d.txt",
+                                     tmp / "sub2/a-hardlink.txt"));
 
     auto all = TFilesystemWalker::getFilesystemEntries<std::string>(
         tmp.path(), {}, DEPTH_UNLIMITED, false,
@@ -189,90 +214,112 @@ TEST_F(WalkerTest, CollectsFilesAndFoldersByDepthAndFilter) {
                  Quendo::System::EArgumentNilException);
 }
 
+// A.TXT lies in a folder of its own: where names ignore case it would be a.txt.
 TEST(WalkerPatternTest, MatchesAnywhereIgnoringCaseAndCopiesEntries) {
     TTempDir tmp;
-    for (const char* name : {"a.txt", "xa.txt", "A.TXT", "a_txt", "b.txt", "a.txt.bak/inner"}) {
+    for (const char* name : {"a.txt", "xa.txt", "b/A.TXT", "a_txt", "b.txt", "a.txt.bak/inner"}) {
         tmp.writeFile(name, 2);
     }
     auto found =
         TFilesystemWalker::getFileDataMatching(tmp.path(), "a.txt", DEPTH_UNLIMITED, false);
-    std::vector<std::string> names;
+    std::vector<std::string> paths;
     for (const auto& d : found.get()) {
-        names.push_back(d->getFilename().substr(tmp.path().size() + 1));
+        paths.push_back(d->getFilename());
         EXPECT_EQ(d->getFilesize(), 2u);  // an independent copy, read after the walk
         EXPECT_FALSE(d->isDirectory());
     }
-    EXPECT_THAT(names,
-                UnorderedElementsAre("a.txt", "xa.txt", "A.TXT", "a_txt", "a.txt.bak/inner"));
+    EXPECT_THAT(paths, UnorderedElementsAre(tmp / "a.txt", tmp / "xa.txt", tmp / "b/A.TXT",
+                                            tmp / "a_txt", tmp / "a.txt.bak/inner"));
 
     // A pattern may anchor itself; case is still ignored.
-    EXPECT_THAT(TFilesystemWalker::getFileDataMatching(tmp.path(), "^" + tmp.path() + "/a\\.txt$",
-                                                       DEPTH_UNLIMITED, false)
-                    .get(),
-                ::testing::SizeIs(2));
+    const std::string delimiter = literally(std::string(1, PATH_DELIMITER));
+    const std::string anchored =
+        "^" + literally(tmp.path()) + delimiter + "(B" + delimiter + ")?a\\.txt$";
+    EXPECT_THAT(
+        TFilesystemWalker::getFileDataMatching(tmp.path(), anchored, DEPTH_UNLIMITED, false).get(),
+        ::testing::SizeIs(2));
     EXPECT_FALSE(TFilesystemWalker::getFileDataMatching(tmp.path(), "a(", DEPTH_UNLIMITED, false)
                      .isPresent());
 }
 
+// Names with characters that are escaped when shown, as far as this system's names
+// can hold them: DEL and a C1 control everywhere, a line break and bytes that are
+// no UTF-8 where a name may be any bytes.
 TEST(WalkerAttributesTest, ReportsHiddenReadOnlyAndOddNamesVerbatim) {
     TTempDir tmp;
-    const std::string newline = "line\nbreak.txt";
-    const std::string invalidUtf8 = "bad\xff\xfe-name.txt";
-    for (const auto& name : {std::string(".dot"), std::string("ro.txt"), newline, invalidUtf8}) {
-        tmp.writeFile(name, 1);
+    std::vector<std::string> oddNames = {"del\x7F-name.txt", "c1\xC2\x9B-name.txt"};
+    if (Platform::ANY_BYTE_IN_NAMES) {
+        oddNames.insert(oddNames.end(), {"line\nbreak.txt", "bad\xff\xfe-name.txt"});
     }
-    ::chmod((tmp / "ro.txt").c_str(), 0444);
+    tmp.writeFile(".dot", 1);
+    tmp.makeHidden(".dot");
+    tmp.writeFile("ro.txt", 1);
+    tmp.makeReadOnly("ro.txt");
+    for (const auto& name : oddNames) tmp.writeFile(name, 1);
 
     auto found = TFilesystemWalker::getFileDataMatching(tmp.path(), ".", 0, false);
     std::map<std::string, std::uint32_t> attributes;
-    for (const auto& d : found.get()) attributes[d->getFilename()] = d->getFileAttributes();
-    ASSERT_EQ(attributes.size(), 4u);
-    EXPECT_EQ(attributes.at(tmp / ".dot"), Platform::FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(attributes.at(tmp / "ro.txt"), Platform::FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(attributes.at(tmp / newline), 0u);
-    EXPECT_EQ(attributes.at(tmp / invalidUtf8), 0u);
+    for (const auto& d : found.get())
+        attributes[d->getFilename()] = walkBits(d->getFileAttributes());
+    ASSERT_EQ(attributes.size(), 2 + oddNames.size());
+    EXPECT_EQ(attributes.at(tmp / ".dot"), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(attributes.at(tmp / "ro.txt"), FILE_ATTRIBUTE_READONLY);
+    for (const auto& name : oddNames) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ASSERT_TRUE(attributes.contains(tmp / name));
+        EXPECT_EQ(attributes.at(tmp / name), 0u);
+    }
     EXPECT_THAT(TFilesystemWalker::getFileDataMatching(tmp.path(), "-name\\.txt$", 0, false).get(),
-                ::testing::SizeIs(1));
+                ::testing::SizeIs(Platform::ANY_BYTE_IN_NAMES ? 3 : 2));
 }
 
 class WalkerLinkTest : public ::testing::Test {
 protected:
     // root/ real/ f.txt(4)   dir-link -> real   file-link -> real/f.txt   dangling -> nowhere
+    // (the links to files only where the system's listings tell them: makeFileLink)
     void SetUp() override {
         tmp.writeFile("real/f.txt", 4);
-        fs::create_directory_symlink(tmp / "real", tmp / "dir-link");
-        fs::create_symlink(tmp / "real/f.txt", tmp / "file-link");
-        fs::create_symlink(tmp / "nowhere", tmp / "dangling");
+        makeFolderLink(tmp / "real", tmp / "dir-link");
+        fileLinks = makeFileLink(tmp / "real/f.txt", tmp / "file-link") &&
+                    makeFileLink(tmp / "nowhere", tmp / "dangling");
+    }
+    // The files a walk that does not follow links finds.
+    std::vector<std::string> unfollowedFiles() const {
+        std::vector<std::string> files = {tmp / "real/f.txt"};
+        if (fileLinks) files.insert(files.end(), {tmp / "file-link", tmp / "dangling"});
+        return files;
     }
     TTempDir tmp;
+    bool fileLinks = false;
 };
 
 TEST_F(WalkerLinkTest, LinksAreReparsePointsEnteredOnlyWhenFollowing) {
-    using Platform::FILE_ATTRIBUTE_DIRECTORY;
-    using Platform::FILE_ATTRIBUTE_REPARSE_POINT;
     auto entries = TFilesystemWalker::getFilesystemEntries<TFindDataRef>(
                        tmp.path(), {}, 0, false, TFilesystemWalker::dataFilesystemVisitorFactory())
                        .get();
     std::map<std::string, std::pair<std::uint32_t, std::uint64_t>> seen;
     for (const auto& d : entries)
-        seen[d->getFilename()] = {d->getFileAttributes(), d->getFilesize()};
+        seen[d->getFilename()] = {walkBits(d->getFileAttributes()), d->getFilesize()};
     EXPECT_EQ(seen.at(tmp / "dir-link").first,
               FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-    EXPECT_EQ(seen.at(tmp / "file-link"),
-              std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
-    EXPECT_EQ(seen.at(tmp / "dangling"),
-              std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
+    if (fileLinks) {
+        EXPECT_EQ(seen.at(tmp / "file-link"),
+                  std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
+        EXPECT_EQ(seen.at(tmp / "dangling"),
+                  std::make_pair(FILE_ATTRIBUTE_REPARSE_POINT, std::uint64_t{0}));
+    }
     EXPECT_EQ(seen.at(tmp / "real").first, FILE_ATTRIBUTE_DIRECTORY);
 
     EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, false).get(),
-                UnorderedElementsAre(tmp / "real/f.txt", tmp / "file-link", tmp / "dangling"));
+                UnorderedElementsAreArray(unfollowedFiles()));
+    auto followed = unfollowedFiles();
+    followed.push_back(tmp / "dir-link/f.txt");
     EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, true).get(),
-                UnorderedElementsAre(tmp / "real/f.txt", tmp / "dir-link/f.txt", tmp / "file-link",
-                                     tmp / "dangling"));
+                UnorderedElementsAreArray(followed));
 }
 
 TEST_F(WalkerLinkTest, FollowedLinkLoopIsReportedOnceAndEndsTheBranch) {
-    fs::create_directory_symlink(tmp.path(), tmp / "real/back-to-root");
+    makeFolderLink(tmp.path(), tmp / "real/back-to-root");
     std::vector<std::string> loops;
     auto recorder = std::make_shared<TAnonymousFileVisitor>(
         DEPTH_UNLIMITED, true, nullptr, nullptr, [&](const std::string& path, std::uint32_t error) {
@@ -289,73 +336,19 @@ TEST_F(WalkerLinkTest, FollowedLinkLoopIsReportedOnceAndEndsTheBranch) {
     EXPECT_THROW(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, true),
                  Quendo::System::EInOutError);
     // Not following, the link is not entered at all.
-    EXPECT_EQ(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, false).get().size(), 3u);
+    EXPECT_THAT(TFilesystemWalker::getFiles(tmp.path(), {}, DEPTH_UNLIMITED, false).get(),
+                UnorderedElementsAreArray(unfollowedFiles()));
 }
 
-TEST(WalkerMountPointTest, FolderOnAnotherFileSystemIsAReparsePoint) {
-    struct stat rootStat {
-    }, procStat{};
-    if (::stat("/", &rootStat) != 0 || ::stat("/proc", &procStat) != 0 ||
-        rootStat.st_dev == procStat.st_dev) {
-        GTEST_SKIP() << "/proc is not a separate mount here";
-    }
-    auto found = TFilesystemWalker::getFilesystemEntriesEx<TFindDataRef>(
-        "/", "^/proc$", 0, false, TFilesystemWalker::dataDirectoryVisitorFactory());
-    ASSERT_THAT(found.get(), ::testing::SizeIs(1));
-    EXPECT_TRUE(found.get()[0]->isDirectory());
-    EXPECT_TRUE(found.get()[0]->isReparsePoint());
-}
-
-// The listing tells each file's hard links and identity, the same under every link;
-// folders and symbolic links tell none.
-TEST(FilesystemWalkerTest, FilesTellTheirHardLinks) {
-    TTempDir tmp;
-    tmp.writeFile("a/one.txt", 5);
-    tmp.writeFile("a/single.txt", 3);
-    ASSERT_EQ(::link((tmp / "a/one.txt").c_str(), (tmp / "b.txt").c_str()), 0);
-    ASSERT_EQ(::link((tmp / "a/one.txt").c_str(), (tmp / "a/two.txt").c_str()), 0);
-    ASSERT_EQ(::symlink("b.txt", (tmp / "c.lnk").c_str()), 0);
-    std::map<std::string, std::pair<std::uint32_t, Platform::TFileIdentity>> seen;
-    const auto keep = [&](const IWin32FindData& d) {
-        seen[d.getFilename().substr(tmp.path().size() + 1)] = {d.getLinkCount(),
-                                                               d.getFileIdentity()};
-        return FILE_VISIT_RESULT_CONTINUE;
-    };
-    auto visitor =
-        std::make_shared<TAnonymousFileVisitor>(DEPTH_UNLIMITED, false, keep, keep, nullptr);
-    ASSERT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), visitor));
-    ASSERT_EQ(seen.size(), 6u);
-    EXPECT_EQ(seen["a/one.txt"].first, 3u);
-    EXPECT_EQ(seen["a/two.txt"], seen["a/one.txt"]);
-    EXPECT_EQ(seen["b.txt"], seen["a/one.txt"]);
-    EXPECT_EQ(seen["a/single.txt"].first, 1u);
-    EXPECT_NE(seen["a/single.txt"].second, seen["a/one.txt"].second);
-    EXPECT_EQ(seen["a"].first, 0u);
-    EXPECT_EQ(seen["c.lnk"].first, 0u);
-}
-
-// A chain of 3,000 nested folders, 6,000 characters: deeper than a path the system
-// takes in one call. Every folder is listed and reported with its full path.
+// A chain of nested folders half again as long as the longest path the system takes
+// in one call (3,072 folders, 6,144 characters on POSIX; 195 on Windows). Every
+// folder is listed and reported with its full path.
 TEST(WalkerDeepTreeTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
-    constexpr int levels = 3000;
+    const int levels = static_cast<int>(systemPathLimit() * 3 / 4);
     TTempDir tmp;
-    int fd = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < levels && fd >= 0; ++level) {
-        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-        const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = child;
-    }
-    ASSERT_GE(fd, 0);
-    const int file = ::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(::ftruncate(file, 42), 0);
-    ::close(file);
-    ::close(fd);
-
-    std::string deepest = tmp.path();
-    for (int level = 0; level < levels; ++level) deepest += "/d";
-    ASSERT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string deepest = tmp.makeFolderChain("", "d", levels, "f.txt", 42);
+    const std::string deepestFile = deepest + PATH_DELIMITER + "f.txt";
+    ASSERT_GT(deepest.size(), systemPathLimit());
     auto recorder = std::make_shared<TWalkRecorder>();
     EXPECT_TRUE(TFilesystemWalker::walkFileTree(tmp.path(), recorder));
     EXPECT_THAT(recorder->paths('X'), ::testing::IsEmpty());
@@ -363,13 +356,12 @@ TEST(WalkerDeepTreeTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
     ASSERT_EQ(folders.size(), static_cast<std::size_t>(levels));
     EXPECT_EQ(folders.back(), deepest);
     ASSERT_THAT(recorder->events, ::testing::Not(::testing::IsEmpty()));
-    EXPECT_EQ(recorder->events.back().path, deepest + "/f.txt");
+    EXPECT_EQ(recorder->events.back().path, deepestFile);
     EXPECT_EQ(recorder->events.back().size, 42u);
     // The entry of a path that long is described as well.
     Platform::TFindEntry entry;
     std::uint32_t error = 0;
-    ASSERT_TRUE(Platform::systemFileSystem().describeEntry(deepest + "/f.txt", entry, error))
-        << error;
+    ASSERT_TRUE(Platform::systemFileSystem().describeEntry(deepestFile, entry, error)) << error;
     EXPECT_EQ(entry.size, 42u);
 }
 

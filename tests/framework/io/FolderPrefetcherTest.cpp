@@ -2,7 +2,6 @@
 // or the order it reports it in. Run under ThreadSanitizer as well.
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 
@@ -11,6 +10,8 @@
 #include "platform/ErrorCodes.h"
 #include "tests/framework/io/WalkRecorder.h"
 #include "tests/support/FakeFileSystem.h"
+#include "tests/support/NativePath.h"
+#include "tests/support/ProcessResources.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -30,24 +31,21 @@ TFakeFileSystem wideTree(int folders, int files) {
     return fake;
 }
 
+// The queued form of /w/f<f>/.
+std::string folder(int f) {
+    return nativePath("/w/f" + std::to_string(f) + "/");
+}
+
 // A process pinned to one core walks without workers; with more cores it uses one
 // fewer than it may run on.
 TEST(FolderPrefetcherTest, WorkersFollowTheCoresTheProcessMayUse) {
-    cpu_set_t saved;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof saved, &saved), 0);
-    const int cores = CPU_COUNT(&saved);
-    EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), cores <= 1 ? 0u : std::min(cores, 4) - 1u);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
+    const unsigned cores = allowedCores();
+    EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), cores <= 1 ? 0u : std::min(cores, 4u) - 1);
+    {
+        const TOneCore one;
+        EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), 0u);
     }
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-    EXPECT_EQ(TFolderPrefetcher::defaultWorkers(), 0u);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(allowedCores(), cores);
 }
 
 TEST(FolderPrefetcherTest, DeliversFoldersInQueueOrderWhateverTheWorkers) {
@@ -55,10 +53,10 @@ TEST(FolderPrefetcherTest, DeliversFoldersInQueueOrderWhateverTheWorkers) {
     for (unsigned workers : {0u, 1u, 3u}) {
         SCOPED_TRACE(workers);
         TFolderPrefetcher prefetcher(fake, workers, 16);
-        for (int f = 0; f < 150; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        for (int f = 0; f < 150; ++f) prefetcher.push(folder(f));
         for (int f = 0; f < 150; ++f) {
             const auto contents = prefetcher.pop();
-            ASSERT_EQ(contents->prefix, "/w/f" + std::to_string(f) + "/");
+            ASSERT_EQ(contents->prefix, folder(f));
             if (f == 7) {
                 EXPECT_EQ(contents->openError, Platform::ERROR_IO_DEVICE);
                 continue;
@@ -75,7 +73,7 @@ TEST(FolderPrefetcherTest, StopsWorkersWhenDroppedWithFoldersQueued) {
     const TFakeFileSystem fake = wideTree(300, 50);
     {
         TFolderPrefetcher prefetcher(fake, 3, 64);
-        for (int f = 0; f < 300; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        for (int f = 0; f < 300; ++f) prefetcher.push(folder(f));
         prefetcher.pop();
     }
     EXPECT_EQ(fake.openListings(), 0);
@@ -89,13 +87,13 @@ TEST(FolderPrefetcherTest, RunningOutOfMemoryReachesTheWalk) {
     for (unsigned workers : {0u, 1u, 3u}) {
         SCOPED_TRACE(workers);
         TFolderPrefetcher prefetcher(fake, workers, 16);
-        for (int f = 0; f < 40; ++f) prefetcher.push("/w/f" + std::to_string(f) + "/");
+        for (int f = 0; f < 40; ++f) prefetcher.push(folder(f));
         for (int f = 0; f < 5; ++f) EXPECT_EQ(prefetcher.pop()->items.size(), 3u);
         EXPECT_THROW(prefetcher.pop(), std::bad_alloc);
-        EXPECT_EQ(prefetcher.pop()->prefix, "/w/f6/");
+        EXPECT_EQ(prefetcher.pop()->prefix, folder(6));
     }
     auto recorder = std::make_shared<TWalkRecorder>();
-    EXPECT_THROW(TFilesystemWalker::walkFileTree("/w", recorder, fake), std::bad_alloc);
+    EXPECT_THROW(TFilesystemWalker::walkFileTree(nativePath("/w"), recorder, fake), std::bad_alloc);
     for (const auto& event : recorder->events) {
         EXPECT_FALSE(event.kind == 'X' && event.depthOrError != Platform::ERROR_IO_DEVICE)
             << event.path;
@@ -106,19 +104,19 @@ TEST(FolderPrefetcherTest, RunningOutOfMemoryReachesTheWalk) {
 TEST(FolderPrefetcherTest, RepeatedWalksOfAWideTreeReportTheSameSequence) {
     const TFakeFileSystem fake = wideTree(120, 8);
     auto first = std::make_shared<TWalkRecorder>();
-    ASSERT_TRUE(TFilesystemWalker::walkFileTree("/w", first, fake));
+    ASSERT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/w"), first, fake));
     // 120 folders, 119 of them listed with 8 files, and one failure.
     ASSERT_EQ(first->events.size(), 120u + 119u * 8u + 1u);
     for (int run = 0; run < 20; ++run) {
         auto again = std::make_shared<TWalkRecorder>();
-        ASSERT_TRUE(TFilesystemWalker::walkFileTree("/w", again, fake));
+        ASSERT_TRUE(TFilesystemWalker::walkFileTree(nativePath("/w"), again, fake));
         ASSERT_EQ(again->events.size(), first->events.size());
         for (std::size_t i = 0; i < first->events.size(); ++i) {
             ASSERT_EQ(again->events[i].path, first->events[i].path) << "run " << run;
         }
     }
     // Folders are listed in the order they were accepted: f0's files come first.
-    EXPECT_EQ(first->events[120].path, "/w/f0/x0");
+    EXPECT_EQ(first->events[120].path, nativePath("/w/f0/x0"));
 }
 
 }  // namespace

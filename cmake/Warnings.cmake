@@ -20,3 +20,14 @@ function(kuvo_target_warnings target)
     endif()
   endif()
 endfunction()
+
+# g++ 12 loses the system-header state of the headers it reads from a precompiled
+# header, and then reports its false -Wrestrict, -Warray-bounds and
+# -Wstringop-overflow findings inside libstdc++ (see above) at every optimisation
+# level: a target on a precompiled header shows them without failing.
+function(kuvo_precompiled_header_warnings target)
+  if(KUVO_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds
+                           -Wno-error=stringop-overflow)
+  endif()
+endfunction()

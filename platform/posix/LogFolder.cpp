@@ -8,12 +8,12 @@
 namespace Quendo::Platform {
 namespace {
 
-std::string withoutTrailingDelimiters(std::string folder) {
+std::string trimmedLogBase(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
 
-std::string homeFolder() {
+std::string logUserHome() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     passwd entry{};
@@ -32,9 +32,9 @@ std::string logFolder() {
     if (::geteuid() == 0) return "/var/log";
     // A relative value is invalid and ignored, as the XDG base folders are.
     const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') return withoutTrailingDelimiters(state);
-    const std::string home = homeFolder();
-    return home.empty() ? std::string() : withoutTrailingDelimiters(home) + "/.local/state";
+    if (state != nullptr && state[0] == '/') return trimmedLogBase(state);
+    const std::string home = logUserHome();
+    return home.empty() ? std::string() : trimmedLogBase(home) + "/.local/state";
 }
 
 }  // namespace Quendo::Platform

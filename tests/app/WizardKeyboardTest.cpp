@@ -260,7 +260,10 @@ private slots:
         QVERIFY(calculateToResult(driver, held, [] {}));
         auto* details = driver.find<Quendo::Controls::TAIconLinkLabel>("detailsLink");
         auto* faq = driver.find<Quendo::Controls::TAIconLinkLabel>("faqLink");
-        driver.find<QWidget>("ToolButton")->setFocus(Qt::TabFocusReason);
+        auto* toolButton = driver.find<QWidget>("ToolButton");
+        toolButton->setFocus(Qt::TabFocusReason);
+        // The focus arrives once the window is active, which under wine may come late.
+        QTRY_COMPARE(focused(), toolButton);
         QTest::keyClick(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), details);
         QTest::keyClick(focused(), Qt::Key_Tab);

@@ -14,6 +14,7 @@
 #include "platform/ThreadLocalKey.h"
 #include "platform/Volumes.h"
 #include "platform/windows/Win32.h"
+#include "tests/support/InterruptRequests.h"
 
 namespace Quendo::Testing {
 namespace {
@@ -78,11 +79,10 @@ TEST(WindowsConsoleTest, RedirectedOutputIsUtf8AndArgumentsComeFromTheWideComman
 TEST(WindowsInterruptsTest, CtrlCIsTakenAsARequest) {
     TInterruptWatch watch;
     EXPECT_FALSE(watch.waitForInterrupt(std::chrono::milliseconds(10)));
-    // The handler is what the console calls on Ctrl-C, on a thread of its own.
-    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) || ::GetLastError() != 0);
-    if (!watch.waitForInterrupt(std::chrono::seconds(5))) {
-        GTEST_SKIP() << "no console to deliver Ctrl-C to";
-    }
+    // The handler is what the console calls on Ctrl-C, on a thread of its own; the
+    // test program gets a console of its own to send it through.
+    ASSERT_TRUE(Quendo::Testing::sendInterruptRequest(CTRL_C_EVENT));
+    ASSERT_TRUE(watch.waitForInterrupt(std::chrono::seconds(5)));
     EXPECT_FALSE(watch.waitForInterrupt(std::chrono::milliseconds(10)));  // used up
 }
 

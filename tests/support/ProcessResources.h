@@ -7,14 +7,20 @@
 
 namespace Quendo::Testing {
 
-// The cores the process may run on (its affinity).
-unsigned allowedCores();
+// The cores the process may run on (its affinity), and setting them; failures raise
+// std::runtime_error.
+std::vector<unsigned> processCores();
+void setProcessCores(const std::vector<unsigned>& cores);
+
+inline unsigned allowedCores() {
+    return static_cast<unsigned>(processCores().size());
+}
 
 // Keeps the process on one of the cores it may run on while the object lives.
 class TOneCore {
 public:
-    TOneCore();
-    ~TOneCore();
+    TOneCore() : FSaved(processCores()) { setProcessCores({FSaved.front()}); }
+    ~TOneCore() { setProcessCores(FSaved); }
     TOneCore(const TOneCore&) = delete;
     TOneCore& operator=(const TOneCore&) = delete;
 

@@ -6,9 +6,8 @@
 #include "tests/support/ProcessResources.h"
 
 namespace Quendo::Testing {
-namespace {
 
-std::vector<unsigned> affinity() {
+std::vector<unsigned> processCores() {
     cpu_set_t set;
     if (::sched_getaffinity(0, sizeof set, &set) != 0) {
         throw std::runtime_error("sched_getaffinity failed");
@@ -20,27 +19,13 @@ std::vector<unsigned> affinity() {
     return cores;
 }
 
-void setAffinity(const std::vector<unsigned>& cores) {
+void setProcessCores(const std::vector<unsigned>& cores) {
     cpu_set_t set;
     CPU_ZERO(&set);
     for (const unsigned cpu : cores) CPU_SET(cpu, &set);
     if (::sched_setaffinity(0, sizeof set, &set) != 0) {
         throw std::runtime_error("sched_setaffinity failed");
     }
-}
-
-}  // namespace
-
-unsigned allowedCores() {
-    return static_cast<unsigned>(affinity().size());
-}
-
-TOneCore::TOneCore() : FSaved(affinity()) {
-    setAffinity({FSaved.front()});
-}
-
-TOneCore::~TOneCore() {
-    setAffinity(FSaved);
 }
 
 std::uint64_t peakMemoryKiB() {

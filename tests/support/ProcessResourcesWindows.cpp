@@ -6,9 +6,8 @@
 #include <psapi.h>
 
 namespace Quendo::Testing {
-namespace {
 
-std::vector<unsigned> affinity() {
+std::vector<unsigned> processCores() {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
     if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) == 0) {
@@ -21,26 +20,12 @@ std::vector<unsigned> affinity() {
     return cores;
 }
 
-void setAffinity(const std::vector<unsigned>& cores) {
+void setProcessCores(const std::vector<unsigned>& cores) {
     DWORD_PTR mask = 0;
     for (const unsigned cpu : cores) mask |= DWORD_PTR{1} << cpu;
     if (::SetProcessAffinityMask(::GetCurrentProcess(), mask) == 0) {
         throw std::runtime_error("SetProcessAffinityMask failed");
     }
-}
-
-}  // namespace
-
-unsigned allowedCores() {
-    return static_cast<unsigned>(affinity().size());
-}
-
-TOneCore::TOneCore() : FSaved(affinity()) {
-    setAffinity({FSaved.front()});
-}
-
-TOneCore::~TOneCore() {
-    setAffinity(FSaved);
 }
 
 std::uint64_t peakMemoryKiB() {
